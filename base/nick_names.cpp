@@ -1,0 +1,36 @@
+#include "base/nick_names.h"
+
+#include <cstring>
+
+uint8_t gNickNames[kNickRows][kNickRowBytes];
+
+namespace {
+
+// Two Big5 characters each: an elder, a younger and a familiar form of
+// address per member.
+const char* const kDefaultNickNames[kNickRows][kNickSlots] = {
+    {"\xA4\x6A\xAD\xF4", "\xA4\x70\xA7\xCC", "\xAA\xFC\xAD\xF4"}, // "big brother", "little brother", "brother"
+    {"\xA4\x6A\xA9\x6A", "\xA4\x70\xA9\x66", "\xAA\xFC\xA9\x6A"}, // "big sister", "little sister", "sister"
+    {"\xA6\xD1\xA5\x53", "\xA4\x70\xA4\x6C", "\xAA\xFC\xA7\xCC"}, // "old fellow", "lad", "younger one"
+    {"\xA9\x68\xAE\x51", "\xA4\x70\xA9\x6A", "\xAA\xFC\xA9\x66"}, // "maiden", "miss", "little one"
+};
+
+} // namespace
+
+void InitNickNames() {
+    std::memset(gNickNames, 0, sizeof gNickNames);
+    for (int r = 0; r < kNickRows; ++r) {
+        for (int s = 0; s < kNickSlots; ++s) {
+            // Each text is shorter than its slot, so the slot keeps its NUL.
+            std::strncpy(reinterpret_cast<char*>(&gNickNames[r][s * kNickSlotBytes]), kDefaultNickNames[r][s],
+                         kNickSlotBytes - 1);
+        }
+    }
+}
+
+const char* NickName(int row, int slot) {
+    if (row < 0 || row >= kNickRows || slot < 0 || slot >= kNickSlots) return "";
+    return reinterpret_cast<const char*>(&gNickNames[row][slot * kNickSlotBytes]);
+}
+
+void ResetNickNames() { std::memset(gNickNames, 0, sizeof gNickNames); }
