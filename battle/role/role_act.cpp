@@ -1,4 +1,353 @@
-// The act players of a role.
-#include "battle/role/roles.h"
+// The act players of a role: the common recipe that steps and draws an act
+// block with its shadow and sound, the acts drawn on a target, the follow-up
+// and second acts, the run-up to a target and the strike back home, and the
+// after-image trail.
+#include <algorithm>
+#include <cstring>
 
-void Role::ClearActPlayerAreas() {}
+#include "base/errorbox.h"
+#include "base/settings.h"
+#include "battle/role/roles.h"
+#include "draw/draw_kernel.h"
+#include "draw/tsw_pack.h"
+#include "media/sound_bank.h"
+
+namespace {
+
+constexpr int kPanLeft = -48, kPanRight = 48;
+constexpr int kShadowMode = 12;
+constexpr int kRunStep = 24, kRunStepSpirit = 16;
+constexpr int kStrikeStep = 28, kStrikeStepSpirit = 24;
+// A run that has not arrived after this many frames arrives.
+constexpr int kRunFrameCap = 120;
+// Where a striker stands beside its target.
+constexpr int kStrikeGap = 48;
+
+// The act last reported as missing: a missing act is reported once, not
+// every frame it is asked for.
+struct ActReport {
+    int32_t act = -1, qq = -1;
+};
+ActReport gActReport;
+
+void ReportAct(const Role& r, const ActRecord& rec) {
+    if (gActReport.act == rec.act && gActReport.qq == rec.qq) return;
+    gActReport.act = rec.act;
+    gActReport.qq = rec.qq;
+    ErrorBox("Attack Act", "[%s]QQ:%d\xB8\xB9\xBF\xF9\xBB\x7E!!", r.name != nullptr ? r.name : "", rec.qq);
+}
+
+void PlayActSound(ActRecord& rec, int32_t x) {
+    if (rec.soundId == 0) return;
+    PlaySfx(rec.soundId, int(gSfxVolume));
+    SetSfxPan(rec.soundId, x < 320 ? kPanLeft : kPanRight);
+    rec.soundId = 0;
+}
+
+int32_t FrameWidth(const PicFrame* f) { return f != nullptr ? f->width : 0; }
+
+}  // namespace
+
+void ResetActPlayers() { gActReport = ActReport{}; }
+
+void Role::ClearActPlayerAreas() {
+    std::memset(&player, 0, sizeof player);
+    for (AfterimageEntry& e : player.trail.entry) e.frame = 65535;
+}
+
+bool Role::DrawsMirrored() const {
+    // The pictures face right: the party, which faces left, draws them
+    // mirrored, and an enemy turned the other way does too.
+    const bool partySide = member == 1 || spareFlag == 1 || guard == 1 || spirit == 1 || side == 1;
+    return partySide ? facing == 0 : facing == 1;
+}
+
+void Role::ApplyActEdgeTarget(int32_t* x, int32_t* y) const {
+    if (actionFlags & 0x10) *x = (side == 0 || facing == 1) && (action.word20 & 0x1) ? 640 : 0;
+    if (actionFlags & 0x20) *y = 0;
+}
+
+void Role::ActTargetPoint(const Role* target, int32_t* x, int32_t* y) const {
+    int16_t px = 0, py = 0;
+    if ((action.word20 & 0x38) && GetActionTargetPoint(&px, &py)) {
+        *x = px;
+        *y = py;
+        return;
+    }
+    if (action.flags & (1u << 18)) {
+        *x = side == 1 ? 240 : 420;
+        *y = side == 1 ? 300 : 280;
+        return;
+    }
+    if (target != nullptr) {
+        target->GetRolePos(&px, &py);
+    } else {
+        GetRolePos(&px, &py);
+    }
+    *x = px;
+    *y = py;
+}
+
+int Role::DrawActBlock(int block, int32_t x, int32_t y, bool shadow) {
+    if (block < 0 || block >= kRoleActBlocks) return 1;
+    ActBlock& b = acts[block];
+    if (b.Empty()) return 1;
+    b.rec.hold = holdFlag != 0 || b.freeze != 0;
+    if (TakeActData(&b.rec) == 0) {
+        // Nothing to draw: the act ends here, so no performer waits for it.
+        ReportAct(*this, b.rec);
+        b.Clear();
+        return 1;
+    }
+    const PicFrame* frame = b.rec.picNumber != 0 ? GetTswPicture(b.rec.picNumber, b.rec.picFrame) : nullptr;
+    const bool mirrored = DrawsMirrored();
+    if (b.rec.events & 0x1000) {
+        SetRoleHoldTimer(40, 0);
+        b.rec.events &= ~0x1000;
+    }
+    const int32_t hotX = static_cast<int16_t>(b.rec.hotX);
+    const int32_t hotY = static_cast<int16_t>(b.rec.hotY);
+    const int32_t left = mirrored ? x - (FrameWidth(frame) - hotX) : x - hotX;
+    const int32_t top = y - hotY;
+    PlayActSound(b.rec, left);
+    if ((b.rec.events & 0x108) == 0x108) {
+        player.trail.length = 14;
+        player.trail.delay = 10;
+        if (side == 0) state |= kStateTurnOnly;
+    }
+    if (frame != nullptr && gBackPixels != nullptr) {
+        const uint32_t flip = mirrored ? kFlagMirror : 0;
+        if (shadow) {
+            gScaleHeight = std::max<int32_t>(1, frame->height / 4);
+            const int dark = (effectBits & kEffectInvisible) ? -1 : -6;
+            gTintRed = gTintGreen = gTintBlue = dark;
+            DrawFrame(frame, left, top + frame->height / 3, kShadowMode | flip, 0);
+            gTintRed = gTintGreen = gTintBlue = 0;
+        }
+        if (state & kStateTurnOnly) DrawAfterimageTrail(&player.trail, b.rec.picNumber, b.rec.picFrame, flip, left, top);
+        DrawFrame(frame, left, top, (b.rec.drawFlags & ~(kFlagMirror | kFlagRle)) | flip, b.rec.alpha);
+    }
+    return b.rec.done ? 1 : 0;
+}
+
+int Role::BeginRoleAct(Role* target, int block) {
+    int32_t x = 0, y = 0;
+    if (target != nullptr || (action.word20 & 0x38)) {
+        ActTargetPoint(target, &x, &y);
+    } else {
+        int16_t px, py;
+        GetRolePos(&px, &py);
+        x = px;
+        y = py;
+    }
+    return DrawActBlock(block, x, y, false);
+}
+
+int Role::PlayActRecordAt(Role* target, int block, int32_t dx, int32_t dy) {
+    int32_t x = 0, y = 0;
+    ActTargetPoint(target, &x, &y);
+    ApplyActEdgeTarget(&x, &y);
+    if (block < 0 || block >= kRoleActBlocks) return 1;
+    const bool hurt = (acts[block].rec.events & 0x4) != 0;
+    const int done = DrawActBlock(block, x + dx, y + dy, false);
+    if ((hurt || (acts[block].rec.events & 0x4)) && target != nullptr) {
+        target->SetHurtMark();
+        acts[block].rec.events &= ~0x4;
+    }
+    return done;
+}
+
+int Role::PlayActRecordOnTarget(int block, Role* target) {
+    int32_t x = 0, y = 0;
+    ActTargetPoint(target, &x, &y);
+    if (block < 0 || block >= kRoleActBlocks) return 1;
+    const int done = DrawActBlock(block, x, y, false);
+    if ((acts[block].rec.events & 0x1) && target != nullptr) {
+        target->SetHurtMark();
+        acts[block].rec.events &= ~0x1;
+    }
+    return done;
+}
+
+int Role::DrawFollowUpAct() {
+    ActBlock& wait = acts[kActWait];
+    if (wait.rec.events & 0x2) {
+        if (wait.rec.followAct != 0) actFlags[0] |= 0x4000;
+        if (GetActionFollowUpAct() != 0) actFlags[0] |= 0x8000;
+        if (wait.rec.events & 0x200) wait.freeze = 1;
+        wait.rec.events &= ~0x2;
+        acts[kActFollowUp].Clear();
+        if (actFlags[0] & 0x4000) {
+            acts[kActFollowUp].rec.act = int32_t(wait.rec.followAct);
+            acts[kActFollowUp].rec.qq = int32_t(wait.rec.followQq);
+        }
+    }
+    if (!(actFlags[0] & 0x4000)) return 1;
+    int16_t x, y;
+    GetRolePos(&x, &y);
+    if (DrawActBlock(kActFollowUp, x, y, false) == 1) {
+        actFlags[0] &= ~0x4000u;
+        wait.freeze = 0;
+        acts[kActFollowUp].Clear();
+        return 1;
+    }
+    return 0;
+}
+
+int Role::DrawSecondAct() {
+    if (!(actFlags[0] & 0x8000)) return 1;
+    int16_t x, y;
+    GetRolePos(&x, &y);
+    if (DrawActBlock(kActSecond, x, y, false) == 1) {
+        actFlags[0] &= ~0x8000u;
+        acts[kActSecond].Clear();
+        actState = 0;
+        return 1;
+    }
+    return 0;
+}
+
+void Role::DrawActSprite(uint16_t pic, uint16_t frame, int32_t x, int32_t y) {
+    if (pic == 0 || gBackPixels == nullptr) return;
+    const PicFrame* f = GetTswPicture(pic, frame);
+    if (f == nullptr) return;
+    DrawFrame(f, DrawsMirrored() ? x - f->width : x, y, DrawsMirrored() ? kFlagMirror : 0, 0);
+}
+
+int Role::StepRoleApproach(Role* target) {
+    if (numberPending == 1) return 0;
+    const auto finish = [this] {
+        command = subCommand;
+        subCommand = 0;
+        player.running = 0;
+        player.runFrames = 0;
+        return 1;
+    };
+    if (status & kStatusWeakened) return finish();
+    if (guard == 1 && (action.word20 & 0x18)) return finish();
+    // An out role has nowhere to run: its action ends rather than waiting.
+    if (IsOut()) return finish();
+    acting = 1;
+    if (!player.running) {
+        int16_t hx, hy;
+        GetRolePos(&hx, &hy);
+        int32_t tx = 0, ty = 0;
+        ActTargetPoint(target, &tx, &ty);
+        // The striker stands beside its target, on its own side of it.
+        tx += side == 1 ? kStrikeGap : -kStrikeGap;
+        player.run = LineWalker{hx, hy, tx, ty, hx, hy, 0, 0};
+        player.targetX = tx;
+        player.targetY = ty;
+        player.runCount = 1;
+        player.runFrames = 0;
+        player.running = 1;
+        acts[kActSecond].Clear();
+        acts[kActSecond].rec.act = spriteSet;
+        acts[kActSecond].rec.qq = side == 0 ? 36 : ((state & 0x2000000) ? 57 : 46);
+        acts[kActSecond].freeze = holdFlag;
+        acts[kActFade].Clear();
+        acts[kActFade].rec.act = spriteSet;
+        acts[kActFade].rec.qq = specialMark == 1 ? 48 : specialMark == 2 ? 49 : 40;
+    }
+    const int step = (spirit == 1 ? kRunStepSpirit : kRunStep) * player.runCount;
+    bool arrived = player.run.x == player.run.endX && player.run.y == player.run.endY;
+    for (int i = 0; i < step && !arrived; ++i) arrived = StepLine(&player.run) == 1;
+    ++player.runCount;
+    player.drawX = player.run.x;
+    player.drawY = player.run.y;
+    DrawActBlock(kActSecond, player.drawX, player.drawY, true);
+    if (arrived || ++player.runFrames > kRunFrameCap) {
+        hitCounter = 0;
+        acts[kActSecond].Clear();
+        acts[kActFade].Clear();
+        return finish();
+    }
+    return 0;
+}
+
+int Role::StepRoleStrike(Role* target, int32_t sprite, int32_t act) {
+    const bool nothing = (side == 0 && !(action.word20 & 0x10)) ||
+                         (side == 1 && !(skillBits & 0x4) && !(action.word20 & 0x28) && member == 1) ||
+                         guard == 1 || spareFlag == 1 || ((effectBits & kEffectConfuse) && (state & kStateBit28)) ||
+                         (status & kStatusWeakened);
+    if (nothing) {
+        player.running = 0;
+        return 1;
+    }
+    acting = 1;
+    if (!player.running) {
+        int32_t fromX = player.targetX, fromY = player.targetY;
+        if (fromX == 0 && fromY == 0) {
+            ActTargetPoint(target, &fromX, &fromY);
+            fromX += side == 1 ? kStrikeGap : -kStrikeGap;
+        }
+        int16_t hx, hy;
+        GetRolePos(&hx, &hy);
+        player.run = LineWalker{fromX, fromY, hx, hy, fromX, fromY, 0, 0};
+        player.runCount = 1;
+        player.runFrames = 0;
+        player.running = 1;
+        acts[kActSecond].Clear();
+        acts[kActSecond].rec.act = sprite != -1 ? sprite : spriteSet;
+        acts[kActSecond].rec.qq = act != 0 ? act : (side == 1 ? 47 : 36);
+        acts[kActSecond].freeze = holdFlag;
+    }
+    const int step = (spirit == 1 ? kStrikeStepSpirit : kStrikeStep) * player.runCount;
+    bool home = player.run.x == player.run.endX && player.run.y == player.run.endY;
+    for (int i = 0; i < step && !home; ++i) home = StepLine(&player.run) == 1;
+    if (acts[kActSecond].rec.events & 0x8) ++player.runCount;
+    player.drawX = player.run.x;
+    player.drawY = player.run.y;
+    DrawActBlock(kActSecond, player.drawX, player.drawY, true);
+    if (home || ++player.runFrames > kRunFrameCap) {
+        player.running = 0;
+        player.runCount = 0;
+        player.targetX = player.targetY = 0;
+        acts[kActSecond].Clear();
+        acts[kActFade].Clear();
+        return 1;
+    }
+    return 0;
+}
+
+void Role::DrawAfterimageTrail(AfterimageRing* ring, uint16_t pic, uint16_t frame, uint32_t flags, int32_t x,
+                               int32_t y) {
+    const int length = std::clamp<int>(ring->length, 1, kAfterimageRing);
+    if (ring->delay > 0) {
+        --ring->delay;
+    } else {
+        for (int k = length - 1; k > 0; --k) ring->entry[k] = ring->entry[k - 1];
+        AfterimageEntry& e = ring->entry[0];
+        e.pic = pic;
+        e.frame = frame;
+        e.flags = flags;
+        e.level = (flags & 0x4) ? 24 : 12;
+        e.x = int16_t(x);
+        e.y = int16_t(y);
+        ring->count = uint8_t(std::min(length, ring->count + 1));
+        ring->delay = 1;
+    }
+    const int fade = std::max<int>(1, ring->fade);
+    const int spacing = ring->mode == 1 ? -30 : ring->mode == 2 ? 0 : 30;
+    for (int k = 0; k < ring->count && k < kAfterimageRing; ++k) {
+        AfterimageEntry& e = ring->entry[k];
+        if (e.frame == 65535) continue;
+        e.level = int16_t(e.level - fade);
+        if (e.level < 1) {
+            e.frame = 65535;
+            continue;
+        }
+        if (gBackPixels == nullptr) continue;
+        const PicFrame* f = GetTswPicture(e.pic, e.frame);
+        if (f == nullptr) continue;
+        const int32_t dx = k * spacing + (ring->mode == 1 ? e.level - 12 : 12 - e.level);
+        if (e.flags & 0x4) {
+            gTintRed = gTintBlue = e.level - 31;
+            gTintGreen = -16;
+            DrawFrame(f, e.x + dx, e.y, 16 | (e.flags & kFlagMirror), 0);
+            gTintRed = gTintGreen = gTintBlue = 0;
+        } else {
+            DrawFrame(f, e.x + dx, e.y, 20 | (e.flags & kFlagMirror), std::min<int>(16, e.level));
+        }
+    }
+}
