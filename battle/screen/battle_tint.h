@@ -4,8 +4,8 @@
 // lies below) in a red, green and blue offset that ramps from one value to
 // another over a number of frames. The battle frame steps the ramp once per
 // frame and fades a finished ramp back to no tint when asked to. The view pan
-// keeps its requests (follow a combatant, recentre) but never moves the view:
-// its switch stays off.
+// keeps its requests (follow a combatant, recentre); it moves the view only
+// while its switch is on, which nothing in play turns on.
 #pragma once
 #include <cstdint>
 
@@ -29,10 +29,15 @@ enum : int32_t { kPanOff = 0, kPanFollow = 1, kPanRecentre = 2 };
 extern int32_t gPanMode;
 extern uint16_t gPanSide;    // non-zero: the followed combatant is a party role
 extern int32_t gPanRoleId;   // its index in its role list
-extern int16_t gPanTargetX;  // screen x the pan works toward
+extern int16_t gPanTargetX;  // field x (as at view offset 0) the pan brings to the centre
 extern int32_t gPanStep;     // pixels the scene scrolls by this frame
 extern int16_t gViewOffsetX; // the view's accumulated horizontal offset
-extern int32_t gPanEnabled;  // never set: the pan stays off
+extern int32_t gPanEnabled;  // the pan's switch; nothing in play sets it
+
+// The view never strays further than this from where the battle began, and
+// moves at most this many pixels a frame.
+constexpr int kPanRange = 160;
+constexpr int kPanMaxStep = 16;
 
 // A ramp from (r0, g0, b0) to (r1, g1, b1) over `frames` frames, replacing
 // the running one. The step is (target - start truncated toward zero) /
@@ -52,7 +57,14 @@ void FadeBackBattleTint();
 
 void StartViewFollow(uint16_t side);
 void StartViewRecentre(uint16_t side);
-// 0, touching nothing, while gPanEnabled is 0 (always).
+// One frame of the pan: 0, touching nothing, while gPanEnabled is 0 (the
+// case in play). With the switch on, follow works toward the view offset
+// that brings targetX to the field's centre (x 320), within kPanRange, and
+// recentre toward offset 0; the view moves a quarter of the way a frame (at
+// least 1, at most kPanMaxStep pixels), gPanStep is the frame's step (the
+// scene and every role's home move by it) and the result is 1 while the
+// view moves, 0 once it stands. Follow with a role index outside its side's
+// list turns the pan off with one trace. Off (mode 0) the step is 0.
 int PanBattleView(int roleIndex, int16_t targetX, uint16_t side);
 
 // No ramp, no fade-back asked, the pan off and still.
