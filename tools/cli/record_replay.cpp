@@ -2,8 +2,11 @@
 // plays the install that make_sample wrote, and what it pressed, frame by
 // frame, is written as the replay file the whole-game test plays back.
 //
-//   record_replay [--shots <folder>] <install folder> [<replay file>]
+//   record_replay [--shots <folder>] [--fights] <install folder> [<replay file>]
 //       (default: replay.txt in the repository's sample/ folder)
+// With --fights the player plays the sample's three fights instead of the
+// story's run (tools/story_player.h, RecordSampleFights); its replay file
+// has no default and must be named.
 // With --shots the screen at every check point is written into the folder
 // as a BMP file, to look at what the player saw.
 //
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/edition.h"
 #include "tools/replay_file.h"
@@ -29,8 +33,13 @@ int main(int argc, char** argv) {
         argv += 2;
         argc -= 2;
     }
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: record_replay [--shots <folder>] <install folder> [<replay file>]\n");
+    const bool fights = argc > 1 && std::string(argv[1]) == "--fights";
+    if (fights) {
+        ++argv;
+        --argc;
+    }
+    if (argc < 2 || argc > 3 || (fights && argc != 3)) {
+        std::fprintf(stderr, "usage: record_replay [--shots <folder>] [--fights] <install folder> [<replay file>]\n");
         return 2;
     }
     std::string folder = argv[1];
@@ -42,14 +51,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "record_replay: %s\n", error.c_str());
         return 1;
     }
-    const StoryRecording rec = RecordSampleStory(folder, story, shots);
+    const StoryRecording rec =
+        fights ? RecordSampleFights(folder, story, {}, shots) : RecordSampleStory(folder, story, shots);
     if (!rec.ok) {
         std::fprintf(stderr, "record_replay: the player stopped at %s\n", rec.error.c_str());
         return 1;
     }
     const std::string text = FormatReplay(
-        rec.script, {"The sample story played from the launcher to a saved game and back through continue,",
-                     "frame by frame. Written by record_replay (scripts/record-replay); do not edit by hand."});
+        rec.script, fights ? std::vector<std::string>{"The sample story's three fights played from the map and back,",
+                                                      "frame by frame. Written by record_replay --fights."}
+                           : std::vector<std::string>{"The sample story played from the launcher to a saved game and back through continue,",
+                                                      "frame by frame. Written by record_replay (scripts/record-replay); do not edit by hand."});
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
