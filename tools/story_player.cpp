@@ -159,6 +159,12 @@ void OnPresent(uint32_t frame) {
 
 bool BeforeLaunch(int launch) { return gStep->StartLaunch(launch); }
 
+}  // namespace
+
+int gFightShotEvery = 0;
+
+namespace {
+
 class Player {
 public:
     Player(const SampleStory& story, StoryRecording* out, std::string shots, CheckHook hook)
@@ -638,6 +644,14 @@ private:
             const HeadlessMessageBox& box = HeadlessMessageBoxes().front();
             Fail("an error box: " + box.caption + " / " + box.text);
         }
+        // Every n-th frame of a fight (and of the frames after it) to look at.
+        if (gInBattle == 1) afterFight_ = kSettleFrames * 4;
+        if (!shots_.empty() && gFightShotEvery > 0 && afterFight_ > 0 && gStep->Frame() % gFightShotEvery == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame%06u", unsigned(gStep->Frame()));
+            Shot(name);
+        }
+        if (gInBattle == 0 && afterFight_ > 0) --afterFight_;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -720,7 +734,7 @@ private:
     // The screen as presented last, to look at.
     void Shot(const char* name) {
         char file[64];
-        std::snprintf(file, sizeof file, "/%02d-%s.bmp", ++shotCount_, name);
+        std::snprintf(file, sizeof file, "/%04d-%s.bmp", ++shotCount_, name);
         const std::vector<uint16_t>& pixels = HeadlessLastFrame();
         if (pixels.empty()) return;
         const std::vector<uint8_t> bmp =
@@ -1152,6 +1166,7 @@ private:
     uint32_t castTried_ = 0;  // the members (bit per party slot) that looked for the spell
     std::vector<const BattleMessage*> seenMessages_;
     int shotCount_ = 0;
+    int afterFight_ = 0;  // frames left to shoot after a fight
     std::string step_ = "the start";
     int rawX_ = 0, rawY_ = 0;
     bool left_ = false;

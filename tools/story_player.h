@@ -127,6 +127,10 @@ using CheckHook = std::function<void(const char* check)>;
 // story's recipe refined and a creature fed to the spirit, the menu and a
 // save, the end of the game, then continue from the launcher and the load. Runs in the calling process with
 // the headless back-end, which it resets first.
+// With `shots` a folder and gFightShotEvery above 0, every gFightShotEvery-th
+// frame of a fight (and of the moments after it) is written there too, as
+// "<n>-frame<frame>.bmp".
+extern int gFightShotEvery;
 // With `shots` a folder, the screen at every check point is written there as
 // "<n>-<check>.bmp", to look at.
 StoryRecording RecordSampleStory(const std::string& folder, const SampleStory& story, const std::string& shots = "");

@@ -2,16 +2,18 @@
 // plays the install that make_sample wrote, and what it pressed, frame by
 // frame, is written as the replay file the whole-game test plays back.
 //
-//   record_replay [--shots <folder>] [--fights] <install folder> [<replay file>]
+//   record_replay [--every <n>] [--shots <folder>] [--fights] <install folder> [<replay file>]
 //       (default: replay.txt in the repository's sample/ folder)
 // With --fights the player plays the sample's three fights instead of the
 // story's run (tools/story_player.h, RecordSampleFights); its replay file
 // has no default and must be named.
 // With --shots the screen at every check point is written into the folder
-// as a BMP file, to look at what the player saw.
+// as a BMP file, to look at what the player saw; --every n adds every n-th
+// frame of each fight.
 //
 // scripts/record-replay runs make_sample and this in one go.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -28,6 +30,11 @@ EditionFacts gEdition = {
 
 int main(int argc, char** argv) {
     std::string shots;
+    if (argc > 2 && std::string(argv[1]) == "--every") {
+        gFightShotEvery = std::atoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc > 2 && std::string(argv[1]) == "--shots") {
         shots = argv[2];
         argv += 2;
@@ -39,7 +46,7 @@ int main(int argc, char** argv) {
         --argc;
     }
     if (argc < 2 || argc > 3 || (fights && argc != 3)) {
-        std::fprintf(stderr, "usage: record_replay [--shots <folder>] [--fights] <install folder> [<replay file>]\n");
+        std::fprintf(stderr, "usage: record_replay [--every <n>] [--shots <folder>] [--fights] <install folder> [<replay file>]\n");
         return 2;
     }
     std::string folder = argv[1];
