@@ -9,11 +9,20 @@ namespace {
 ManRole* Man(Role* r) { return r != nullptr && r->side == 1 ? static_cast<ManRole*>(r) : nullptr; }
 MonRole* Mon(Role* r) { return r != nullptr && r->side == 0 ? static_cast<MonRole*>(r) : nullptr; }
 
+// A special act that has ended reports its end once its role's after-images
+// have faded; it is not played again meanwhile.
+template <typename F>
+int ThenAfterImages(Role* a, F perform) {
+    if (a == nullptr) return 1;
+    if (a->player.trailWait == 0 && perform() == 0) return 0;
+    return a->AwaitAfterImages();
+}
+
 int Attack(Role* a, Role* t, int) { return Man(a) ? Man(a)->ManRoleAttack(t, 0) : 1; }
 int Approach(Role* a, Role* t, int) { return a ? a->StepRoleApproach(t) : 1; }
 int WalkBack(Role* a, Role* t, int) { return a ? a->StepRoleStrike(t, -1, 0) : 1; }
 // The technique of code 4 and the special techniques by their code.
-int Technique(Role* a, Role* t, int code) {
+int PlayTechnique(Role* a, Role* t, int code) {
     ManRole* m = Man(a);
     if (m == nullptr) return 1;
     switch (code) {
@@ -27,15 +36,23 @@ int Technique(Role* a, Role* t, int code) {
     default: return m->RunCode4Act(t);
     }
 }
+int Technique(Role* a, Role* t, int code) {
+    return ThenAfterImages(a, [&] { return PlayTechnique(a, t, code); });
+}
 // The throw (27), the sudden death (33) and the other skills by their code.
-int Skill(Role* a, Role* t, int code) {
+int PlaySkill(Role* a, Role* t, int code) {
     ManRole* m = Man(a);
     if (m == nullptr) return 1;
     if (code == 27) return m->RunThrowAct(t);
     if (code == 33) return m->RunSkill33Act(t, 0);
     return m->RunSkillAct(t, 0);
 }
-int Skill24(Role* a, Role* t, int) { return Man(a) ? Man(a)->RunSkill24Act(t) : 1; }
+int Skill(Role* a, Role* t, int code) {
+    return ThenAfterImages(a, [&] { return PlaySkill(a, t, code); });
+}
+int Skill24(Role* a, Role* t, int) {
+    return ThenAfterImages(a, [&] { return Man(a) ? Man(a)->RunSkill24Act(t) : 1; });
+}
 int Refine(Role* a, Role* t, int code) {
     ManRole* m = Man(a);
     if (m == nullptr) return 1;
@@ -55,7 +72,8 @@ int Fusion(Role* a, Role* t, int) {
 }
 int Capture(Role* a, Role*, int) { return Man(a) ? Man(a)->StepCaptureEffect() : 1; }
 int Defeat(Role*, Role* t, int) { return t ? int(t->RunDefeatEffect()) : 1; }
-int Appear(Role* a, Role*, int) { return a ? int(a->RoleAppear(nullptr)) : 1; }
+// The appearing half is drawn at its target's point.
+int Appear(Role* a, Role* t, int) { return a ? int(a->RoleAppear(t)) : 1; }
 int Vanish(Role* a, Role*, int) { return a ? int(a->RoleVanish()) : 1; }
 int MonAttack(Role* a, Role* t, int) { return Mon(a) ? Mon(a)->MonRoleAttack(t) : 1; }
 int MonSpecial(Role* a, Role* t, int) { return Mon(a) ? Mon(a)->MonSpecialAct(t) : 1; }

@@ -6,9 +6,11 @@
 #include "base/errorbox.h"
 #include "base/random.h"
 #include "battle/battle_state.h"
+#include "battle/effects/effect_layers.h"
 #include "battle/hud/accumulator.h"
 #include "battle/manrole/man_battle.h"
 #include "battle/manrole/man_texts.h"
+#include "battle/role/role_act.h"
 #include "battle/role/roles.h"
 #include "battle/screen/battle_tint.h"
 #include "draw/act_pack.h"
@@ -28,25 +30,10 @@ constexpr int16_t kShownCap = 9999;
 
 bool NeedsRunUp(const ActionRecord& a) { return (ActionTargetByte(a) & kRunUpBits) != 0; }
 
-// Starts a block on an act; false when the act gives no frame.
-bool StartAct(ActBlock* block, uint16_t spriteSet, int32_t act) {
-    block->Clear();
-    block->rec.act = spriteSet;
-    block->rec.qq = act;
-    ActRecord probe = block->rec;
-    return TakeActData(&probe) != 0;
-}
-
-// One frame of a block's act (the drawing belongs to the act players); true
-// once it has ended or has nothing to play.
-bool StepAct(ActBlock* block) {
-    if (block->Empty()) return true;
-    if (TakeActData(&block->rec) == 0 || block->rec.done) {
-        block->Clear();
-        return true;
-    }
-    return false;
-}
+// The follow-up of event 0x2 fades from this level by 2 a frame.
+constexpr int32_t kFollowUpLevel = 16;
+constexpr uint16_t kLayerFollowUp = 0x20;   // an act frame starts its follow-up as second-layer magic
+constexpr uint16_t kFlySlots = 4;           // the fly slots of PlayActRecord
 
 }  // namespace
 
@@ -141,9 +128,116 @@ int ManRole::FinishAttack(int slotIndex) {
     return 1;
 }
 
+bool ManRole::AppearBeforeAttack(Role* t) {
+    // A guard, or a role under effect 0x20, whose action needs a run-up
+    // appears at its target instead of running there; once an attack.
+    if (!(guard == 1 || (effectBits & kEffectConfuse)) || !NeedsRunUp(action) || attackAppeared == 2) return true;
+    if (attackAppeared == 0) {
+        attackAppeared = 1;
+        if (state & kStateBit28) facing = 1;
+        player.targetX = player.targetY = 0;
+    }
+    if (RoleAppear(t) == 0) return false;
+    attackAppeared = 2;
+    // It strikes where it appeared (an invisible role never appeared).
+    if (player.targetX != 0 || player.targetY != 0) player.away = 1;
+    return true;
+}
+
+bool ManRole::StartAttackAct() {
+    if (spareFlag == 1) SetRolePos(320, 310);
+    acting = 1;
+    uint16_t set = spriteSet;
+    int32_t act = 40;
+    if (status & kStatusWeakened) {
+        set = kWeakenedSpriteSet;
+    } else if (member == 1 && (strongAttack == 1 || gStrongAttack == 1)) {
+        act = 41;
+        gStrongAttack = 1;
+        if (weapon.w[kObjAltWord] != 0) action.followUp = weapon.w[kObjAltWord];
+    }
+    if (guard == 1 || spareFlag == 1) {
+        if (attackKind == 1) act = 48;
+        if (attackKind == 2) act = 49;
+    }
+    if (!StartBlockAct(&acts[kActPerform], set, act)) {
+        ErrorBox(kAttackActCaption, kActErrorText, name != nullptr ? name : "", int(act));
+        return false;
+    }
+    acts[kActPerform].freeze = holdFlag;
+    attackStarted = 1;
+    return true;
+}
+
+// One frame of the attack act, drawn where the role stands; its events of
+// this frame are handled and cleared. True once the act has played out.
+bool ManRole::StepAttackAct(Role* t, bool* hit) {
+    ActBlock& perform = acts[kActPerform];
+    if (perform.Empty()) return true;
+    const bool ended = BeginRoleAct(t, kActPerform) == 1;
+    ActRecord& r = perform.rec;
+    const uint16_t ev = r.events;
+    // Each event is handled on the frame it is raised, and cleared: a
+    // latched hit would land again on every later frame.
+    r.events = uint16_t(ev & ~kHandledEvents);
+    if ((ev & 0x2) && r.followAct != 0) {
+        ActBlock& follow = acts[kActFade];
+        follow.Clear();
+        follow.rec.act = int32_t(r.followAct);
+        follow.rec.qq = int32_t(r.followQq);
+        follow.freeze = (ev & 0x200) ? 1 : 0;
+        blendLevel = 0;
+    }
+    if (ev & 0x800) StartViewFollow(1);
+    if (ev & 0x40) StartViewRecentre(1);
+    if ((ev & 0x8) && (ev & 0x400)) {
+        StartBattleTint(r.tint[0], r.tint[1], r.tint[2], r.tint[3], r.tint[4], r.tint[5], r.tint[6]);
+        *hit = true;
+    }
+    if (ev & 0x4) t->SetHurtMark();
+    if (ev & 0x1) {
+        ApplyHit(t, 1);
+        *hit = true;
+    }
+    // Once played out the act is not stepped again: its last frame's events
+    // are never raised twice.
+    if (ended) perform.Clear();
+    return ended;
+}
+
+// One frame of the action's follow-up act on the target in act block
+// [6 + slot]: flown to it when the action's target byte has 0x1, else drawn
+// on it. A frame with event 0x20 starts its own follow-up as second-layer
+// magic at the target. True once it has ended (or there is none).
+bool ManRole::StepAttackHitAct(Role* t, int slotIndex) {
+    const int block = kHitBlockFirst + slotIndex;
+    ActBlock& onTarget = acts[block];
+    if (onTarget.Empty()) return true;
+    bool done;
+    if (ActionTargetByte(action) & 0x1) {
+        int32_t x, y;
+        GetStandPoint(&x, &y);
+        done = PlayActRecord(t, block, slotIndex % kFlySlots, -1, x, y, 0, 0, 0) == 1;
+    } else {
+        done = PlayActRecordAt(t, block, 0, 0) == 1;
+    }
+    if (onTarget.rec.events & kLayerFollowUp) {
+        onTarget.rec.events &= uint16_t(~kLayerFollowUp);
+        if (onTarget.rec.followAct != 0) {
+            int32_t x, y;
+            ActTargetPoint(t, &x, &y);
+            AddSecondLayerMagic(int(onTarget.rec.followAct), uint32_t(onTarget.rec.followQq), uint16_t(x),
+                                uint16_t(y), DrawsMirrored() ? 1 : 0);
+        }
+    }
+    if (done) onTarget.Clear();
+    return done;
+}
+
 int ManRole::ManRoleAttack(Role* t, int slotIndex) {
-    // Every call counts, waiting ones too: an act that never ends or a wait
-    // that is never released ends the attack at the cap, once traced.
+    // Every call counts, waiting ones too: an act that never ends, a wait
+    // that is never released or effects that never end finish the attack at
+    // the cap, once traced.
     if (++attackFrames > kAttackFrameCap) {
         TraceHook("manrole: the attack of sprite set %u did not end within %d frames", unsigned(spriteSet),
                   kAttackFrameCap);
@@ -156,65 +250,12 @@ int ManRole::ManRoleAttack(Role* t, int slotIndex) {
     if (repeatCount != 0 || holdFlag == 1) return 0;
 
     if (!attackStarted) {
-        if ((guard == 1 || (effectBits & kEffectConfuse)) && NeedsRunUp(action) && !attackAppeared) {
-            // The appearing half of the teleport move (drawn by the role
-            // drawing) puts the role at its target.
-            attackAppeared = 1;
-            if (state & kStateBit28) facing = 1;
-        }
-        if (spareFlag == 1) SetRolePos(320, 310);
-        acting = 1;
-        uint16_t set = spriteSet;
-        int32_t act = 40;
-        if (status & kStatusWeakened) {
-            set = kWeakenedSpriteSet;
-        } else if (member == 1 && (strongAttack == 1 || gStrongAttack == 1)) {
-            act = 41;
-            gStrongAttack = 1;
-            if (weapon.w[kObjAltWord] != 0) action.followUp = weapon.w[kObjAltWord];
-        }
-        if (guard == 1 || spareFlag == 1) {
-            if (attackKind == 1) act = 48;
-            if (attackKind == 2) act = 49;
-        }
-        if (!StartAct(&acts[kActPerform], set, act)) {
-            ErrorBox(kAttackActCaption, kActErrorText, name != nullptr ? name : "", int(act));
-            return FinishAttack(slotIndex);
-        }
-        attackStarted = 1;
+        if (!AppearBeforeAttack(t)) return 0;
+        if (!StartAttackAct()) return FinishAttack(slotIndex);
     }
 
-    ActBlock& perform = acts[kActPerform];
-    bool ended = true;
     bool hit = false;
-    if (!perform.Empty() && TakeActData(&perform.rec) != 0) {
-        ActRecord& r = perform.rec;
-        const uint16_t ev = r.events;
-        // Each event is handled on the frame it is raised, and cleared: a
-        // latched hit would land again on every later frame.
-        r.events = uint16_t(ev & ~kHandledEvents);
-        if ((ev & 0x2) && r.followAct != 0) {
-            ActBlock& follow = acts[kActFade];
-            follow.Clear();
-            follow.rec.act = int32_t(r.followAct);
-            follow.rec.qq = int32_t(r.followQq);
-        }
-        if (ev & 0x800) StartViewFollow(1);
-        if (ev & 0x40) StartViewRecentre(1);
-        if ((ev & 0x8) && (ev & 0x400)) {
-            StartBattleTint(r.tint[0], r.tint[1], r.tint[2], r.tint[3], r.tint[4], r.tint[5], r.tint[6]);
-            hit = true;
-        }
-        if (ev & 0x4) t->SetHurtMark();
-        if (ev & 0x1) {
-            ApplyHit(t, 1);
-            hit = true;
-        }
-        // Once played out the act is not stepped again: its last frame's
-        // events are never raised twice.
-        ended = r.done != 0;
-    }
-    if (ended) perform.Clear();
+    const bool ended = StepAttackAct(t, &hit);
     ActBlock& onTarget = acts[kHitBlockFirst + slotIndex];
     if (hit && !attackHitPhase) {
         attackHitPhase = 1;
@@ -222,9 +263,17 @@ int ManRole::ManRoleAttack(Role* t, int slotIndex) {
         if (action.followUp != 0) onTarget.rec.act = action.followUp;
     }
     if (attackHitPhase && blend[0] > -32) blend[0] = int16_t(std::max(-32, blend[0] - 4));
-    const bool followDone = StepAct(&acts[kActFade]);
-    const bool targetDone = StepAct(&onTarget);
-    if (!ended || !followDone || !targetDone) return 0;
+    const bool followDone = acts[kActFade].Empty() || PlayActRecordBlend(kActFade, kFollowUpLevel) == 1;
+    const bool targetDone = StepAttackHitAct(t, slotIndex);
+    // The second-layer magic of the hit: drawn here unless the battle's
+    // action performance draws it this frame; its mark gives the target its
+    // hurt mark (the attack's damage is its act's own hit).
+    if (!(gActionFlags & kActionRunning)) {
+        DrawSecondLayerMagic();
+        if (GetSecondLayerMark() & (0x1 | 0x4)) t->SetHurtMark();
+    }
+    const bool layersDone = IsSecondLayerMagicEmpty() == 1 && IsEffectListEmpty(&afterImages) == 1;
+    if (!ended || !followDone || !targetDone || !layersDone) return 0;
 
     if ((skillBits & 0x1) && extraStrike > 0) {
         // Skill 21 strikes once more.

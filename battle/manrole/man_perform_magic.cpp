@@ -113,13 +113,19 @@ int ManRole::RunCode409Act(Role* t) {
         return End(*this, {kActBegin});
     }
     if (actPhase < 2) {
-        int32_t x, y;
+        ActFrame f{true, 0};
         if (actPhase == 0) {
+            int32_t x, y;
             RolePoint(*this, &x, &y);
+            f = DrawBlock(*this, kActBegin, x, y, false);
         } else {
-            TargetPoint(*this, t, &x, &y);
+            // Stage 1 plays at the target with its scaled shadow.
+            ActBlock& b = acts[kActBegin];
+            f.ended = b.Empty() || PlayActRecordScaled(kActBegin, t) == 1;
+            f.events = b.rec.events;
+            b.rec.events &= uint16_t(~kHandledEvents);
+            if (f.ended) b.Clear();
         }
-        const ActFrame f = DrawBlock(*this, kActBegin, x, y, actPhase == 1);
         if (f.events & 0x8) {
             gActionFlags |= kActionRunning;
             performPhase |= kEffectRaised;

@@ -36,9 +36,8 @@ constexpr int32_t kSlideStep = 10;
 constexpr int32_t kSlideEnd = 150;
 constexpr int32_t kDashAlpha = 8;
 constexpr int32_t kDashTint = 10;
-// The second after-image trail, behind the dash act: two entries, fading by
-// 3 a frame, spaced to the left.
-constexpr uint8_t kDashTrailLength = 2, kDashTrailFade = 3, kDashTrailMode = 1;
+// The second trail, behind the dash act: its copies fade by 3 a frame.
+constexpr uint8_t kDashTrailFade = 3;
 constexpr uint16_t kSkill33Effect = 7303;
 constexpr int16_t kSkill33Out = 28, kSkill33Back = 32;
 constexpr int kSfxSkill33Back = 276;
@@ -129,11 +128,7 @@ void StepDash(ManRole& r, Role* t, int main) {
         r.specialAct = 0xFFFF;
         for (int b : {kActBegin, kActBeginPartner, kActSecond}) r.acts[b].freeze = 0;
         // The second trail follows the dash act.
-        r.dashTrail = AfterimageRing{};
-        for (AfterimageEntry& e : r.dashTrail.entry) e.frame = 65535;
-        r.dashTrail.length = kDashTrailLength;
-        r.dashTrail.fade = kDashTrailFade;
-        r.dashTrail.mode = kDashTrailMode;
+        r.dashTrail = AfterimageFeed{1, 0, kDashTrailFade, 0, kActSecond};
         if (!StartBlockAct(&dash, r.spriteSet, int32_t(r.actParam) + kDashAct)) {
             TraceHook("role: sprite set %u has no dash act %d", unsigned(r.spriteSet),
                       int(r.actParam) + kDashAct);
@@ -264,8 +259,8 @@ int ManRole::RunCode400Act(Role* t, int mode) {
     acting = 1;
     if (OverCap(*this, kPerformFrameCap, "dash")) {
         slideOffset = 0;
-        dashTrail = AfterimageRing{};
-        for (AfterimageEntry& e : dashTrail.entry) e.frame = 65535;
+        dashTrail = AfterimageFeed{};
+        player.trail.on = 0;
         return End(*this, {main, kActSecond, kActFade, kFirstHitBlock, kSecondHitBlock});
     }
     ActBlock& m = acts[main];
@@ -281,8 +276,7 @@ int ManRole::RunCode400Act(Role* t, int mode) {
         if ((ev & 0x108) == 0x108 && !(performPhase & (kDashOut | kStrikeStage | kWayBack | kStrikeOver))) {
             performPhase |= kDashOut;
             slideOffset = 0;
-            player.trail.length = 8;
-            player.trail.delay = 12;
+            player.trail = AfterimageFeed{1, 12, 1, 0, uint8_t(main)};
             if (!m.Empty()) m.freeze = 1;
         } else if (ev & 0x8) {
             performPhase |= kFollowUp;
@@ -310,10 +304,8 @@ int ManRole::RunCode400Act(Role* t, int mode) {
     }
     const bool strikeOver = (performPhase & kStrikeOver) || !(performPhase & (kDashOut | kStrikeStage | kWayBack));
     if (!(performPhase & kMainEnded) || !acts[kFirstHitBlock].Empty() || !strikeOver) return 0;
-    player.trail = AfterimageRing{};
-    for (AfterimageEntry& e : player.trail.entry) e.frame = 65535;
-    dashTrail = AfterimageRing{};
-    for (AfterimageEntry& e : dashTrail.entry) e.frame = 65535;
+    player.trail.on = 0;
+    dashTrail = AfterimageFeed{};
     for (int32_t& s : hitSlots) s = -1;
     slideOffset = 0;
     if (gManBattle.plainAttacks < 0xFF) ++gManBattle.plainAttacks;

@@ -53,7 +53,7 @@ public:
     uint16_t attackFrames;           // frames of this attack so far (capped)
     uint8_t attackStarted;           // act block [1] holds the attack act
     uint8_t attackHitPhase;          // the follow-up act plays on the target
-    uint8_t attackAppeared;          // the run-up's appearing half was played
+    uint8_t attackAppeared;          // the appearing half: 0 not yet, 1 playing, 2 played
     uint32_t spiritSelfAction;
     uint32_t revertAct;
     uint32_t battleAffinity;         // the spirit's obedience in percent (battle side only)
@@ -64,7 +64,7 @@ public:
     uint16_t performPhase;
     uint16_t performHits;            // hits the running performer released
     int32_t slideOffset;             // the dash's slide (code 400)
-    AfterimageRing dashTrail;        // code 400: the second after-image trail, behind the dash act
+    AfterimageFeed dashTrail;        // code 400: the second trail, behind the dash act (into the after-image list)
     LineWalker flight;               // the line of the flying acts (13, 14)
     uint16_t shotCounter;            // the shots of code 402
     uint16_t actPhase;               // the phase word of codes 406 and 409
@@ -152,6 +152,12 @@ public:
     // (slot 0..7) shows its follow-up on the target. 1 when finished: the
     // act played out, a failed start (one box), no target, or the frame cap.
     int ManRoleAttack(Role* targetRole, int slotIndex);
+    // The attack's steps (man_attack.cpp): the appearing half before it,
+    // the start of its act, one frame of its act and of its hit act.
+    bool AppearBeforeAttack(Role* targetRole);
+    bool StartAttackAct();
+    bool StepAttackAct(Role* targetRole, bool* hit);
+    bool StepAttackHitAct(Role* targetRole, int slotIndex);
     void EndAttackActs(int slotIndex);
     int FinishAttack(int slotIndex);
     // The hit of a party-side action (battle/manrole/man_special.cpp): the

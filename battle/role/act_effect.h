@@ -18,7 +18,7 @@ struct ActEffectNode {
     ActEffectNode* next;
     ActRecord flying;            // the flying sprite: act = sprite set, qq = act number
     ActRecord impact;            // the impact sprite, played at the end point
-    AfterimageRing trail;
+    AfterimageFeed trail;        // feeds the role's after-image list while trailOn
     int32_t trailParam[3];       // EndActEffectList's a (fade), b (mode), c (extra draw flags)
     int32_t endX, endY, startX, startY;
     LineWalker walk;

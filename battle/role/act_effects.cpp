@@ -20,7 +20,6 @@ constexpr int kPanLeft = -48, kPanRight = 48;
 constexpr int kSpeedDoubleBelow = 33;
 constexpr int kSpeedGrowth = 48;
 constexpr uint8_t kTrailDelay = 2;
-constexpr uint8_t kTrailLength = 3;
 
 void PlayNodeSound(ActRecord& rec, int32_t x) {
     if (rec.soundId == 0) return;
@@ -76,7 +75,6 @@ void Role::AddActEffectNode(uint16_t flyingSprite, int32_t flyingAct, int32_t en
     n->multiplier = multiplier;
     n->delay = delay;
     n->flags = uint8_t(flags & kActEffectNoResolve);
-    for (AfterimageEntry& e : n->trail.entry) e.frame = 65535;
     ActEffectNode** tail = &actEffects;
     while (*tail != nullptr) tail = &(*tail)->next;
     *tail = n;
@@ -87,16 +85,14 @@ void Role::EndActEffectList(int32_t a, int32_t b, int32_t c) {
     ActEffectNode* last = actEffects;
     if (last == nullptr) return;  // nothing added: nothing to close
     while (last->next != nullptr) last = last->next;
-    if (last->trail.count != 0) return;
-    last->trail.count = 1;
-    for (int i = 0; i < 8; ++i) last->trail.entry[i].frame = 65535;
+    if (last->trailOn) return;
     last->trailParam[0] = a;
     last->trailParam[1] = b;
     last->trailParam[2] = c;
-    last->trail.fade = uint8_t(std::clamp(a, 1, 255));
-    last->trail.mode = uint8_t(std::clamp(b, 0, 2));
-    last->trail.delay = kTrailDelay;
-    last->trail.length = kTrailLength;
+    // The copies go into the role's after-image list (the one list of its
+    // fading copies), fading by a a frame; they stay where the sprite was,
+    // so the spacing mode b has nothing left to do.
+    last->trail = AfterimageFeed{1, kTrailDelay, uint8_t(std::clamp(a, 1, 255)), 0, 0};
     last->trailOn = 1;
 }
 
@@ -139,10 +135,12 @@ uint32_t Role::PlayActEffectList(Role* target, int32_t act) {
                 } else if (Fly(*n)) {
                     n->flags |= kActEffectArrived;
                 }
-                if (n->trailOn && f != nullptr)
+                if (n->trailOn && f != nullptr) {
+                    const int32_t at = n->started ? n->walk.x : n->startX;
                     DrawAfterimageTrail(&n->trail, n->flying.picNumber, n->flying.picFrame,
-                                        uint32_t(n->trailParam[2]) | (mirrored ? kFlagMirror : 0), n->walk.x,
-                                        n->walk.y);
+                                        uint32_t(n->trailParam[2]) | (mirrored ? kFlagMirror : 0),
+                                        mirrored ? at - f->width : at, n->started ? n->walk.y : n->startY);
+                }
                 DrawNodeFrame(f, n->started ? n->walk.x : n->startX, n->started ? n->walk.y : n->startY, mirrored);
             }
             if (!(n->flags & kActEffectArrived)) continue;

@@ -166,23 +166,20 @@ struct ShownNumber {
     int32_t Amount() const { return 1000 * digit[0] + 100 * digit[1] + 10 * digit[2] + digit[3]; }
 };
 
-// The after-images of a moving role: its last positions, drawn fading.
-constexpr int kAfterimageRing = 16;
-struct AfterimageEntry {
-    int16_t x, y;
-    uint16_t frame;   // 65535: empty
-    uint16_t pic;
-    uint32_t flags;
-    int16_t level;
+// A trail of after-images: how often it adds a copy of the role's frame to
+// the role's after-image list (Role::afterImages, the one list of fading
+// copies a role has) and how that copy fades. The list draws and ages the
+// copies; the trail only feeds it (DrawAfterimageTrail).
+struct AfterimageFeed {
+    uint8_t on;       // the trail runs
+    uint8_t delay;    // frames before the next copy is added
+    uint8_t fade;     // level a copy loses a frame (0 counts as 1)
+    uint8_t level;    // a copy's first level (0: 12, 16 for a tinted trail)
+    uint8_t block;    // the role's trail: the act block whose frames it copies
 };
-struct AfterimageRing {
-    AfterimageEntry entry[kAfterimageRing];
-    uint8_t count;    // entries in use, at most kAfterimageRing
-    uint8_t delay;
-    uint8_t length;   // how many entries the trail keeps
-    uint8_t fade;     // level lost per frame
-    uint8_t mode;     // 0 spaced right, 1 spaced left, 2 in place
-};
+constexpr int kTrailLevel = 12;
+// A finished performer waits at most this many frames for its after-images.
+constexpr uint16_t kAfterImageWaitCap = 60;
 
 // The working state of the act players: where the role is drawn, the run
 // toward a target and back, and its counters.
@@ -195,8 +192,16 @@ struct ActPlayerState {
     uint32_t soundPlayed;
     uint32_t running;         // a run is under way
     int32_t holdCount;
-    AfterimageRing trail;
+    AfterimageFeed trail;
     uint32_t auraShown;       // an invisible role's aura has shown before its run-up
+    // The role stands away from home, at (targetX, targetY): its run-up has
+    // arrived or it appeared there; the strike home (or the end of the
+    // turn) brings it back.
+    uint32_t away;
+    // A performer draws the role's body (a teleport half, the leave, the
+    // self-destructing rise) while this is set.
+    uint32_t bodyDrawn;
+    uint16_t trailWait;       // frames a finished performer has waited for its after-images
 };
 
 // The trigger counters of an enemy (Role::triggerCounter).
@@ -653,7 +658,19 @@ public:
     // state kStateArrived is set; 1 at its end (the command then moves on).
     int StepRoleArrival();
     int StepRoleStrike(Role* target, int32_t sprite, int32_t act);
-    void DrawAfterimageTrail(AfterimageRing* ring, uint16_t pic, uint16_t frame, uint32_t flags, int32_t x, int32_t y);
+    // Feeds the role's after-image list from a trail: a copy of (pic, frame)
+    // with its corner at (x, y) and the draw flags' mirror bit, when the
+    // trail's delay has run out (then one frame's delay). Draw flag 0x4 makes
+    // the copy a tinted one. The list draws the copies (DrawAfterImages).
+    void DrawAfterimageTrail(AfterimageFeed* feed, uint16_t pic, uint16_t frame, uint32_t flags, int32_t x, int32_t y);
+    // One frame of the after-image list: every copy drawn and faded.
+    void DrawAfterImages();
+    // Called each frame once a performer has ended: 1 when the role's
+    // after-images have faded (at most kAfterImageWaitCap frames), else 0.
+    int AwaitAfterImages();
+    // Where the role stands now: its place, or the point it ran up to (or
+    // appeared at) while away from home.
+    void GetStandPoint(int32_t* x, int32_t* y) const;
     void ApplyActEdgeTarget(int32_t* x, int32_t* y) const;
 
     // ---- More act players and the screen effects (role_act_play.cpp) ----
@@ -663,12 +680,22 @@ public:
     int PlayActRecord(Role* targetRole, int block, int slot, int32_t sprite, int32_t x, int32_t y,
                       int32_t multiplier, int32_t delay, int32_t reverse);
     int PlayActRecordBlend(int block, int32_t level);
-    int PlayActRecordScaled(int block);
+    // The act at the role's standing point (on `targetRole`'s point when
+    // one is given) with its scaled shadow.
+    int PlayActRecordScaled(int block, Role* targetRole = nullptr);
     uint32_t StartRoleScreenEffect(int slot, Role* targetRole);
     uint32_t EndRoleScreenEffect(int slot);
 
     // ---- Drawing a waiting role (role_draw.cpp) ----
     void DrawRoleWait(int mode);
+    // Whether the role's body is on screen through its performer (the act
+    // in block [1] or [14], the run-up and the strike, a teleport half, the
+    // leave, or standing away from home): then the wait draw leaves out its
+    // body (the shadow, the frame and its tints) and draws the rest.
+    bool IsBodyWithPerformer() const;
+    // Whether the role is gone from the field (status 0x2000): nothing of
+    // it is drawn.
+    bool IsGone() const { return (status & kStatusOut) != 0; }
     // The wait act the rules choose now (no side effects): its sprite set and
     // act; act 0 when nothing is drawn.
     void ChooseWaitAct(uint16_t* sprite, int32_t* act) const;
@@ -709,7 +736,7 @@ public:
     uint16_t riseFrames;         // frames of a self-destructing strike's rise
     uint8_t performStarted;      // act block [1] holds the performer's act
     uint8_t performHitPhase;     // the follow-up act plays on the target
-    uint8_t performAppeared;     // the run-up's teleport was made
+    uint8_t performAppeared;     // the teleport: 0 not yet, 1 vanishing, 2 appearing, 3 made
     uint8_t performEffect;       // the act started a screen effect (event 0x8)
 
     // ---- Enemy set-up, choices, queries and script setters (mon_role.cpp) ----
@@ -747,5 +774,7 @@ public:
     int MonRoleAttack(Role* targetRole);
     int MonSpecialAct(Role* targetRole);
     int MonLeaveAct();
+    // The self-destructing strike's rise and defeat (state 0x10000).
+    int SelfDestructStrike(Role* targetRole);
     void EndMonPerform();
 };

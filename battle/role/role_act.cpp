@@ -29,6 +29,8 @@ constexpr int kStrikeGap = 48;
 constexpr int32_t kRunAct = 46;
 constexpr int32_t kArrivalAct = 57;
 constexpr uint16_t kArrivalSprite = 1;
+// A trail started by an act's event waits this many frames for its first copy.
+constexpr uint8_t kTrailStartDelay = 10;
 
 // The act last reported as missing: a missing act is reported once, not
 // every frame it is asked for.
@@ -57,9 +59,18 @@ int32_t FrameWidth(const PicFrame* f) { return f != nullptr ? f->width : 0; }
 
 void ResetActPlayers() { gActReport = ActReport{}; }
 
-void Role::ClearActPlayerAreas() {
-    std::memset(&player, 0, sizeof player);
-    for (AfterimageEntry& e : player.trail.entry) e.frame = 65535;
+void Role::ClearActPlayerAreas() { std::memset(&player, 0, sizeof player); }
+
+void Role::GetStandPoint(int32_t* x, int32_t* y) const {
+    if (player.away) {
+        *x = player.targetX;
+        *y = player.targetY;
+        return;
+    }
+    int16_t px, py;
+    GetRolePos(&px, &py);
+    *x = px;
+    *y = py;
 }
 
 bool Role::DrawsMirrored() const {
@@ -121,9 +132,11 @@ int Role::DrawActBlock(int block, int32_t x, int32_t y, bool shadow, bool run, i
     const bool unseen = run && (effectBits & kEffectInvisible);
     if (unseen) shadow = false;
     PlayActSound(b.rec, left);
-    if ((b.rec.events & 0x108) == 0x108) {
-        player.trail.length = 14;
-        player.trail.delay = 10;
+    // The blocks that hold the role's own frame leave after-images; the
+    // effect acts a role plays on others do not.
+    const bool body = block == kActPerform || block == kActBegin || block == kActBeginPartner || block == kActSecond;
+    if (body && (b.rec.events & 0x108) == 0x108) {
+        player.trail = AfterimageFeed{1, kTrailStartDelay, 1, 0, uint8_t(block)};
         if (side == 0) state |= kStateTurnOnly;
     }
     if (frame != nullptr && gBackPixels != nullptr) {
@@ -135,13 +148,19 @@ int Role::DrawActBlock(int block, int32_t x, int32_t y, bool shadow, bool run, i
             DrawFrame(frame, left, top + frame->height / 3, kShadowMode | flip, 0);
             gTintRed = gTintGreen = gTintBlue = 0;
         }
-        if (state & kStateTurnOnly) DrawAfterimageTrail(&player.trail, b.rec.picNumber, b.rec.picFrame, flip, left, top);
         const uint32_t flags = unseen ? kInvisibleMode : b.rec.drawFlags & ~(kFlagMirror | kFlagRle);
         DrawFrame(frame, left, top, flags | flip, b.rec.alpha);
         // The second sprite follows at its own offsets, mirrored the same way.
         DrawSecondSprite(b, x, y, mirrored);
     }
+    // The trail follows the frames of the block that started it while the
+    // act is not frozen; an enemy's trail lasts its turn.
+    const bool trailing = (player.trail.on != 0 && player.trail.block == block) ||
+                          (side == 0 && (state & kStateTurnOnly) && (block == kActPerform || block == kActBegin));
+    if (body && trailing && frame != nullptr && !b.rec.hold)
+        DrawAfterimageTrail(&player.trail, b.rec.picNumber, b.rec.picFrame, mirrored ? kFlagMirror : 0, left, top);
     if (b.rec.done) {
+        if (player.trail.block == block) player.trail.on = 0;
         b.secondPic = b.secondFrame = 0;
         b.secondX = b.secondY = 0;
         return 1;
@@ -150,16 +169,22 @@ int Role::DrawActBlock(int block, int32_t x, int32_t y, bool shadow, bool run, i
 }
 
 int Role::BeginRoleAct(Role* target, int block) {
+    // The role's own act is drawn where the role stands; an action that aims
+    // at a point of its own (or at the fixed point of action flag 18) is
+    // drawn there. The target only turns the act toward it.
+    (void)target;
     int32_t x = 0, y = 0;
-    if (target != nullptr || (action.word20 & 0x38)) {
-        ActTargetPoint(target, &x, &y);
-    } else {
-        int16_t px, py;
-        GetRolePos(&px, &py);
+    int16_t px, py;
+    if ((action.word20 & 0x38) && GetActionTargetPoint(&px, &py)) {
         x = px;
         y = py;
+    } else if (action.flags & (1u << 18)) {
+        x = side == 1 ? 240 : 420;
+        y = side == 1 ? 300 : 280;
+    } else {
+        GetStandPoint(&x, &y);
     }
-    return DrawActBlock(block, x, y, false);
+    return DrawActBlock(block, x, y, true);
 }
 
 int Role::PlayActRecordAt(Role* target, int block, int32_t dx, int32_t dy) {
@@ -315,6 +340,10 @@ int Role::StepRoleApproach(Role* target) {
     DrawActBlock(kActSecond, player.drawX, player.drawY, true, true);
     if (arrived || ++player.runFrames > kRunFrameCap) {
         hitCounter = 0;
+        // It stands at the run's end until the strike takes it home.
+        player.away = 1;
+        player.targetX = player.drawX;
+        player.targetY = player.drawY;
         acts[kActSecond].Clear();
         acts[kActFade].Clear();
         if (side == 1 && spriteSet == kArrivalSprite) {
@@ -357,7 +386,10 @@ int Role::StepRoleStrike(Role* target, int32_t sprite, int32_t act) {
                          guard == 1 || spareFlag == 1 || ((effectBits & kEffectConfuse) && (state & kStateBit28)) ||
                          (status & kStatusWeakened);
     if (nothing) {
+        // Nothing to run home from: the role is at home again.
         player.running = 0;
+        player.away = 0;
+        player.targetX = player.targetY = 0;
         return 1;
     }
     acting = 1;
@@ -397,6 +429,7 @@ int Role::StepRoleStrike(Role* target, int32_t sprite, int32_t act) {
         player.runCount = 0;
         player.holdCount = 0;
         player.targetX = player.targetY = 0;
+        player.away = 0;
         acts[kActSecond].Clear();
         acts[kActFade].Clear();
         return 1;
@@ -404,46 +437,43 @@ int Role::StepRoleStrike(Role* target, int32_t sprite, int32_t act) {
     return 0;
 }
 
-void Role::DrawAfterimageTrail(AfterimageRing* ring, uint16_t pic, uint16_t frame, uint32_t flags, int32_t x,
+void Role::DrawAfterimageTrail(AfterimageFeed* feed, uint16_t pic, uint16_t frame, uint32_t flags, int32_t x,
                                int32_t y) {
-    const int length = std::clamp<int>(ring->length, 1, kAfterimageRing);
-    if (ring->delay > 0) {
-        --ring->delay;
-    } else {
-        for (int k = length - 1; k > 0; --k) ring->entry[k] = ring->entry[k - 1];
-        AfterimageEntry& e = ring->entry[0];
-        e.pic = pic;
-        e.frame = frame;
-        e.flags = flags;
-        e.level = (flags & 0x4) ? 24 : 12;
-        e.x = int16_t(x);
-        e.y = int16_t(y);
-        ring->count = uint8_t(std::min(length, ring->count + 1));
-        ring->delay = 1;
+    if (feed == nullptr || pic == 0) return;
+    if (feed->delay > 0) {
+        --feed->delay;
+        return;
     }
-    const int fade = std::max<int>(1, ring->fade);
-    const int spacing = ring->mode == 1 ? -30 : ring->mode == 2 ? 0 : 30;
-    for (int k = 0; k < ring->count && k < kAfterimageRing; ++k) {
-        AfterimageEntry& e = ring->entry[k];
-        if (e.frame == 65535) continue;
-        e.level = int16_t(e.level - fade);
-        if (e.level < 1) {
-            e.frame = 65535;
-            continue;
-        }
-        if (gBackPixels == nullptr) continue;
-        const PicFrame* f = GetTswPicture(e.pic, e.frame);
-        if (f == nullptr) continue;
-        const int32_t dx = k * spacing + (ring->mode == 1 ? e.level - 12 : 12 - e.level);
-        if (e.flags & 0x4) {
-            gTintRed = gTintBlue = e.level - 31;
-            gTintGreen = -16;
-            DrawFrame(f, e.x + dx, e.y, 16 | (e.flags & kFlagMirror), 0);
-            gTintRed = gTintGreen = gTintBlue = 0;
-        } else {
-            DrawFrame(f, e.x + dx, e.y, 20 | (e.flags & kFlagMirror), std::min<int>(16, e.level));
-        }
+    // A tinted trail darkens the ground under its copies (red and blue by
+    // the level less 31, green by 16) as they fade; a plain one is a
+    // translucent copy.
+    const bool tinted = (flags & 0x4) != 0;
+    const int16_t level = feed->level != 0 ? int16_t(feed->level) : tinted ? kAfterImageLevelMax : int16_t(kTrailLevel);
+    ActorEffectNode n{};
+    n.x = x;
+    n.y = y;
+    n.drawFlags = flags & kFlagMirror;
+    n.picture = pic;
+    n.frame = frame;
+    if (tinted) {
+        n.tint[0] = n.tint[2] = int16_t(level - 31);
+        n.tint[1] = -16;
     }
+    n.level = level;
+    n.fade = int16_t(std::max<int>(1, feed->fade));
+    AddActorEffect(&afterImages, &n);
+    feed->delay = 1;
+}
+
+void Role::DrawAfterImages() { UpdateActorEffects(&afterImages); }
+
+int Role::AwaitAfterImages() {
+    if (IsEffectListEmpty(&afterImages) == 1 || player.trailWait >= kAfterImageWaitCap) {
+        player.trailWait = 0;
+        return 1;
+    }
+    ++player.trailWait;
+    return 0;
 }
 
 bool StartBlockAct(ActBlock* block, uint16_t spriteSet, int32_t act) {

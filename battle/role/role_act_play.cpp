@@ -107,9 +107,15 @@ int Role::PlayActRecordBlend(int block, int32_t level) {
     return 0;
 }
 
-int Role::PlayActRecordScaled(int block) {
-    int16_t x, y;
-    GetRolePos(&x, &y);
+int Role::PlayActRecordScaled(int block, Role* targetRole) {
+    int32_t x, y;
+    if (targetRole != nullptr) {
+        ActTargetPoint(targetRole, &x, &y);
+    } else {
+        GetStandPoint(&x, &y);
+    }
+    // The shadow: the frame a third of its height lower, scaled to a quarter
+    // of its height (DrawActBlock's shadow).
     return DrawActBlock(block, x, y, true);
 }
 

@@ -39,6 +39,7 @@ constexpr int kPulseTop = 24;
 constexpr int kAuraEnd = 24;
 constexpr int kFadeBottom = -32;
 constexpr int kTeleportEnd = 15;
+constexpr int kStrikeGap = 48;  // where a striker stands beside its target (as the run-up)
 constexpr uint16_t kWeakSprite = 250;
 constexpr int kHurtSlideSteps = 6;
 constexpr int kHurtSlide = 8;
@@ -142,6 +143,23 @@ bool Step(ActBlock& b, bool held) {
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
 
+void DrawWaitExtras(Role& r, const Placed* p);
+
+// An after-image of the blocked slide: the frame where it is drawn now,
+// fading from 15 by 2 a frame.
+constexpr int16_t kHurtImageLevel = 15, kHurtImageFade = 2;
+void AddHurtImage(Role& r, const ActRecord& rec, const Placed& p) {
+    ActorEffectNode n{};
+    n.x = p.x;
+    n.y = p.y;
+    n.drawFlags = p.flip;
+    n.picture = rec.picNumber;
+    n.frame = rec.picFrame;
+    n.level = kHurtImageLevel;
+    n.fade = kHurtImageFade;
+    AddActorEffect(&r.afterImages, &n);
+}
+
 }  // namespace
 
 // ---- The wait act ----
@@ -178,8 +196,24 @@ void Role::ChooseWaitAct(uint16_t* sprite, int32_t* act) const {
     *act = a;
 }
 
+bool Role::IsBodyWithPerformer() const {
+    return !acts[kActPerform].Empty() || !acts[kActBegin].Empty() || player.running != 0 ||
+           (state & kStateArrived) != 0 || player.away != 0 || player.bodyDrawn != 0;
+}
+
 void Role::DrawRoleWait(int mode) {
-    if (IsOut()) return;
+    // The after-images fade whatever the role does (a role gone from the
+    // field lets its last ones fade).
+    DrawAfterImages();
+    // Gone from the field, nothing is drawn; a fallen enemy and a fallen
+    // guard or spirit are the defeat display's; a fallen member lies in act 39.
+    if (IsGone() || (IsOut() && member != 1)) return;
+    if (IsBodyWithPerformer()) {
+        // Its performer draws the body this frame: the wait pose is not
+        // drawn at home as well. What floats over the role still is.
+        DrawWaitExtras(*this, nullptr);
+        return;
+    }
     uint16_t sprite = 0;
     int32_t act = 0;
     ChooseWaitAct(&sprite, &act);
@@ -268,19 +302,32 @@ void Role::DrawRoleWait(int mode) {
         }
     }
     HalfSound(&wait.rec.soundId, p.x);
+    DrawWaitExtras(*this, &p);
+}
+
+namespace {
+
+// What the wait draw adds over the role, after its body (`p`, the placed
+// wait frame; null while the performer draws the body: the hit reaction
+// and the silver amount go with the wait frame).
+void DrawWaitExtras(Role& r, const Placed* p) {
+    int16_t px, py;
+    r.GetRolePos(&px, &py);
     // The hit reaction draws the overlays where it moved the role.
-    if (!(state & kStateHurt)) DrawRoleEffectOverlays(px, py);
+    if (!(r.state & kStateHurt)) r.DrawRoleEffectOverlays(px, py);
     // A capturing member (the command, or a parked second command): the
     // capture sprites flying in.
-    const uint16_t running = command != 0 ? command : subCommand;
-    if ((running == kCommandCapture || running == kCommandCaptureItem) && side == 1 && Id() >= kFirstManId)
-        static_cast<const ManRole*>(this)->DrawCaptureSprites();
-    DrawFollowUpAct();
-    DrawSecondAct();
-    if (state & kStateHurt) PlayIdleAct();
-    if (silverShield == 1) DrawPicNumber(p.x + p.pic->width + 40, p.y, gTalkVar[0]);
-    DrawStatusBanner();
+    const uint16_t running = r.command != 0 ? r.command : r.subCommand;
+    if ((running == kCommandCapture || running == kCommandCaptureItem) && r.side == 1 && r.Id() >= kFirstManId)
+        static_cast<const ManRole&>(r).DrawCaptureSprites();
+    r.DrawFollowUpAct();
+    r.DrawSecondAct();
+    if (p != nullptr && (r.state & kStateHurt)) r.PlayIdleAct();
+    if (p != nullptr && r.silverShield == 1) DrawPicNumber(p->x + p->pic->width + 40, p->y, gTalkVar[0]);
+    r.DrawStatusBanner();
 }
+
+}  // namespace
 
 // ---- The hit reactions ----
 
@@ -349,26 +396,19 @@ uint32_t Role::PlayHurtAct() {
     Placed p;
     if (Step(b, holdFlag != 0) && Place(*this, b.rec, px + dx, py, &p)) {
         picture = p.pic;
-        if (hurtCounter < kHurtSlideSteps) {
-            player.trail.length = 2;
-            player.trail.fade = 1;
-            player.trail.mode = 2;
-        }
-        DrawAfterimageTrail(&player.trail, b.rec.picNumber, b.rec.picFrame, p.flip, p.x, p.y);
+        // The slide leaves a copy of the frame behind at every step.
+        if (hurtCounter < kHurtSlideSteps) AddHurtImage(*this, b.rec, p);
         DrawShadow(p, ShadowDark(*this));
         DrawPlain(p);
     }
     if (holdFlag == 0 && hurtCounter < 0xFFFF) ++hurtCounter;
-    bool trailLeft = false;
-    for (int k = 0; k < player.trail.count && k < kAfterimageRing; ++k) trailLeft = trailLeft || player.trail.entry[k].frame != 65535;
     const bool bannerOver = !(status & kStatusBanner);
-    if ((bannerOver && !trailLeft && hurtCounter > kHurtSlideSteps) || hurtCounter >= kReactionCap) {
+    const bool imagesGone = IsEffectListEmpty(&afterImages) != 0;
+    if ((bannerOver && imagesGone && hurtCounter > kHurtSlideSteps) || hurtCounter >= kReactionCap) {
         hurtCounter = 0;
         acting = 0;
         state &= ~kStateBlocking;
         b.Clear();
-        player.trail = AfterimageRing{};
-        for (AfterimageEntry& e : player.trail.entry) e.frame = 65535;
         return 1;
     }
     return 0;
@@ -383,14 +423,16 @@ uint32_t Role::RoleVanish() {
     acting = 1;
     ActBlock& b = acts[kActFade];
     Request(b, spriteSet, 36, holdFlag);
-    if (!Step(b, holdFlag != 0)) {
+    const auto end = [this, &b] {
         fadeCounter = 0;
-        return 1;
-    }
-    if (actFlags[0] & 0x14) {
-        fadeCounter = 0;
-        return 1;
-    }
+        player.bodyDrawn = 0;
+        b.Clear();
+        return 1u;
+    };
+    if (!Step(b, holdFlag != 0)) return end();
+    if (actFlags[0] & 0x14) return end();
+    // The half draws the body: the wait pose is not drawn beside it.
+    player.bodyDrawn = 1;
     if (fadeCounter == kTeleportEnd) {
         PlaySfx(kSoundVanish, int(gSfxVolume));
         SetSfxPan(kSoundVanish, side == 1 ? 48 : -48);
@@ -403,10 +445,7 @@ uint32_t Role::RoleVanish() {
         else DrawWith(p, kModeAlpha, 0, 0, 0, Clamp(fadeCounter, 0, 16));
     }
     if (holdFlag == 0) --fadeCounter;
-    if (fadeCounter <= 0) {
-        b.Clear();
-        return 1;
-    }
+    if (fadeCounter <= 0) return end();
     return 0;
 }
 
@@ -417,25 +456,35 @@ uint32_t Role::RoleAppear(Role* targetRole) {
     ActBlock& b = acts[kActFade];
     const int32_t act = specialMark == 1 ? 48 : specialMark == 2 ? 49 : command == 1 ? 40 : 36;
     Request(b, spriteSet, act, holdFlag);
+    const auto end = [this, &b](uint16_t counter) {
+        appearCounter = counter;
+        player.bodyDrawn = 0;
+        b.Clear();
+        return 1u;
+    };
     if (!Step(b, holdFlag != 0)) {
         // Shown once: the teleport ends here rather than boxing every frame.
         ErrorBox("Fade Act", kQqError, NameOf(*this), int(act));
-        appearCounter = kTeleportEnd + 1;
-        b.Clear();
-        return 1;
+        return end(kTeleportEnd + 1);
     }
-    if (actFlags[0] & 0x14) {
-        appearCounter = kTeleportEnd + 1;
-        b.Clear();
-        return 1;
-    }
+    if (actFlags[0] & 0x14) return end(kTeleportEnd + 1);
+    player.bodyDrawn = 1;
     int32_t tx = 0, ty = 0;
     if (side == 0 && (action.flags & (1u << 18))) {
         tx = 420;
         ty = 280;
     } else {
         ActTargetPoint(targetRole, &tx, &ty);
+        // Beside a target role, on the role's own side of it, where a
+        // run-up would have stopped.
+        int16_t ax, ay;
+        const bool actionPoint = (action.word20 & 0x38) && GetActionTargetPoint(&ax, &ay);
+        const bool fixedPoint = (action.flags & (1u << 18)) != 0;
+        if (targetRole != nullptr && !actionPoint && !fixedPoint) tx += side == 1 ? kStrikeGap : -kStrikeGap;
     }
+    // Where it stands once it has appeared (an attack strikes from there).
+    player.targetX = tx;
+    player.targetY = ty;
     Placed p;
     if (Place(*this, b.rec, tx, ty, &p)) {
         if (side == 0) DrawWith(p, kModeAlpha, 0, 0, 0, Clamp(appearCounter, 0, 16));
@@ -447,10 +496,7 @@ uint32_t Role::RoleAppear(Role* targetRole) {
         const int step = side == 0 ? std::max<int>(1, actNumberSlot) : 1;
         appearCounter = uint16_t(std::min<int>(appearCounter + step, kTeleportEnd));
     }
-    if (appearCounter >= kTeleportEnd) {
-        b.Clear();
-        return 1;
-    }
+    if (appearCounter >= kTeleportEnd) return end(appearCounter);
     return 0;
 }
 

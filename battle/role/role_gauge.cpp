@@ -297,6 +297,13 @@ void Role::EndRoleTurn() {
         fadeInLevel = -32;
     }
     state &= ~kStateTurnOnly;
+    // Whatever its performer left, the role stands at home in its wait pose
+    // again: a performer's act and a trail do not outlive the turn.
+    player.away = player.bodyDrawn = player.running = 0;
+    player.targetX = player.targetY = 0;
+    player.trail.on = 0;
+    player.trailWait = 0;
+    acts[kActBegin].Clear();
     // An arrival act cut short with its turn does not wait for the next one.
     state &= ~kStateArrived;
     player.auraShown = 0;

@@ -123,11 +123,10 @@ TEST_F(ActEffectTest, EndingTheListTurnsOnTheLastNodesTrail) {
     const ActEffectNode* last = m.actEffects->next;
     EXPECT_EQ(m.actEffects->trailOn, 0);
     EXPECT_EQ(last->trailOn, 1);
-    EXPECT_EQ(last->trail.count, 1);
+    EXPECT_EQ(last->trail.on, 1);
     EXPECT_EQ(last->trail.delay, 2);
-    EXPECT_EQ(last->trail.length, 3);
+    EXPECT_EQ(last->trail.fade, 4);  // its copies fade by a in the role's after-image list
     EXPECT_EQ(last->trailParam[0], 4);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(last->trail.entry[i].frame, 65535);
     m.EndActEffectList(9, 9, 9);  // a trail already on stays as it is
     EXPECT_EQ(last->trailParam[0], 4);
     m.FreeActEffectList();

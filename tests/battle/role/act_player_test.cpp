@@ -2,6 +2,7 @@
 // back home (positions per frame, arrival frames, mirrored frames and the
 // act's sound), an act flown to a target, a faded act, and the screen
 // effects' particle slots.
+#include <algorithm>
 #include <vector>
 
 #include "battle/action/performers.h"
@@ -133,21 +134,25 @@ TEST_F(ActPlayerTest, AnApproachOnItsBeatArrivesFromClose) {
     EXPECT_EQ(xs.back(), 510);
 }
 
-// The after-image trail keeps at most its length of entries in the ring;
-// each fades and is emptied below level 1.
-TEST_F(ActPlayerTest, TheAfterimageTrailStaysInsideItsRing) {
+// A trail feeds the role's one after-image list: after its delay a copy
+// every other frame, each drawn translucent at its level as it fades, and
+// gone once its level is spent.
+TEST_F(ActPlayerTest, ATrailFeedsTheRolesAfterImageList) {
     MonRole& e = PlacedEnemy(0, 200, 300);
-    AfterimageRing ring{};
-    for (AfterimageEntry& a : ring.entry) a.frame = 65535;
-    ring.length = 14;
-    ring.fade = 1;
-    for (int k = 0; k < 40; ++k) e.DrawAfterimageTrail(&ring, 1, 0, 0, 100 + k, 200);
-    EXPECT_LE(ring.count, 14);
-    for (int k = 14; k < kAfterimageRing; ++k) EXPECT_EQ(ring.entry[k].frame, 65535) << k;
-    for (int k = 0; k < 60; ++k) e.DrawAfterimageTrail(&ring, 1, 0, 0, 100, 200);
-    ring.delay = 200;  // no new entries: the old ones fade out
-    for (int k = 0; k < 30; ++k) e.DrawAfterimageTrail(&ring, 1, 0, 0, 100, 200);
-    for (int k = 0; k < ring.count; ++k) EXPECT_EQ(ring.entry[k].frame, 65535) << k;
+    AfterimageFeed feed{1, 2, 3, 0, 0};
+    DrawRecorder drawn;
+    for (int k = 0; k < 8; ++k) {
+        e.DrawAfterimageTrail(&feed, 1, 0, 0, 100 + k, 200);
+        e.DrawAfterImages();
+    }
+    // Frames 0 and 1 wait; copies from frames 2, 4 and 6.
+    std::vector<int32_t> firstDraws;
+    for (const DrawCallInfo& c : drawn.Of(1))
+        if ((c.flags & 0x3C) == 20 && c.alpha == 12 - 3) firstDraws.push_back(c.x);
+    EXPECT_EQ(firstDraws, (std::vector<int32_t>{102, 104, 106}));
+    EXPECT_EQ(e.afterImages.count, 1);  // the copies of frames 2 and 4 have faded
+    for (int k = 0; k < 3; ++k) e.DrawAfterImages();
+    EXPECT_EQ(IsEffectListEmpty(&e.afterImages), 1);
 }
 
 // A frame whose event flags hold 0x1000 sets the hold timer once; a party
@@ -166,11 +171,15 @@ TEST_F(ActPlayerTest, TheHoldEventSetsTheTimerOnce) {
     EXPECT_EQ(m.BeginRoleAct(nullptr, kActBegin), 0);
     EXPECT_EQ(m.BeginRoleAct(nullptr, kActBegin), 1);
     EXPECT_EQ(m.holdTimer[0], 0);  // not set again
-    ASSERT_EQ(drawn.Count(1), 3u);
+    // Each frame with its shadow (mode 12) first, as the recipe draws it.
+    ASSERT_EQ(drawn.Count(1), 6u);
+    int shadows = 0;
     for (const DrawCallInfo& c : drawn.Of(1)) {
         EXPECT_EQ(c.flags & kFlagMirror, kFlagMirror);
         EXPECT_EQ(c.x, 330 - (kFrameW - kHotX));
+        if ((c.flags & 0x3C) == 12) ++shadows;
     }
+    EXPECT_EQ(shadows, 3);
     // Drawn from x 314: the left half of the screen, panned left.
     ASSERT_EQ(heard.Count(78), 1);
     EXPECT_EQ(heard.Last(78)->pan, -48);
@@ -578,7 +587,17 @@ TEST_F(ActPlayerTest, TheDashDrawsTheRoleTwiceAndTrailsItsStrike) {
     m.blend[2] = -2;
     m.DrawRoleWait(0);  // the way back draws the wait frame once the act has ended
     DrawRecorder drawn;
-    EXPECT_GT(Run([&] { return m.RunCode400Act(&e, 0); }, 300), 0);
+    // The role's after-image list is drawn once a frame, as the wait draw does.
+    uint16_t mostImages = 0;
+    EXPECT_GT(Run(
+                  [&] {
+                      const int done = m.RunCode400Act(&e, 0);
+                      m.DrawAfterImages();
+                      mostImages = std::max(mostImages, m.afterImages.count);
+                      return done;
+                  },
+                  300),
+              0);
     // The double draws: alpha 8 then the tint, each pair at one point.
     std::vector<int32_t> pairs;
     const auto calls = drawn.Of(1);
@@ -597,8 +616,8 @@ TEST_F(ActPlayerTest, TheDashDrawsTheRoleTwiceAndTrailsItsStrike) {
     ASSERT_EQ(pairs.size(), 30u);
     for (int k = 0; k < 15; ++k) EXPECT_EQ(pairs[size_t(k)], 500 - 10 * k - (kFrameW - kHotX)) << k;
     for (int k = 0; k < 15; ++k) EXPECT_EQ(pairs[size_t(15 + k)], 350 + 10 * k - (kFrameW - kHotX)) << k;
-    // The trail: fading alpha copies behind the dash act, never more than
-    // two a frame, left of it (mode 1).
+    // The trail: fading alpha copies in the role's after-image list where
+    // the dash act struck, never more than two at once.
     int trail = 0;
     for (const DrawCallInfo& c : calls)
         if ((c.flags & 0x3C) == 20 && c.alpha != 8) {
@@ -607,8 +626,8 @@ TEST_F(ActPlayerTest, TheDashDrawsTheRoleTwiceAndTrailsItsStrike) {
             EXPECT_LE(c.x, 350 - (kFrameW - kHotX));
         }
     EXPECT_GT(trail, 0);
-    EXPECT_LE(trail, 2 * 5);
-    EXPECT_EQ(m.dashTrail.count, 0);  // emptied at the end
+    EXPECT_LE(mostImages, 2);
+    EXPECT_EQ(m.dashTrail.on, 0);  // stopped at the end
     EXPECT_EQ(m.slideOffset, 0);
 }
 
