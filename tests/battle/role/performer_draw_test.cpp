@@ -1,0 +1,347 @@
+// What the performers put on screen: the attack act where the striker
+// stands (never its wait pose beside it), the hit act on the target, the
+// enemy's special act and leave, the teleport halves, a fallen member lying
+// in act 39, the one after-image list and the second-layer magic the
+// attacks wait for. Frame 0 of picture 1 (red) is every wait pose; the acts
+// a performer plays show frame 1 (green).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/action/performers.h"
+#include "battle/battle_state.h"
+#include "battle/effects/effect_layers.h"
+#include "tests/battle/role/role_screen_fixture.h"
+
+namespace {
+
+constexpr uint32_t kModeMask = 0x3C;
+constexpr int kMirroredLeft = kFrameW - kHotX;  // a mirrored frame lies this far left of its point
+
+class PerformerDrawTest : public RoleScreenTest {
+protected:
+    void SetUp() override {
+        RoleScreenTest::SetUp();
+        // The hit act on the target starts act 2 there as second-layer magic.
+        Acts({{0, "SD 0 XY 4 40 RF 1 PA 0 AT 0x20 AE 1 QE 2 ED PA 0 ED PA 0 O2"},
+              {2, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 ED PA 1 ED PA 1 O2"},
+              {36, "SD 0 XY 4 40 RF 1 PA 0 ED PA 0 ED PA 0 OV"},
+              {39, "SD 0 XY 4 40 RF 1 PA 1 ED OV"},
+              {40, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 AT 1 ED PA 1 ED PA 1 O2"},
+              {41, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 ED PA 1 O2"},
+              {58, "SD 0 XY 4 40 RF 1 PA 0 ED PA 0 ED PA 0 ED PA 0 ED PA 0 ED PA 0 ED PA 0 ED PA 0 O2"}});
+    }
+
+    // The hero at (500, 300) with a plain attack on its act, and the ogre
+    // at (100, 300).
+    ManRole& Hero() {
+        ManRole& m = PlacedMember(0, 500, 300);
+        m.command = 1;
+        m.skillAmount = 50;
+        m.action = ActionRecord{};
+        return m;
+    }
+    MonRole& Ogre() {
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        e.name = "Ogre";
+        return e;
+    }
+
+    // The body draws of picture 1 in one frame: every draw but the shadows
+    // (mode 12) and the fading copies (modes 16 and 20).
+    static std::vector<DrawCallInfo> Bodies(const std::vector<DrawCallInfo>& calls) {
+        std::vector<DrawCallInfo> out;
+        for (const DrawCallInfo& c : calls)
+            if (c.number == 1 && (c.flags & kModeMask) == 0) out.push_back(c);
+        return out;
+    }
+    static int CountMode(const std::vector<DrawCallInfo>& calls, uint32_t mode) {
+        int n = 0;
+        for (const DrawCallInfo& c : calls) n += c.number == 1 && (c.flags & kModeMask) == mode ? 1 : 0;
+        return n;
+    }
+
+    // Frames of a battle: `step` plays one frame of the roles; the draws of
+    // each frame, until the step reports 1 (at most `limit` frames).
+    static std::vector<std::vector<DrawCallInfo>> Frames(const std::function<int()>& step, int limit = 300) {
+        std::vector<std::vector<DrawCallInfo>> frames;
+        DrawRecorder drawn;
+        for (int f = 0; f < limit; ++f) {
+            drawn.Clear();
+            const int done = step();
+            frames.push_back(drawn.calls);
+            if (done == 1) break;
+        }
+        return frames;
+    }
+};
+
+// A party member's strike: from its second frame on the role is drawn once
+// a frame, in act 40's frame where it stands, never in its wait frame; the
+// hit act then plays on the target.
+TEST_F(PerformerDrawTest, AStrikeDrawsTheStrikerOnceInItsActAndTheHitOnTheTarget) {
+    ManRole& m = Hero();
+    m.action.followUp = kRoleSprite;  // act 0 of sprite set 1 on the target
+    MonRole& e = Ogre();
+    // The party's step: the wait draw, then the performer.
+    const auto frames = Frames([&] {
+        m.DrawRoleWait(0);
+        return m.ManRoleAttack(&e, 0);
+    });
+    ASSERT_GT(frames.size(), 4u);
+    EXPECT_EQ(Boxes(), 0u);
+    for (size_t f = 1; f < 4; ++f) {
+        int atHome = 0;
+        for (const DrawCallInfo& c : Bodies(frames[f])) {
+            if (c.x != 500 - kMirroredLeft) continue;
+            ++atHome;
+            EXPECT_EQ(c.frame, 1) << "frame " << f << ": the wait frame is drawn";
+        }
+        EXPECT_EQ(atHome, 1) << "frame " << f;
+    }
+    // The hit act, drawn at the ogre's point after the hit.
+    int onTarget = 0;
+    for (const auto& calls : frames)
+        for (const DrawCallInfo& c : Bodies(calls)) onTarget += c.x == 100 - kMirroredLeft && c.frame == 0 ? 1 : 0;
+    EXPECT_GE(onTarget, 3);
+    EXPECT_GT(e.shownCursor, 0);  // the hit landed
+}
+
+// The enemy's acts: the attack (act 40), the special act (its value) and the
+// leave (act 36, fading) draw the enemy where it stands, and its wait draw
+// (after the performer, as the enemy's step runs) adds no second body: one
+// body a frame, the act's while it plays.
+TEST_F(PerformerDrawTest, TheEnemysAttackSpecialAndLeaveDrawTheEnemy) {
+    struct Case {
+        const char* what;
+        std::function<int(MonRole&, ManRole&)> perform;
+        uint32_t mode;  // the act's draw mode
+        uint16_t frame;
+        int frames;     // frames drawn in the act at least
+    };
+    const Case cases[] = {
+        {"attack", [](MonRole& e, ManRole& m) { return e.MonRoleAttack(&m); }, 0, 1, 4},
+        {"special", [](MonRole& e, ManRole& m) { e.specialAct = 41; return e.MonSpecialAct(&m); }, 0, 1, 3},
+        {"leave", [](MonRole& e, ManRole&) { return e.MonLeaveAct(); }, 20, 0, 8},
+    };
+    for (const Case& c : cases) {
+        ResetBattleServices();
+        ManRole& m = Hero();
+        MonRole& e = Ogre();
+        e.command = 1;
+        e.skillAmount = 40;
+        const auto frames = Frames([&] {
+            const int done = c.perform(e, m);
+            e.DrawRoleWait(0);
+            return done;
+        });
+        int inAct = 0;
+        for (size_t f = 0; f < frames.size(); ++f) {
+            int bodies = 0;
+            for (const DrawCallInfo& d : frames[f]) {
+                if (d.number != 1 || d.x != 100 - kHotX) continue;
+                const uint32_t mode = d.flags & kModeMask;
+                if (mode == c.mode && d.frame == c.frame) {
+                    ++bodies;
+                    ++inAct;
+                } else if (mode == 0) {
+                    ++bodies;  // the wait frame
+                }
+            }
+            // The last frame: the performer has ended and the wait draw
+            // may follow it with the wait frame.
+            if (f + 1 < frames.size()) EXPECT_EQ(bodies, 1) << c.what << " frame " << f;
+        }
+        EXPECT_GE(inAct, c.frames) << c.what;
+        EXPECT_EQ(Boxes(), 0u) << c.what;
+    }
+}
+
+// The self-destructing strike draws the enemy's frame with a rising tint:
+// red 1, 2 ... and the other two levels 15 below it, for 32 frames.
+TEST_F(PerformerDrawTest, TheSelfDestructingStrikeGlowsAsItRises) {
+    ManRole& m = Hero();
+    MonRole& e = Ogre();
+    e.DrawRoleWait(0);  // its wait frame, the frame that glows
+    e.state |= kStateSelfDestruct;
+    const auto frames = Frames([&] { return e.MonRoleAttack(&m); });
+    ASSERT_EQ(frames.size(), 32u);
+    for (size_t f = 0; f < frames.size(); ++f) {
+        int glows = 0;
+        for (const DrawCallInfo& d : frames[f])
+            if (d.number == 1 && (d.flags & kModeMask) == 16) {
+                ++glows;
+                EXPECT_EQ(d.tintRed, int(f) + 1);
+                EXPECT_EQ(d.tintGreen, int(f) + 1 - 15);
+            }
+        EXPECT_EQ(glows, 1) << f;
+    }
+}
+
+// An enemy whose action has run-up bit 0x8 vanishes at home, appears beside
+// its target and strikes there, once; a guard whose action needs a run-up
+// appears beside its target before its strike.
+TEST_F(PerformerDrawTest, TheTeleportHalvesPlayOnceAndTheStrikeFollowsAtTheTarget) {
+    ManRole& m = Hero();
+    MonRole& e = Ogre();
+    e.command = 1;
+    e.action.word20 = 0x8;
+    e.actNumberSlot = 4;
+    e.fadeCounter = 15;
+    e.appearCounter = 1;
+    const auto frames = Frames([&] { return e.MonRoleAttack(&m); });
+    const int32_t home = 100 - kHotX, there = 500 - 48 - kHotX;
+    std::vector<char> seen;  // 'v' vanish at home, 'a' appear there, 's' strike there
+    for (const auto& calls : frames)
+        for (const DrawCallInfo& d : calls) {
+            if (d.number != 1) continue;
+            const uint32_t mode = d.flags & kModeMask;
+            char what = 0;
+            if (mode == 20 && d.x == home) what = 'v';
+            if (mode == 20 && d.x == there) what = 'a';
+            if (mode == 0 && d.x == there && d.frame == 1) what = 's';
+            if (what != 0 && (seen.empty() || seen.back() != what)) seen.push_back(what);
+        }
+    EXPECT_EQ(std::string(seen.begin(), seen.end()), "vas");
+
+    ResetBattleServices();
+    ManRole& g = PlacedMember(1, 500, 200);
+    g.member = 0;
+    g.guard = 1;
+    g.command = 1;
+    g.action = ActionRecord{};
+    g.action.word20 = 0x8;
+    g.appearCounter = 1;
+    MonRole& t = Ogre();
+    const auto guardFrames = Frames([&] { return g.ManRoleAttack(&t, 0); });
+    // Drawn beside the target (mirrored, the party side) from the first
+    // frame: 14 frames appearing, then act 40's four.
+    const int32_t beside = 100 + 48 - kMirroredLeft;
+    int besideTarget = 0;
+    for (const auto& calls : guardFrames)
+        for (const DrawCallInfo& d : Bodies(calls)) besideTarget += d.x == beside && d.frame == 1 ? 1 : 0;
+    EXPECT_GE(besideTarget, 14 + 4);
+    EXPECT_EQ(g.attackAppeared, 0);  // cleared with the attack
+}
+
+// Command 11's appearing half is drawn beside the target the command names.
+TEST_F(PerformerDrawTest, CommandElevenAppearsAtItsTarget) {
+    UseDefaultPerformers();
+    ManRole& m = Hero();
+    m.command = 11;
+    MonRole& e = Ogre();
+    DrawRecorder drawn;
+    EXPECT_GT(Run([&] { return gPerformers.appear(&m, &e, 0); }, 40), 0);
+    ASSERT_FALSE(Bodies(drawn.calls).empty());
+    for (const DrawCallInfo& d : Bodies(drawn.calls)) EXPECT_EQ(d.x, 100 + 48 - kMirroredLeft);
+}
+
+// A fallen member lies in act 39; a member gone from the field (status
+// 0x2000) and a fallen enemy (the defeat display's) draw nothing.
+TEST_F(PerformerDrawTest, AFallenMemberLiesInActThirtyNine) {
+    ManRole& m = Hero();
+    m.command = 0;
+    m.SetOut(1);
+    DrawRecorder drawn;
+    m.DrawRoleWait(0);
+    const auto bodies = Bodies(drawn.calls);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0].frame, 1);  // act 39's frame
+    EXPECT_EQ(m.acts[kActWait].rec.qq, 39);
+
+    drawn.Clear();
+    m.SetRoleStatusBits(kStatusOut);
+    m.DrawRoleWait(0);
+    MonRole& e = Ogre();
+    e.SetOut(1);
+    e.DrawRoleWait(0);
+    EXPECT_EQ(drawn.Count(1), 0u);
+}
+
+// A party member's act whose frame raises 0x8 with 0x100 leaves copies of
+// its frames in the role's after-image list, which the wait draw draws
+// fading; the attack ends only once they have faded.
+TEST_F(PerformerDrawTest, TheAttacksAfterImagesAreDrawnAndWaitedFor) {
+    std::string trail = "SD 0 XY 4 40 RF 1 PA 1 AT 0x108 ED ";
+    for (int k = 0; k < 12; ++k) trail += "PA 1 ED ";
+    trail += "PA 1 AT 1 ED PA 1 O2";
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED PA 0 ED PA 0 OV"}, {40, trail.c_str()}});
+    ManRole& m = Hero();
+    MonRole& e = Ogre();
+    int actEnded = 0, frame = 0;
+    const auto frames = Frames([&] {
+        ++frame;
+        m.DrawRoleWait(0);
+        const int done = m.ManRoleAttack(&e, 0);
+        if (actEnded == 0 && m.acts[kActPerform].Empty()) actEnded = frame;
+        return done;
+    });
+    int copies = 0;
+    for (const auto& calls : frames) copies += CountMode(calls, 20);
+    EXPECT_GT(copies, 0);
+    ASSERT_GT(actEnded, 0);
+    EXPECT_GT(int(frames.size()), actEnded + 5);  // it waited for the copies to fade
+    EXPECT_LT(frames.size(), 300u);
+    EXPECT_EQ(IsEffectListEmpty(&m.afterImages), 1);
+}
+
+// A blocked hit's slide leaves fading copies of the frame in the list.
+TEST_F(PerformerDrawTest, TheBlockedSlideLeavesAfterImages) {
+    MonRole& e = Ogre();
+    e.state |= kStateBlocking;
+    DrawRecorder drawn;
+    for (int f = 0; f < 4; ++f) e.DrawRoleWait(0);
+    EXPECT_GT(e.afterImages.count, 0);
+    EXPECT_GT(CountMode(drawn.calls, 20), 0);
+}
+
+// A hit act whose frame raises 0x20 starts its follow-up as second-layer
+// magic; the attack draws it and ends only when the layer is empty.
+TEST_F(PerformerDrawTest, TheAttackDrawsItsSecondLayerMagicAndWaitsForIt) {
+    ManRole& m = Hero();
+    m.action.followUp = kRoleSprite;
+    MonRole& e = Ogre();
+    int frames = 0;
+    bool layerSeen = false;
+    DrawRecorder drawn;
+    for (; frames < 200; ++frames) {
+        const int done = m.ManRoleAttack(&e, 0);
+        layerSeen = layerSeen || IsSecondLayerMagicEmpty() == 0;
+        if (done == 1) break;
+    }
+    EXPECT_TRUE(layerSeen);
+    EXPECT_EQ(IsSecondLayerMagicEmpty(), 1);
+    EXPECT_LT(frames, 200);
+    // The spell's frames (green), mirrored with the striker at the ogre's point.
+    int spell = 0;
+    for (const DrawCallInfo& d : drawn.calls)
+        spell += d.number == 1 && d.frame == 1 && d.x == 100 - kMirroredLeft ? 1 : 0;
+    EXPECT_GE(spell, 4);
+}
+
+// Code 409's first stage: its act (the act parameter + 1) is played on the
+// target with its scaled shadow, a third of the frame lower and a quarter of
+// its height tall.
+TEST_F(PerformerDrawTest, Code409PlaysItsFirstStageWithItsScaledShadow) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {70, "SD 0 XY 4 40 RF 1 PA 0 O2"}, {71, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 O2"}});
+    ManRole& m = Hero();
+    m.command = 409;
+    m.actParam = 70;
+    MonRole& e = Ogre();
+    DrawRecorder drawn;
+    for (int f = 0; f < 4; ++f) m.RunCode409Act(&e);
+    int shadows = 0, frames = 0;
+    for (const DrawCallInfo& d : drawn.calls) {
+        if (d.number != 1 || d.frame != 1 || d.x != 100 - kMirroredLeft) continue;
+        if ((d.flags & kModeMask) == 12) {
+            ++shadows;
+            EXPECT_EQ(d.y, 300 - kHotY + kFrameH / 3);
+        } else {
+            ++frames;
+        }
+    }
+    EXPECT_EQ(shadows, 2);
+    EXPECT_EQ(frames, 2);
+}
+
+}  // namespace
