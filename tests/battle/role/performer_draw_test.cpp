@@ -344,4 +344,31 @@ TEST_F(PerformerDrawTest, Code409PlaysItsFirstStageWithItsScaledShadow) {
     EXPECT_EQ(frames, 2);
 }
 
+// A special act that has ended reports its end only once the role's
+// after-images have faded, and is not played again meanwhile.
+TEST_F(PerformerDrawTest, ASpecialActWaitsForItsAfterImages) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {60, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 O2"}});
+    UseDefaultPerformers();
+    ManRole& m = Hero();
+    MonRole& e = Ogre();
+    ActorEffectNode copy{};
+    copy.picture = 1;
+    copy.level = 16;
+    copy.fade = 2;
+    ASSERT_EQ(AddActorEffect(&m.afterImages, &copy), 1);
+    int frames = 0, done = 0;
+    DrawRecorder drawn;
+    for (; frames < 40 && done == 0; ++frames) {
+        m.DrawRoleWait(0);
+        done = gPerformers.skill24(&m, &e, 0);
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(frames, 8);  // the copy fades from 16 by 2: empty on the eighth frame
+    EXPECT_EQ(IsEffectListEmpty(&m.afterImages), 1);
+    // Act 60 played once: its two frames, no more.
+    int actFrames = 0;
+    for (const DrawCallInfo& d : Bodies(drawn.calls)) actFrames += d.frame == 1 ? 1 : 0;
+    EXPECT_EQ(actFrames, 2);
+}
+
 }  // namespace
