@@ -1,0 +1,64 @@
+// The command input at its edges: the stack skill's threshold in the icon
+// menu and the icon menu opening for a member whose gauge has filled.
+#include "battle/battle_start.h"
+#include "battle/input/command_menu.h"
+#include "battle/input/command_panels.h"
+#include "battle/turn/turn_steps.h"
+#include "tests/battle/input/input_fixture.h"
+#include "world/org/count_list.h"
+
+namespace {
+
+using InputRulesTest = BattleInputTest;
+
+// The stack skill (code 39) is offered greyed while the member's skill value
+// of kind 39 is below 10, and offered from 10 on.
+TEST_F(InputRulesTest, TheStackSkillIsOfferedFromSkillValueTen) {
+    for (const auto& [value, offered] : {std::pair{9, 0}, std::pair{10, 1}, std::pair{0, 0}, std::pair{100, 1}}) {
+        SCOPED_TRACE(value);
+        FreeFameLists();
+        ManRole& r = gManRoles[0];
+        r.treasureId[0] = 700;
+        r.treasure[0].w[kObjAltWord] = 39;
+        r.treasure[0].w[kObjGrowthMax] = 100;
+        r.treasure[0].w[kObjCostWord] = 0;
+        SetCountPercent(&gFameList3, 700, 100, value);
+        ResetCommandFlags();
+        ASSERT_EQ(gExtraCount, 1);
+        EXPECT_EQ(gExtraCodes[0], 39);
+        EXPECT_EQ(gIconEnabled[6], offered);
+    }
+}
+
+// A member whose gauge fills commands: the next drawing of the menus opens
+// its icon menu (state 0 becomes 1) with the panel at (240, 140), opening
+// step by step while time stands still. Nobody commanding, the automatic
+// attack keeps state 0.
+TEST_F(InputRulesTest, AReadyMemberGetsItsIconMenuAt240And140) {
+    SEL = 0;
+    fMenu = kMenuNone;
+    gPanelOpenStep = 0;
+    gMenuPosX = gMenuPosY = 0;
+    gBattleLive = 1;
+    Stop = mStop = 0;
+    for (int i = 0; i < kCombatantIds; ++i) gArrangeOrder[i] = -1;
+    ManRole& m = gManRoles[0];
+    m.gauge = uint16_t(gGaugeFull);
+    RunPartyMemberStep(0);
+    ASSERT_EQ(SEL, 20);
+    DrawCommandMenu();
+    EXPECT_EQ(fMenu, kMenuIcons);
+    EXPECT_EQ(gMenuPosX, 240);
+    EXPECT_EQ(gMenuPosY, 140);
+    EXPECT_EQ(gPanelOpenStep, 1);
+    EXPECT_EQ(Stop, 1);
+    EXPECT_EQ(mStop, 1);
+
+    SEL = 0;
+    fMenu = kMenuNone;
+    gAutoAttack = 1;
+    DrawCommandMenu();
+    EXPECT_EQ(fMenu, kMenuNone);
+}
+
+}  // namespace
