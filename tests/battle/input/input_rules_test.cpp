@@ -61,4 +61,22 @@ TEST_F(InputRulesTest, AReadyMemberGetsItsIconMenuAt240And140) {
     EXPECT_EQ(fMenu, kMenuNone);
 }
 
+// A target confirm on the whole enemy side counts the standing enemies into
+// the member's stored command and raises the marking flag, so the turn does
+// not count them again.
+TEST_F(InputRulesTest, AWholeSideConfirmMarksItsTargets) {
+    gManCommands[0] = StoredCommand{};
+    gOrder.targetsMarked = 0;
+    fMenu = kMenuTarget;
+    si = 2;
+    gWholeSide = 1;
+    MS = 2;
+    Seld = 1;
+    DoMenuChoice();
+    EXPECT_EQ(SEL, 0);
+    EXPECT_EQ(gManCommands[0].wholeSide, 1);
+    EXPECT_EQ(gManCommands[0].targetCount, 2);
+    EXPECT_EQ(gOrder.targetsMarked, 1);
+}
+
 }  // namespace
