@@ -79,4 +79,28 @@ TEST_F(InputRulesTest, AWholeSideConfirmMarksItsTargets) {
     EXPECT_EQ(gOrder.targetsMarked, 1);
 }
 
+// A confirm while an action runs takes back the last cancellable number of
+// the action's target: for a member's action on the party, the party role it
+// aims at, not the enemy of the same number.
+TEST_F(InputRulesTest, AConfirmCancelsTheNumberOnThePartyRoleAHealAimsAt) {
+    ManRole& actor = gManRoles[0];
+    ManRole& ally = gManRoles[1];
+    MonRole& enemy = gMonRoles[1];
+    for (Role* r : {static_cast<Role*>(&ally), static_cast<Role*>(&enemy)}) {
+        r->statusDword = 0x8;
+        r->PushShownNumber(9097);
+        r->SetDamageDigits(40);
+        r->CommitShownNumber(1);
+    }
+    actor.BeginRoleAction(1);
+    gCurRole = EmptyOrderEntry();
+    gCurRole.id = kFirstManId;
+    gCurRole.manCommandSet = 1;
+    SEL = 0;
+    fMenu = kMenuNone;
+    Press(kKeyConfirm);
+    EXPECT_EQ(ally.numberCancelled, 1u);
+    EXPECT_EQ(enemy.numberCancelled, 0u);
+}
+
 }  // namespace
