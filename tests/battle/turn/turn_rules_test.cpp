@@ -168,6 +168,30 @@ TEST_F(TurnRulesTest, TheActorIsDrawnRightAfterThePartyRoleItHeals) {
     EXPECT_EQ(std::vector<int>(gArrangeOrder, gArrangeOrder + 4), (std::vector<int>{0, 1, 21, 20}));
 }
 
+// A member's action on the party keeps its target when its turn opens,
+// whatever the enemy of the same number does; one on the enemies moves on
+// from a target that is out.
+TEST_F(TurnRulesTest, AnActionOnThePartyKeepsItsTargetWhenItsTurnOpens) {
+    for (const int32_t onParty : {1, 0}) {
+        SCOPED_TRACE(onParty);
+        ResetBattleServices();
+        gOpeningSlot = 0x80;
+        ManRole& m = Member(0, 0);
+        Member(1, 1);
+        Enemy(0);
+        Enemy(1).SetOut(1);
+        Arrange();
+        m.BeginRoleAction(1);
+        gCurRole = EmptyOrderEntry();
+        gCurRole.id = kFirstManId;
+        gCurRole.manCommandSet = onParty;
+        GetCom = 1;
+        RunPartyMemberStep(0);
+        EXPECT_EQ(gTurnOpened, 1);
+        EXPECT_EQ(m.GetActionTarget(), onParty ? 1 : 0);
+    }
+}
+
 // ---- The revert (special 58) ----
 
 // A member that wears the revert special and falls gets up again: its fall
