@@ -6,6 +6,7 @@
 
 #include "base/input.h"
 #include "world/story_flags.h"
+#include "battle/action/action_state.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "battle/battle_start.h"
@@ -13,10 +14,14 @@
 #include "battle/role/roles.h"
 #include "battle/screen/battle_messages.h"
 #include "battle/screen/battle_tint.h"
+#include "battle/hud/hud_draw.h"
+#include "battle/turn/turn_state.h"
 #include "draw/draw_kernel.h"
 #include "draw/game_fonts.h"
+#include "draw/pixel_format.h"
 #include "draw/text_font.h"
 #include "media/music.h"
+#include "world/dialog/dlg_message.h"
 
 BattleDebugState gBattleDebugKeys;
 
@@ -70,16 +75,21 @@ void WinNow() {
         e.defeatEffect = 0;
         e.DamageRole(30000, 0, 0);
     }
+    // The running action counts every enemy as hit and none yet finished;
+    // the enemies are going out, so the turns wait for their removal.
+    gCurRole.ALk = int32_t(gBattleMonCount);
     std::memset(gWaitOrder, 0, sizeof gWaitOrder);
     for (int32_t& c : gChosenCommand) c = 0;
     for (AttackOrderEntry& e : gAttackOrder) e = EmptyOrderEntry();
     gLastDowned = -1;
+    gTurn.enemyGoingOut = 1;
+    AllHit = 0;
     gManActing = 0;
     Stop = mStop = 1;
     gBattleEnding = 0;
     gLastSel = 0;
     SEL = 0;
-    gCurRole = EmptyOrderEntry();
+    gCurRole.id = -1;
     fMenu = 0;
 }
 
@@ -107,6 +117,7 @@ int CtrlKeys() {
         if (PartyProper(r)) r.DamageRole(500, -5, -5);
     });
     if (Pressed(kScanV)) ForEachEnemy([](Role& r) { r.DamageRole(10, 0, 0); });
+    if (Pressed(kScanF9)) gDialogFastForward ^= 1;
     if (Pressed(kScanE)) {
         // The fight ends as it is; the game frame takes the music back.
         gMusic.PlayMusic(4, 1, 0);
@@ -179,6 +190,9 @@ void DrawBattleDebugInfo() {
             for (int r = 0; r < 2; ++r)
                 for (int k = 0; k < w; ++k)
                     if (x + k >= 0 && x + k < gScreenWidth && y + r >= 0 && y + r < gScreenHeight) *BackPixel(x + k, y + r) = 0xEEEE;
+            // The action timer, while it runs: a green panel at the same point.
+            const int timer = e.ActionTimerBarWidth();
+            if (timer != 0) DrawPanel(x, y, timer, 3, uint16_t(MakeColour(0, 24, 0)));
         }
         for (int j = 0; j < M; ++j) {
             std::snprintf(line, sizeof line, "\xC2\xEA\xA9\x77:%d \xA9\x52\xA5\x4F:%-3d", gManRoles[j].GetRepeatCount(),
@@ -209,6 +223,8 @@ void DrawBattleDebugInfo() {
         text(240, 30);
         std::snprintf(line, sizeof line, "ALk:%d ALk1:%d", gCurRole.ALk, ALk1);
         text(400, 10);
+        std::snprintf(line, sizeof line, "AllHit:%d ", AllHit);
+        text(400, 30);
         // A frame time of 0 (two frames in one millisecond) shows 0, not a division.
         std::snprintf(line, sizeof line, "FRAME:%u", gFrameMs > 0 ? 1000 / gFrameMs : 0);
         text(240, 10);

@@ -186,8 +186,7 @@ void BringActorsToFront() {
     // The target of a party actor's action lies on the other side unless
     // the action is aimed at the party.
     const bool actorParty = a >= kFirstManId;
-    const bool onParty = actorParty ? gCurRole.sideFlag == 1 : gCurRole.sideFlag == 0;
-    const int targetId = onParty ? kFirstManId + t : t;
+    const int targetId = TurnAimsAtParty(gCurRole) ? kFirstManId + t : t;
     if (!IsPresent(targetId)) return;
     int order[kCombatantIds];
     int n = 0;

@@ -364,7 +364,9 @@ void LoadBattleScene(uint32_t number) {
             for (int n = 0; n < k; ++n) gMonRoles[i].StepMonGauge(0);
         }
     }
-    for (int s = 0; s < party; ++s) gManRoles[s].InitGauge(s == (gOpeningSlot & 0x7F) && !(gOpeningSlot & 0x80) ? 1 : 0);
+    // Every party slot in use, the spirit's too (it was added after the members).
+    for (int s = 0; s < int(gBattleManCount); ++s)
+        gManRoles[s].InitGauge(s == (gOpeningSlot & 0x7F) && !(gOpeningSlot & 0x80) ? 1 : 0);
 
     if (gDownedMen >= party - int(b.guardCount)) fMenu = 103;
 }

@@ -59,7 +59,7 @@ void UseTable(Reader& in) {
     a.ailment = in.u16();
     a.effectId = in.u16();
     a.duration = in.u8();
-    a.defeatEffect = in.u8();
+    in.u8();  // once the defeat display, which has no tag in the file: the input keeps its layout
     gObjFiles.mon = BuildMonDat({{kId, ObjectRecordBytes("Thing", type, words, fixed)},
                                  {kSecondId, ObjectRecordBytes("Other", type ^ 0x8000004, words, fixed)}},
                                 {{words[13], ActionRecordBytes(a)}, {words[17], ActionRecordBytes(a)}});

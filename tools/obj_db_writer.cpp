@@ -100,7 +100,6 @@ std::vector<uint8_t> ActionRecordBytes(const ActionSpec& a) {
     else if (a.duration) s.Word(2, a.duration);
     if (a.flags & 0x100000) s.Word(31, a.stealChance);
     if (a.hasPoint) s.Tag(23).U16(uint16_t(a.pointX)).U16(uint16_t(a.pointY));
-    if (a.defeatEffect) s.Word(32, a.defeatEffect);
     return s.End();
 }
 

@@ -60,8 +60,7 @@ struct ActionSpec {
     uint16_t stealChance = 0;     // word 36 (flag 0x100000)
     int16_t pointX = 0, pointY = 0;  // words 38, 40
     bool hasPoint = false;
-    uint8_t duration = 0;         // byte 42
-    uint8_t defeatEffect = 0;     // byte 43
+    uint8_t duration = 0;         // byte 42 (byte 43, the defeat display, has no tag)
 };
 std::vector<uint8_t> ActionRecordBytes(const ActionSpec& spec);
 

@@ -358,7 +358,6 @@ bool ActionField(const std::string& token, ActionSpec* a) {
     if (key == "pointx") return (a->hasPoint = true) && i16(&a->pointX);
     if (key == "pointy") return (a->hasPoint = true) && i16(&a->pointY);
     if (key == "duration") return u8(&a->duration);
-    if (key == "defeat") return u8(&a->defeatEffect);
     return false;
 }
 

@@ -121,9 +121,7 @@ Role* CurrentActionTarget() {
     if (actor == nullptr) return nullptr;
     const int t = actor->GetActionTarget();
     if (t < 0) return nullptr;
-    const bool actorParty = gCurRole.id >= kFirstManId;
-    const bool onParty = actorParty ? gCurRole.sideFlag == 1 : gCurRole.sideFlag == 0;
-    return RoleById(onParty ? kFirstManId + t : t);
+    return RoleById(TurnAimsAtParty(gCurRole) ? kFirstManId + t : t);
 }
 
 void StepEventRect(int d) {

@@ -484,7 +484,11 @@ void ConfirmTarget() {
         c.targetCount = 0;
         gChosenCommand[slot] = gLastCommand;
     }
-    if (c.commandSet == 0) c.targetCount += gWholeSide ? StandingEnemyCount() : 1;
+    if (c.commandSet == 0) {
+        // The player marked the targets: the turn does not count them again.
+        c.targetCount += gWholeSide ? StandingEnemyCount() : 1;
+        gOrder.targetsMarked = 1;
+    }
     if (si == 30) {
         gChosenCommand[slot] = 3;
         role->ConsumeSelectedItem(5, 0);

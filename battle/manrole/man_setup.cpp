@@ -145,7 +145,7 @@ void ManRole::SetupGhostRole(const BattleSlot* slotRecord, SpiritRecord* spiritR
     spiritChoice = 0;
     revertAct = 0;
     revertFrames = 0;
-    lureMark = 0;
+    lureMark = kNoLureMark;
 
     slot = savedSlot = *slotRecord;
     spiritRecord = spiritRec;

@@ -103,7 +103,9 @@ uint32_t ManRole::StartRevertAct() {
 }
 
 uint32_t ManRole::RunRevertAct() {
-    if (gRevertRunning == 0 || revertAct == 0) return 0;
+    // Each member's revert runs on its own flag: two members may get up at
+    // once, and the first to end must not stop the other's.
+    if (revertAct == 0) return 0;
     ActBlock& b = acts[kActTrigger];
     bool ended = false;
     if (b.Empty() || TakeActData(&b.rec) == 0) {
@@ -127,13 +129,15 @@ uint32_t ManRole::RunRevertAct() {
         }
     }
     if (!ended) return 0;
-    gRevertRunning = 0;
     revertAct = 0;
     revertFrames = 0;
+    gRevertRunning = 0;
+    for (uint32_t s = 0; s < gBattleManCount && s < uint32_t(kMaxManRoles); ++s)
+        if (gManRoles[s].revertAct != 0) gRevertRunning = 1;
     EndRoleTurn();
     ExpireRoleEffects(1);
     statusDword &= ~kRevertSpecial;
-    if (out == 1 && gDownedMen > 0) --gDownedMen;
+    // The party's count of downed members went back when the fall was booked.
     out = 0;
     defeated = 0;
     SelectRoleWeaponSkill(58);

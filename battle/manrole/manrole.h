@@ -12,6 +12,7 @@ struct CountNode;
 struct CaptureState;
 
 constexpr int kCaptureBlocks = 5;
+constexpr uint16_t kNoLureMark = 0xFFFF;  // a lure mark that names no enemy
 // Frames a plain attack may take, waits included (about ten seconds).
 constexpr int kAttackFrameCap = 300;
 
@@ -263,6 +264,8 @@ public:
     uint32_t IsStaminaLow() const;
     uint32_t RollLevelGapChance(uint16_t level);
     void SetRoleElement(uint16_t element);
+    // The enemy (index) a member's lure names; kNoLureMark for none. The
+    // enemy step reads it while the member carries the lure effect.
     void SetLureMark(uint16_t v) { lureMark = v; }
     uint16_t GetLureMark() const { return lureMark; }
     uint32_t StartRevertAct();

@@ -183,6 +183,7 @@ void CommonTail() {
 }
 
 void State99() {
+    gRetreatState = 0;  // a retreat asked or under way ends with the victory
     gAutoAttack = 0;
     gResults.resultMark = 1;
     if (gForceEnd != 1 && !gResults.booked) {

@@ -12,6 +12,7 @@
 #include "base/settings.h"
 #include "battle/battle_state.h"
 #include "battle/role/mon_battle.h"
+#include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
 #include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
@@ -602,7 +603,8 @@ uint32_t Role::DrawRoleTinted() {
     if (!(state & kStateBit19)) return 0;
     Placed p;
     if (!WaitFrame(*this, &p)) return 0;
-    if (acts[kActWaitDraw].rec.light != 0) DrawWith(p, kModeTint, 15, 15, 0);
+    // The light byte of the role's object record (an enemy's or a guard's).
+    if (objRecord != nullptr && ObjByteAt(*objRecord, mon::kTint) != 0) DrawWith(p, kModeTint, 15, 15, 0);
     else DrawWith(p, kModeTint, -12, -12, -12);
     return 1;
 }

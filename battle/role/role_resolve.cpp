@@ -144,13 +144,16 @@ uint32_t Role::TryBlockHit(uint16_t chance) {
             gBattle.justBlocked = 0;
             return 0;
         }
+        // This enemy counts for itself: a block resets its own counter and
+        // leaves the enemies' shared one alone.
         block = OwnCounterBlock(*this);
         if (block) blockCounter = 0;
+        counter = nullptr;
     } else {
         block = CounterBlock(*this, counter);
     }
     if (!block) return 0;
-    *counter = 0;
+    if (counter != nullptr) *counter = 0;
     gBattle.justBlocked = 1;
     status |= kStatusBanner;
     state |= kStateBlocking;

@@ -51,6 +51,7 @@ void Role::ResetRoleForBattle() {
         self->attackStarted = self->attackHitPhase = self->attackAppeared = 0;
         self->extraStrike = 0;
         self->strongAttack = 0;
+        self->lureMark = kNoLureMark;
         if (objRecord == &self->guardRecord) {
             FreeRecordText(&self->guardRecord);
             std::memset(static_cast<void*>(&self->guardRecord), 0, sizeof(self->guardRecord));

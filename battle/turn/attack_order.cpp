@@ -51,6 +51,11 @@ AttackOrderEntry EmptyOrderEntry() {
     return e;
 }
 
+bool TurnAimsAtParty(const AttackOrderEntry& e) {
+    if (e.id >= 20) return e.manCommandSet != 0;
+    return e.id >= 0 && e.monCommandSet == 0;
+}
+
 bool IsInAttackOrder(int id) { return IndexOf(id) >= 0; }
 
 int AddToAttackOrder(int mode, int id) {

@@ -11,10 +11,10 @@ struct AttackOrderEntry {
     int32_t ALk;            // targets the turn's action covers
     uint16_t kind;          // 1 party (or no stored command), 2 an enemy's stored command
     uint16_t extra;         // the stored command's 16-bit field
-    int32_t manCommandSet;  // an ally's command was fixed before the turn
-    int32_t monCommandSet;  // the same for an enemy
+    int32_t manCommandSet;  // an ally's action aims at the party (its command set word)
+    int32_t monCommandSet;  // an enemy's action aims at the enemies' own side
     int32_t wholeSide;      // the action covers a whole side
-    int32_t sideFlag;       // the action's flag bit 0x2
+    int32_t sideFlag;       // the action's flag bit 0x2: one act over the side (the group word)
 };
 
 // A command prepared before the turn was queued.
@@ -45,6 +45,12 @@ inline int32_t (&gWaitOrder)[10] = gOrder.waitOrder;
 
 // An empty entry: id -1 and every other field 0.
 AttackOrderEntry EmptyOrderEntry();
+
+// Whether a turn's action aims at the party. The side is the command set
+// word of the actor's side: set for an ally, the action is the party's own
+// (a heal, an item on a member); set for an enemy, the enemy turns on its
+// own side. The group word (sideFlag) only says how the hit is played.
+bool TurnAimsAtParty(const AttackOrderEntry& e);
 
 // mode 1: id and kind 1; mode 2: an enemy's turn with its stored command
 // (then zeroed). An id already queued, a full queue or another mode change

@@ -194,6 +194,10 @@ int BookManDefeat(int slot) {
         gTurnOpened = 0;
     }
     RemoveFromWaitOrder(id);
+    // A member wearing the revert special gets up again: from the start of
+    // its revert act the party counts it as fighting, so its fall alone
+    // never loses the battle.
+    if (!guard && r.spirit != 1 && r.StartRevertAct() == 1 && gDownedMen > 0) --gDownedMen;
     const int spirit = SpiritSlot();
     if (slot == 0 && spirit > 0 && spirit < ManCount()) {
         gManRoles[spirit].SetRoleStatusBits(0x5008);

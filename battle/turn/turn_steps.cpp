@@ -225,11 +225,13 @@ void ChooseAutomatically(int slot, ManRole& r) {
             // The heal is paid for: its command is set.
         } else if (r.TakeGhostAction(&act, &onParty) == 1) {
             RecordSideFlags(slot, r);
+            // An object that helps the party is used on the party's side.
+            gManCommands[slot].commandSet = onParty == 1 ? 1 : 0;
             if (onParty == 1 && gManCommands[slot].wholeSide == 0) {
                 int pool[kMaxManRoles];
                 int n = 0;
                 for (int s = 0; s < ManCount(); ++s)
-                    if (IsStandingMember(s) && !gManRoles[s].HasRoleEffect(kEffectStone)) pool[n++] = s;
+                    if (SpiritMayHelp(s)) pool[n++] = s;
                 if (n > 0) gAutoTarget = int32_t((pool[Random(n)] + 1) | 0x80000000u);
             }
         }
@@ -279,37 +281,73 @@ int16_t ValidEnemyTarget(int chosen) {
     return int16_t(FirstStandingEnemy());
 }
 
+// The target of an action on the party: the chosen slot, or the member
+// itself when the choice named no party role.
+int16_t ValidPartyTarget(int chosen, int self) {
+    return int16_t(chosen >= 0 && chosen < ManCount() ? chosen : self);
+}
+
+// A member proper takes the command chosen in its menus; 0 when the command
+// is refused.
+bool TakeChosenCommand(int slot, ManRole& r) {
+    const int code = slot < 4 ? gChosenCommand[slot] : 1;
+    if (code == 4) r.UseStoredCommand();
+    return r.SetCommand(uint16_t(code)) != 0;
+}
+
+// A whole-side action marks and counts its targets: every standing enemy,
+// or, for an action on the party, every standing member proper. The side is
+// the stored command set word. The count goes into the stored command, which
+// the queue hands to the turn (ALk); targets the player already marked at
+// the target confirm are not counted again. The action begins on the first
+// standing enemy, or on the last standing member.
+void StartWholeSideAction(int slot, ManRole& r, StoredCommand& sc) {
+    const bool proper = IsMemberProper(r) && r.IsRoleEffectBit5() == 0;
+    if (proper && !TakeChosenCommand(slot, r)) return;
+    const bool party = sc.commandSet == 1;
+    int count = 0, begin = -1;
+    if (party) {
+        for (int s = 0; s < ManCount(); ++s)
+            if (IsStandingMember(s) && IsMemberProper(gManRoles[s])) ++count, begin = s;
+    } else {
+        for (int i = 0; i < MonCount(); ++i)
+            if (IsStandingEnemy(i)) ++count, begin = begin < 0 ? i : begin;
+    }
+    if (proper && !party && gOrder.targetsMarked == 1) {
+        // The player's confirm counted them (and is used up here).
+        gOrder.targetsMarked = 0;
+    } else {
+        sc.targetCount = count;
+    }
+    r.SetCommandChosen(0);
+    si = 1;
+    MS = 1;
+    if (count == 0) {
+        // Nobody on that side to act on: the turn passes.
+        r.EndRoleTurn();
+        Stop = mStop = 0;
+        return;
+    }
+    gOrder.sideMarked = 1;
+    r.MarkTurnStarted();
+    if (proper) r.PrepareManCommand();
+    r.BeginRoleAction(int16_t(begin));
+    r.StartActionTimer();
+}
+
 void StartChosenAction(int slot, ManRole& r) {
     StoredCommand& sc = gManCommands[slot];
     if (sc.wholeSide == 1) {
-        int count = 0, last = -1;
-        if (sc.sideFlag == 1) {
-            for (int s = 0; s < ManCount(); ++s)
-                if (IsStandingMember(s)) ++count, last = s;
-        } else {
-            for (int i = 0; i < MonCount(); ++i)
-                if (IsStandingEnemy(i)) ++count, last = last < 0 ? i : last;
-        }
-        sc.targetCount = count;
-        r.SetCommandChosen(0);
-        if (count == 0) {
-            r.EndRoleTurn();
-            return;
-        }
-        gOrder.sideMarked = 1;
-        r.MarkTurnStarted();
-        r.BeginRoleAction(int16_t(last));
-        r.StartActionTimer();
+        StartWholeSideAction(slot, r, sc);
         return;
     }
     if (r.HasActed()) return;
     int16_t target;
+    const bool party = sc.commandSet == 1;
     if (IsMemberProper(r) && r.IsRoleEffectBit5() == 0) {
-        const int code = slot < 4 ? gChosenCommand[slot] : 1;
-        if (code == 4) r.UseStoredCommand();
-        if (r.SetCommand(uint16_t(code)) == 0) return;
-        target = ValidEnemyTarget(MS - 1);
-        if (target >= 0 || gCurRole.sideFlag == 1) r.PrepareManCommand();
+        if (!TakeChosenCommand(slot, r)) return;
+        target = party ? ValidPartyTarget(MS - 1, slot) : ValidEnemyTarget(MS - 1);
+        if (target >= 0) r.PrepareManCommand();
     } else {
         const int t = (gAutoTarget & 0x7FFFFFFF) - 1;
         target = (gAutoTarget & 0x80000000) ? int16_t(t) : ValidEnemyTarget(t);
@@ -344,7 +382,7 @@ void QueueWhenReady(int slot, ManRole& r) {
         gBattleLive != 1)
         return;
     if (r.StepActionTimer() != 1) return;
-    if (gTurn.enemyGoingOut && StandingEnemyCount() <= 1 && gCurRole.sideFlag == 0 &&
+    if (gTurn.enemyGoingOut && StandingEnemyCount() <= 1 && gManCommands[slot].commandSet == 0 &&
         !IsStandingEnemy(r.GetActionTarget())) {
         r.EndRoleTurn();
         ReleaseIdleTime();
@@ -386,7 +424,7 @@ void CloseManTurn(int slot, ManRole& r, int target) {
     mStop = 0;
     gOrder.targetsMarked = 0;
     gTurnOpened = 0;
-    const bool onEnemy = gCurRole.sideFlag == 0;
+    const bool onEnemy = !TurnAimsAtParty(gCurRole);
     if (target >= 0 && onEnemy) {
         RetargetAllies(slot, target);
         if (!IsStandingEnemy(target) && StandingEnemyCount() == 0)
@@ -416,7 +454,7 @@ void PerformManTurn(int slot, ManRole& r) {
     if (gTurnOpened == 0 && r.IsActing() == 0) {
         gTurnOpened = 1;
         UM = int16_t(id);
-        const bool onEnemy = gCurRole.sideFlag == 0;
+        const bool onEnemy = !TurnAimsAtParty(gCurRole);
         if (onEnemy && !r.IsTurnStarted() && gCurRole.manCommandSet == 0 && gSureCapture == 0 &&
             !IsStandingEnemy(r.GetActionTarget())) {
             const int next = FirstStandingEnemy();
@@ -446,6 +484,15 @@ int HighestEnemyLevel() {
     return level;
 }
 
+// Every fighting member has finished its retreat act: each standing member
+// proper has its bit. The bits decide, not gRetreatCount, which other
+// actions use too and which may not start from 0.
+bool EveryFighterRetreated() {
+    for (int s = 0; s < ManCount() && s < 10; ++s)
+        if (IsStandingMember(s) && IsMemberProper(gManRoles[s]) && !(gRetreatState & (1u << s))) return false;
+    return true;
+}
+
 void StepRetreat(int slot, ManRole& r) {
     const uint16_t bit = uint16_t(1u << slot);
     if (gRetreatState & kRetreatAsked) {
@@ -453,7 +500,7 @@ void StepRetreat(int slot, ManRole& r) {
         if ((gRetreatState & bit) || r.RunRetreatAct(0) == 0) return;
         gRetreatState |= bit;
         ++gRetreatCount;
-        if (int(gRetreatCount) < FightingPartySize() - int(gDownedMen)) return;
+        if (!EveryFighterRetreated()) return;
         const int level = HighestEnemyLevel();
         if (level < 0) {
             gRetreatState = 0;
@@ -474,7 +521,7 @@ void StepRetreat(int slot, ManRole& r) {
         r.EndRoleTurn();
         PlaySfx(kSoundRefused, int(gSfxVolume));
         gRetreatState = 0;
-        gRetreatCount = 0;
+        gRetreatCount = 1;
         Stop = mStop = 0;
         RaiseEventOnLiveEnemies(22);
         return;
@@ -515,6 +562,35 @@ int DrawOtherEnemy(int self) {
     return n > 0 ? pool[Random(n)] : -1;
 }
 
+// The member that lures enemy `id`: a standing member proper whose lure mark
+// names it while the lure effect holds; -1 none.
+int LuringMember(int id) {
+    for (int s = 0; s < ManCount(); ++s) {
+        const ManRole& m = gManRoles[s];
+        if (IsStandingMember(s) && IsMemberProper(m) && m.GetLureMark() == id && m.IsDamageTransferOn() == 1)
+            return s;
+    }
+    return -1;
+}
+
+// An enemy's one-target action begins on its target, or, when that role is
+// out, on the next slot of the same side that is not; the target stays when
+// none after it is left (the command application then turns or ends it).
+int FirstTargetNotOut(int target, bool onEnemies) {
+    const int count = onEnemies ? MonCount() : ManCount();
+    for (int t = target; t >= 0 && t < count; ++t) {
+        const Role& r = onEnemies ? static_cast<const Role&>(gMonRoles[t]) : gManRoles[t];
+        if (!r.IsOut()) return t;
+    }
+    return target;
+}
+
+// The lure marks that name enemy `id` go with it.
+void ClearLureMarks(int id) {
+    for (int s = 0; s < ManCount(); ++s)
+        if (gManRoles[s].GetLureMark() == id) gManRoles[s].SetLureMark(kNoLureMark);
+}
+
 void ChooseEnemyTurn(int id, MonRole& e) {
     if (e.IsRoleHeldByAilment() || e.IsOut() || e.defeated == 1) {
         if (e.IsRoleHeldByAilment() && !e.IsOut()) gTurn.heldEnemyNote = id + 1;
@@ -544,7 +620,8 @@ void ChooseEnemyTurn(int id, MonRole& e) {
                 onEnemies = true;
             }
         } else if (!onEnemies && !(word & 0xFF00) && e.IsRoleEffectBit5() == 0) {
-            const int t = ChooseEnemyTarget(e.GetMonTriggerPhase());
+            const int lurer = LuringMember(id);
+            const int t = lurer >= 0 ? lurer + 1 : ChooseEnemyTarget(e.GetMonTriggerPhase());
             target = t > 0 ? t - 1 : -1;
         }
         if (target < 0 && !onEnemies) target = DrawRandomPartyTarget(id);
@@ -595,12 +672,17 @@ void ChooseEnemyTurn(int id, MonRole& e) {
         uint32_t object = 0;
         if (e.ChooseMonAction(&object) == 0 && e.GetCommand() == 0 && e.GetSubCommand() == 0) e.SetCommand(1);
         gMonCommands[id].sideFlag = e.IsActionFlag1() ? 1 : 0;
-        if (e.IsActionSupportive() == 1) target = id;
+        if (e.IsActionSupportive() == 1) {
+            // It helps itself: the turn aims at the enemies' own side.
+            target = id;
+            onEnemies = true;
+        }
         if (e.IsActionFlag0() == 1) {
             gMonCommands[id].wholeSide = 1;
             ALk1 = 0;
         }
     }
+    if (gMonCommands[id].wholeSide == 0) target = FirstTargetNotOut(target, onEnemies);
     e.BeginRoleAction(int16_t(target));
     e.StartActionTimer();
     gMonTimerRunning[id] = 1;
@@ -783,6 +865,7 @@ void RunEnemyStep(int id) {
     e.PlayMonTriggerAct();
     if (BookDefeat(id, 0) == 1) {
         gDyingMark[id] = -1;
+        ClearLureMarks(id);
         gLastDowned = -1;
         ReleaseIdleTime();
     }

@@ -24,6 +24,7 @@ ActRecord gDialogCaptions[4];
 ActRecord gDialogNextButton;
 ActRecord gDialogEndButton;
 uint32_t gPageTurnRequest = 0;
+uint32_t gDialogFastForward = 0;
 DialogToScreenFn gDialogToScreen = DialogAnchorIdentity;
 
 void DialogAnchorIdentity(int32_t*, int32_t*) {}
@@ -550,6 +551,7 @@ void RemoveGoneNodes() {
 } // namespace
 
 void DlgMessage() {
+    if (gDialogFastForward) gPageTurnRequest = 1;
     gFontLarge.SetTarget(kDialogCanvasWidth, kDialogCanvasHeight);
     for (DialogNode* n = gDialogList; n; n = n->next) {
         if (n->flags & kDlgEnded) {
@@ -600,6 +602,7 @@ void ResetDlgMessage() {
     for (int i = 0; i < 4; ++i) gDialogFrames[i] = gDialogCaptions[i] = ActRecord{};
     gDialogNextButton = gDialogEndButton = ActRecord{};
     gPageTurnRequest = 0;
+    gDialogFastForward = 0;
     gDialogToScreen = DialogAnchorIdentity;
     gReportedNext = gReportedEnd = gReportedSpeaker = Reported{};
     std::memset(gCanvas, 0, sizeof gCanvas);

@@ -35,6 +35,10 @@ extern ActRecord gDialogEndButton;
 // The page-turn request the walking code sets each frame: 1 for a fresh
 // click, one more for the first frame of the confirm key. DlgMessage clears it.
 extern uint32_t gPageTurnRequest;
+// The dialogs' fast-forward switch (a debug switch; the battle's debug key F9
+// toggles it): while it is 1 every frame is a page-turn request of 1, so
+// the pages show at once and turn by themselves.
+extern uint32_t gDialogFastForward;
 
 // Map pixels to screen pixels for the point a box grows from (a speaker's
 // position or a node's anchor). The world sets it to its camera; the

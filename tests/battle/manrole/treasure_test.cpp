@@ -34,6 +34,7 @@ TEST_F(TreasureTest, LevelsTakeEveryPointOnceAndNeverWrap) {
         {3, 10, 10, 4, 120, 1},
         {3, 10, 9, 3, 1, 0},
         {7, 5, 305, 9, 300, 1},     // 5 ends level 7, 300 ends level 8
+        {15, 1, 1, 16, 513, 1},     // from level 16 on a level takes 513
         {16, 1, 1, 17, 513, 1},
     };
     for (const auto& c : cases) {

@@ -285,6 +285,27 @@ TEST_F(FightScriptTest, SilverNeverWraps) {
     EXPECT_TRUE(IsFlag(6));
 }
 
+// Paying silver (instruction 88): a price at most the silver held is paid
+// and the script jumps, exactly the silver held too; a higher one goes on.
+TEST_F(FightScriptTest, PayingExactlyTheSilverHeldPaysAndJumps) {
+    const struct {
+        uint32_t held, price;
+        bool pays;
+    } cases[] = {{30, 30, true}, {30, 31, false}, {0, 0, true}, {0, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.price << " of " << c.held);
+        ResetStoryFlags();
+        SetFlag(30);
+        gTalkVar[0] = c.held;
+        Load("battle 1\n  paysilver " + std::to_string(c.price) +
+             " paid\n  setflag 1\n  end\npaid:\n  setflag 2\n  end\n");
+        RunToEnd();
+        EXPECT_EQ(IsFlag(2) != 0, c.pays);
+        EXPECT_EQ(IsFlag(1) != 0, !c.pays);
+        EXPECT_EQ(gTalkVar[0], c.pays ? c.held - c.price : c.held);
+    }
+}
+
 TEST_F(FightScriptTest, TheSpoilsListStopsAtTen) {
     std::string src = "battle 1\n";
     for (int i = 0; i < 12; ++i) src += "  spoil " + std::to_string(100 + i) + "\n";

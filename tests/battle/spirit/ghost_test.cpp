@@ -343,7 +343,9 @@ TEST_F(GhostTest, TheRevertNeverPassesTheMaximum) {
     EXPECT_EQ(m.RunRevertAct(), 1u);
     EXPECT_EQ(Traces(), traces + 1);
     EXPECT_EQ(m.out, 0u);
-    EXPECT_EQ(gDownedMen, 0);
+    // The party's count of downed members went back when the fall was
+    // booked (the revert's start); its end leaves the count alone.
+    EXPECT_EQ(gDownedMen, 1);
     EXPECT_EQ(m.baseStats->status & kStatusDown, 0);
     EXPECT_EQ(m.baseStats->gauge[0], 400);  // 40 % with skill value 0
     EXPECT_EQ(gRevertRunning, 0u);

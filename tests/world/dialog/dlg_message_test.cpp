@@ -414,4 +414,21 @@ TEST_F(DlgMessageTest, NoWaitDialogIgnoresThePlayer) {
     EXPECT_EQ(n->pageStart, 0u);
 }
 
+// The fast-forward switch (a debug switch) makes every frame a page-turn
+// request: the pages show at once and the dialog runs to its end without a
+// key.
+TEST_F(DlgMessageTest, TheFastForwardSwitchTurnsThePagesByItself) {
+    DialogNode* n = Open("AB%PCD%Q", 10, 2);
+    Frames(12);
+    EXPECT_EQ(Page(n), "AB%PCD%Q");  // no key: the first page waits
+    gDialogFastForward = 1;
+    int frames = 0;
+    while (gDialogList != nullptr && frames < 20) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(gDialogList, nullptr);
+    EXPECT_LT(frames, 5);
+}
+
 } // namespace

@@ -152,6 +152,21 @@ TEST_F(ObjTablesTest, ActionRecordFields) {
     EXPECT_EQ(b.value, 99u);
 }
 
+// Tags the action record does not list carry no payload: a tag 32 (or 33)
+// is passed over and the tag after it is read in full. The defeat display of
+// byte 43 has no tag in the file and stays as the caller left it.
+TEST_F(ObjTablesTest, UnlistedActionTagsCarryNoPayload) {
+    TagStream s;
+    s.Tag(0).U32(250).U16(3).U16(77);
+    s.Tag(32).Word(2, 6).Tag(33).Word(8, 0x10);
+    WriteMon({{1, Item("x")}}, {{9, s.End()}});
+    ActionRecord a{};
+    ASSERT_EQ(ReadActionRecord(&a, 9), 1);
+    EXPECT_EQ(a.duration, 6);
+    EXPECT_EQ(a.word20, 0x10);
+    EXPECT_EQ(a.defeatEffect, 0);
+}
+
 class LevelTest : public ObjTablesTest {
 protected:
     void WriteLevels() {

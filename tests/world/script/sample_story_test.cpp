@@ -176,7 +176,7 @@ TEST(StoryTables, ActionFieldsReadBackWhereTheTablePutsThem) {
     std::string error;
     ASSERT_TRUE(ParseStoryObjects("action 7 70000 3 0x40 flags=0x100089 mask=0x10 followup=9 kind=0x31 second=5 "
                                   "rate=120 resist=4 effect=6001 preset=12 steal=6 pointx=-20 pointy=300 "
-                                  "duration=3 defeat=2\n",
+                                  "duration=3\n",
                                   &story, &error))
         << error;
     const std::vector<uint8_t>& bytes = story.actions.at(7);
@@ -200,7 +200,6 @@ TEST(StoryTables, ActionFieldsReadBackWhereTheTablePutsThem) {
     EXPECT_EQ(int16_t(a.word38), -20);
     EXPECT_EQ(a.word40, 300);
     EXPECT_EQ(a.duration, 3);
-    EXPECT_EQ(a.defeatEffect, 2);
 }
 
 TEST(StoryGrid, CellsTakeTheirTilesAndMarkersTheTileWestOfThem) {
