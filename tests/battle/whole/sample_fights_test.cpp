@@ -290,6 +290,17 @@ protected:
         }
         return false;
     }
+    // A new game's hero in fight `fight` (the random numbers from `seed`),
+    // its staging run to the turns.
+    void StartFightAtItsTurns(uint32_t fight, uint32_t seed) {
+        StartNewGame();
+        FinishOpening();
+        InitRandom(seed);
+        gFightRequest = kFightRequested | fight;
+        Frames(1);
+        ASSERT_EQ(gInBattle, 1u);
+        ASSERT_TRUE(RunStagingToTheTurns());
+    }
 };
 
 TEST_P(SampleFightsTest, LoadsAndRunsItsStagingWithNoErrorBox) {
@@ -324,15 +335,9 @@ TEST_P(SampleFightsTest, LoadsAndRunsItsStagingWithNoErrorBox) {
 // passes without a turn, the menu state or the script moving.
 TEST_P(SampleFightsTest, PlaysToItsEndOnAutoAttack) {
     const FightFacts& f = GetParam();
-    StartNewGame();
-    FinishOpening();
-    InitRandom(31);
+    ASSERT_NO_FATAL_FAILURE(StartFightAtItsTurns(f.fight, 31));
     const uint32_t map = gCurrentMap;
     const uint32_t experience = gMemberStats[0].experience, silver = gTalkVar[0];
-    gFightRequest = kFightRequested | f.fight;
-    Frames(1);
-    ASSERT_EQ(gInBattle, 1u);
-    ASSERT_TRUE(RunStagingToTheTurns());
     gAutoAttack = 1;
     int quiet = 0, frames = 0, reading = 0;
     FigScriptView last = FigScriptState();
@@ -382,15 +387,9 @@ TEST_P(SampleFightsTest, PlaysToItsEndOnAutoAttack) {
 TEST_P(SampleFightsTest, TheRetreatKeyLeavesWhereTheFightAllowsIt) {
     constexpr int kKeyRetreat = 18;
     const FightFacts& f = GetParam();
-    StartNewGame();
-    FinishOpening();
-    InitRandom(32);
+    ASSERT_NO_FATAL_FAILURE(StartFightAtItsTurns(f.fight, 32));
     const uint32_t map = gCurrentMap;
     const uint32_t experience = gMemberStats[0].experience, silver = gTalkVar[0];
-    gFightRequest = kFightRequested | f.fight;
-    Frames(1);
-    ASSERT_EQ(gInBattle, 1u);
-    ASSERT_TRUE(RunStagingToTheTurns());
     const bool allowed = f.fight != 1;
     std::set<std::string> seen;  // the battle messages that came up
     auto note = [&] {
