@@ -23,6 +23,7 @@
 #include "battle/battle_state.h"
 #include "battle/effects/effect_layers.h"
 #include "battle/hud/battle_hud.h"
+#include "battle/hud/hud_pieces.h"
 #include "battle/hud/hud_state.h"
 #include "battle/manrole/man_texts.h"
 #include "battle/role/mon_record.h"
@@ -713,6 +714,7 @@ int RowTreasureStrike(Ctx& c) {
     if (c.first) gStaggerTick = 0;
     if (gStaggerTick == 0) {
         if (!gPerformers.skill(c.m, c.t, c.code)) return 0;
+        ClearRewardAct();
         ResetDigitCounter(c.m->GetTreasureLevel(&gFameList3));
         RollCounterDigits();
         gStaggerTick = 1;
@@ -727,6 +729,9 @@ int RowTreasureStrike(Ctx& c) {
         }
         DrawTreasureCounter(true);
         Sound(186);
+        // The counter is the reward roulette: its locked digits give the
+        // battle's reward (experience, silver or treasure bonus).
+        DrawBattleReward();
         gStaggerTick = kRollFrames + 1;
     }
     if (c.t != nullptr) {

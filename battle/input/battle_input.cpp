@@ -17,6 +17,7 @@
 #include "battle/results/battle_results.h"
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
+#include "battle/turn/turn_texts.h"
 #include "draw/dialog_node.h"
 #include "draw/rle.h"
 #include "platform/plat_clock.h"

@@ -1,8 +1,6 @@
 // The command menus' own texts, as Big5 bytes.
 #pragma once
 
-// "無法撤退!!"
-inline constexpr char kNoRetreatText[] = "\xB5\x4C\xAA\x6B\xBA\x4D\xB0\x68\x21\x21";
 // "法寶經驗不足,無法繼續蓄勁!!"
 inline constexpr char kChargeTooLowText[] = "\xAA\x6B\xC4\x5F\xB8\x67\xC5\xE7\xA4\xA3\xA8\xAC\x2C\xB5\x4C\xAA\x6B\xC4\x7E\xC4\xF2\xBB\x57\xAB\x6C\x21\x21";
 // "體力點數不夠!!"

@@ -5,7 +5,11 @@
 #include "base/settings.h"
 #include "battle/action/action_texts.h"
 #include "battle/battle_start.h"
+#include "battle/hud/hud_state.h"
+#include "battle/hud/hud_texts.h"
 #include "battle/input/menu_choice.h"
+#include "battle/results/battle_results.h"
+#include "battle/screen/battle_messages.h"
 #include "draw/tsw_pack.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/screen_buffer.h"
@@ -17,6 +21,7 @@
 #include "battle/turn/turn_state.h"
 #include "platform/headless/headless.h"
 #include "tests/battle/action/action_fixture.h"
+#include "tests/battle/role/scripted_random.h"
 #include "world/story_flags.h"
 
 namespace {
@@ -839,6 +844,45 @@ TEST_F(TreasureStrikeTest, TheCounterRollsAtItsPlaceThenLocksWithItsSound) {
     EXPECT_EQ(lockFrame, counterFrames.back());
     EXPECT_EQ(heard.Count(186), 1);
     EXPECT_EQ(e.shown[0].sprite, 9097);
+}
+
+// The counter is the battle's reward roulette: once its digits lock, what
+// they show is read as the roulette's reward for the results. Two digits of
+// 0..5 each step on five times while they roll: the draws 1, 1 stop on 0, 0
+// (20 per cent more experience), 2, 2 on 1, 1 (10 points of treasure
+// experience), 1, 2 on two different digits (nothing).
+TEST_F(TreasureStrikeTest, TheLockedCounterGivesTheRoulettesReward) {
+    const struct {
+        int first, second;     // the digits' draws
+        uint16_t expBonus, treasureBonus;
+        const char* message;   // the reward's message; null: none
+    } cases[] = {
+        {1, 1, 20, 0, kTextExpBonus},
+        {2, 2, 0, 10, kTextTreasureExp},
+        {1, 2, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ", " + std::to_string(c.second));
+        ResetBattleServices();
+        ManRole& m = Party(0, 0);
+        Enemy(0, 300);
+        Turn(20);
+        m.SetCommand(37);
+        ScriptRandom({c.first, c.second});
+        for (int frame = 0; frame < 60 && PartyFrame(0, 0) == 0; ++frame) {}
+        EXPECT_EQ(gExpBonus, c.expBonus);
+        EXPECT_EQ(gHud.treasureBonus, c.treasureBonus);
+        std::string expected;
+        if (c.message) {
+            char text[96];
+            std::snprintf(text, sizeof text, c.message, c.expBonus + c.treasureBonus);
+            expected = text;
+        }
+        std::string posted;
+        for (const BattleMessage* msg = gBattleMsgs; msg; msg = msg->next)
+            if (std::string(msg->text) == expected) posted = msg->text;
+        EXPECT_EQ(posted, expected);
+    }
 }
 
 }  // namespace

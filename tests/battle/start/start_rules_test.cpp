@@ -65,6 +65,7 @@ protected:
     void TearDown() override {
         ResetBattleServices();
         CloseObjFiles();
+        FreeSurface(gBackBuffer);
         gBackBuffer = nullptr;
         ResetDisplay();
         ResetDrawKernel();

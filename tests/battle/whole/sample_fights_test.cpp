@@ -21,6 +21,10 @@
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
 #include "battle/script/fight_script.h"
+#include "battle/input/input_state.h"
+#include "battle/screen/battle_messages.h"
+#include "battle/turn/turn_state.h"
+#include "battle/turn/turn_texts.h"
 #include "platform/headless/headless.h"
 #include "tools/fig_asm.h"
 #include "tools/sample_story.h"
@@ -286,6 +290,17 @@ protected:
         }
         return false;
     }
+    // A new game's hero in fight `fight` (the random numbers from `seed`),
+    // its staging run to the turns.
+    void StartFightAtItsTurns(uint32_t fight, uint32_t seed) {
+        StartNewGame();
+        FinishOpening();
+        InitRandom(seed);
+        gFightRequest = kFightRequested | fight;
+        Frames(1);
+        ASSERT_EQ(gInBattle, 1u);
+        ASSERT_TRUE(RunStagingToTheTurns());
+    }
 };
 
 TEST_P(SampleFightsTest, LoadsAndRunsItsStagingWithNoErrorBox) {
@@ -320,15 +335,9 @@ TEST_P(SampleFightsTest, LoadsAndRunsItsStagingWithNoErrorBox) {
 // passes without a turn, the menu state or the script moving.
 TEST_P(SampleFightsTest, PlaysToItsEndOnAutoAttack) {
     const FightFacts& f = GetParam();
-    StartNewGame();
-    FinishOpening();
-    InitRandom(31);
+    ASSERT_NO_FATAL_FAILURE(StartFightAtItsTurns(f.fight, 31));
     const uint32_t map = gCurrentMap;
     const uint32_t experience = gMemberStats[0].experience, silver = gTalkVar[0];
-    gFightRequest = kFightRequested | f.fight;
-    Frames(1);
-    ASSERT_EQ(gInBattle, 1u);
-    ASSERT_TRUE(RunStagingToTheTurns());
     gAutoAttack = 1;
     int quiet = 0, frames = 0, reading = 0;
     FigScriptView last = FigScriptState();
@@ -366,6 +375,66 @@ TEST_P(SampleFightsTest, PlaysToItsEndOnAutoAttack) {
         EXPECT_GT(gTalkVar[0], silver);
         EXPECT_EQ(gCurrentMap, map);
     }
+}
+
+// The retreat key (G) on the hero's command menu, as a player meets it: the
+// training fight forbids retreat ("無法撤退!!", sound 140, the menu stays);
+// the woods and the shrine allow it: each press asks for the retreat, the
+// party turns away and rolls against the highest enemy level; a failed roll
+// ("撤退失敗!!") gives the turn back and the next menu is pressed again,
+// until "撤退成功!!": the party leaves (the leaving page), the fight is
+// over, not lost, and pays nothing.
+TEST_P(SampleFightsTest, TheRetreatKeyLeavesWhereTheFightAllowsIt) {
+    constexpr int kKeyRetreat = 18;
+    const FightFacts& f = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartFightAtItsTurns(f.fight, 32));
+    const uint32_t map = gCurrentMap;
+    const uint32_t experience = gMemberStats[0].experience, silver = gTalkVar[0];
+    const bool allowed = f.fight != 1;
+    std::set<std::string> seen;  // the battle messages that came up
+    auto note = [&] {
+        for (const BattleMessage* m = gBattleMsgs; m; m = m->next) seen.insert(m->text);
+    };
+    int presses = 0;
+    bool leaving = false;
+    for (int frame = 0; frame < 12000 && gInBattle == 1 && presses < 12; ++frame) {
+        if (gDialogList != nullptr) FreeDialogList();
+        leaving = leaving || fMenu == 104;
+        if (SEL == 20 && fMenu == 1 && gRetreatState == 0 && gPanelOpenStep == 6) {
+            ++presses;
+            Press(kKeyRetreat);
+            note();
+            if (!allowed) {
+                // Refused: the menu stays as it was, the battle goes on.
+                EXPECT_EQ(gRetreatState, 0);
+                EXPECT_EQ(fMenu, 1);
+                EXPECT_EQ(SEL, 20);
+                break;
+            }
+            EXPECT_NE(gRetreatState, 0) << "the press asks for the retreat";
+            EXPECT_EQ(SEL, 0);
+            continue;
+        }
+        Frames(1);
+        note();
+    }
+    auto saw = [&](const char* text) { return seen.count(text) != 0; };
+    if (!allowed) {
+        EXPECT_TRUE(saw(kNoRetreatText));
+        EXPECT_EQ(presses, 1);
+        EXPECT_EQ(gInBattle, 1u);
+        return;
+    }
+    EXPECT_FALSE(saw(kNoRetreatText));
+    EXPECT_TRUE(saw(kRetreatDoneText)) << presses << " presses";
+    EXPECT_TRUE(leaving) << "the leaving page";
+    for (int frame = 0; frame < 300 && gInBattle == 1; ++frame) Frames(1);
+    ASSERT_EQ(gInBattle, 0u);
+    Frames(2);
+    EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{});
+    EXPECT_EQ(gCurrentMap, map) << "over, not lost: no talk 99";
+    EXPECT_EQ(gMemberStats[0].experience, experience);
+    EXPECT_EQ(gTalkVar[0], silver);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFight, SampleFightsTest, ::testing::ValuesIn(kFights),
