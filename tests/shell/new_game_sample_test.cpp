@@ -272,9 +272,10 @@ TEST_F(NewGameSampleTest, TheDirectionKeysWalkThePlayerCellByCell) {
     EXPECT_TRUE(HeadlessMessageBoxes().empty()) << HeadlessMessageBoxes().front().text;
 }
 
-// The story's people and objects block the way, as walls do: the player
-// walking into one stops beside it or slides round it, never onto its cell,
-// so two figures and their name labels never stand on one cell.
+// The story's people and objects block the way: the player walking into
+// one stops beside it, facing it, never on its cell (and is not slid round
+// it as round a wall), so two figures never stand on one cell and the talk
+// key reaches the one the player walked into.
 TEST_F(NewGameSampleTest, PeopleBlockThePlayersWay) {
     StartNewGame();
     FinishOpening();
@@ -313,8 +314,16 @@ TEST_F(NewGameSampleTest, PeopleBlockThePlayersWay) {
     }
     Key(kKeyUp, false);
     Frames(8);
-    EXPECT_LT(Player().y, gRole[stone].y) << "the player slid round the stone and walked on";
+    EXPECT_EQ(Player().x, gRole[stone].x) << "the player is not slid round the stone";
+    EXPECT_EQ(Player().y, gRole[stone].y + 16) << "the player stops below the stone";
     EXPECT_LT(Player().y, startY);
+    EXPECT_EQ(Player().act.dir, kFaceN);
+    Key(kKeyConfirm, true);
+    Frames(1);
+    Key(kKeyConfirm, false);
+    Frames(1);
+    EXPECT_FALSE(TalkIdle());
+    EXPECT_EQ(gTalkContext.guid, stoneGuid) << "the talk key reaches the stone";
     EXPECT_TRUE(HeadlessMessageBoxes().empty());
 }
 
