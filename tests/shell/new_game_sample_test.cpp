@@ -22,6 +22,8 @@
 #include "platform/plat_clock.h"
 #include "shell/game_frame.h"
 #include "shell/game_start.h"
+#include "draw/pixel_format.h"
+#include "tools/sample_art.h"
 #include "tools/sample_story.h"
 #include "world/map/floater.h"
 #include "world/map/map.h"
@@ -325,6 +327,38 @@ TEST_F(NewGameSampleTest, PeopleBlockThePlayersWay) {
     EXPECT_FALSE(TalkIdle());
     EXPECT_EQ(gTalkContext.guid, stoneGuid) << "the talk key reaches the stone";
     EXPECT_TRUE(HeadlessMessageBoxes().empty());
+}
+
+// The figures' name labels as the village shows them: each label stands
+// in its own figure's cell column and in the rows above the head, so the
+// labels of two figures on different cells never meet (beside each other
+// they read as two words, not "ELDHERO").
+TEST_F(NewGameSampleTest, EveryNameLabelStaysInItsFiguresCell) {
+    StartNewGame();
+    FinishOpening();
+    Frames(1);
+    const uint16_t white = ToScreenPixel(ArtRgb(31, 31, 31));
+    int looked = 0;
+    for (uint32_t i = 0; i < TotalRole; ++i) {
+        const RoleRecord& r = gRole[i];
+        if (!(r.flags & kRoleActive) || r.x % 16 != 0 || r.y % 16 != 0) continue;
+        // The figure's frame on the screen: 32 x 48 with the feet on the cell.
+        const int left = r.x - 8 - gCamera.left, top = r.y - 32 - gCamera.top;
+        if (left < 0 || top < 0 || left + kFigureWidth > 640 || top + kFigureHeight > 480) continue;
+        SCOPED_TRACE("role " + std::to_string(r.guid));
+        int label = 0;
+        for (int y = top; y < top + 16; ++y)
+            for (int x = left; x < left + kFigureWidth; ++x) {
+                if (HeadlessPixel(x, y) != white) continue;
+                ++label;
+                EXPECT_GE(x, left + kFigureLabelLeft) << "at " << x << "," << y;
+                EXPECT_LT(x, left + kFigureLabelLeft + kFigureLabelWidth) << "at " << x << "," << y;
+                EXPECT_LT(y, top + kFigureLabelRows) << "at " << x << "," << y;
+            }
+        EXPECT_GT(label, 8) << "the label is drawn";
+        ++looked;
+    }
+    EXPECT_GE(looked, 4) << "the hero and the people around the start";
 }
 
 } // namespace
