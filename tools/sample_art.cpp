@@ -387,6 +387,8 @@ std::vector<TswEntryData> DialogPictures() {
 // arrows for the eight facings (0..7), a plain arrow (8, 12, 13, 14), a
 // speech mark for talk (9, 10), a ring for an event cell (11), and the arrow
 // with a question mark while key 0x2E is held (15).
+bool CursorCentred(int qq) { return qq < 8 || qq == 9 || qq == 10 || qq == 11; }
+
 TswFrameData CursorFrame(int qq) {
     Canvas c(kCursorSize, kCursorSize, kArtKey);
     const uint16_t ink = ArtRgb(31, 31, 31), rim = ArtRgb(2, 2, 2);
@@ -434,8 +436,8 @@ struct SheetItem {
     int originX = 0;       // the act draws it this far left of its point
 };
 
-std::string StillStream(int picture, int frame, int originX = 0) {
-    const std::string origin = originX ? " XY " + Num(originX) + " 0" : "";
+std::string StillStream(int picture, int frame, int originX = 0, int originY = 0) {
+    const std::string origin = (originX || originY) ? " XY " + Num(originX) + " " + Num(originY) : "";
     return "SD 3" + origin + " RF " + Num(picture) + " PA " + Num(frame) + " ED PA " + Num(frame) + " OV";
 }
 
@@ -828,7 +830,12 @@ std::vector<TswEntryData> SystemPictures() {
 // entry 110 the frame of the battle's message banner.
 std::vector<PackEntryData> SystemActs() {
     std::vector<ActStreamData> sheet(22, ActStreamData{false, {}});
-    for (int qq = 0; qq < kCursorCount; ++qq) sheet[size_t(qq)] = Stream(StillStream(9001, kCursorFirstFrame + qq));
+    // The pointer's point is the act's origin: the tip of the plain arrows,
+    // the centre of the direction arrows, the talk marks and the ring.
+    for (int qq = 0; qq < kCursorCount; ++qq) {
+        const int origin = CursorCentred(qq) ? kCursorSize / 2 : 1;
+        sheet[size_t(qq)] = Stream(StillStream(9001, kCursorFirstFrame + qq, origin, origin));
+    }
     sheet[20] = Stream("SD 6 RF " + Num(kDialogNextPicture) + " PA 0 ED PA 1 OV");
     sheet[21] = Stream(StillStream(kDialogEndPicture, 0));
     std::vector<ActStreamData> timer;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/game_state.h"
+#include "base/input.h"
 #include "base/memory.h"
 #include "base/random.h"
 #include "draw/act_pack.h"
@@ -359,6 +360,56 @@ TEST_F(NewGameSampleTest, EveryNameLabelStaysInItsFiguresCell) {
         ++looked;
     }
     EXPECT_GE(looked, 4) << "the hero and the people around the start";
+}
+
+// The pointer on the map: the game draws its own (the window hides the
+// system's), with its point where the mouse is: the direction arrow that
+// shows the way is centred on the point, not hung below and right of it. A
+// mouse that rests 451 frames hides it (story flag 9), and it shows again
+// at the next movement.
+TEST_F(NewGameSampleTest, ThePointerIsDrawnOnItsPointAndHidesWhileTheMouseRests) {
+    StartNewGame();
+    FinishOpening();
+    Frames(452);
+    ASSERT_TRUE(IsFlag(kFlagIdle));
+    const uint16_t ink = ToScreenPixel(ArtRgb(31, 31, 31));
+    constexpr int kAround = 24;
+    // The white pixels within kAround of (px, py): their bounding box.
+    struct Box {
+        int n = 0, x0 = 640, y0 = 480, x1 = -1, y1 = -1;
+    };
+    auto inkAround = [ink](int px, int py) {
+        Box b;
+        for (int y = py - kAround; y <= py + kAround; ++y)
+            for (int x = px - kAround; x <= px + kAround; ++x) {
+                if (x < 0 || y < 0 || x >= 640 || y >= 480 || HeadlessPixel(x, y) != ink) continue;
+                ++b.n;
+                b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+            }
+        return b;
+    };
+    // A point of plain ground, away from the hero (the arrow points the way
+    // from the hero to the point).
+    int px = -1, py = -1;
+    for (int y = 60; y < 440 && px < 0; y += 20)
+        for (int x = 60; x < 580 && px < 0; x += 20)
+            if (inkAround(x, y).n == 0 && std::abs(x - (Player().x - gCamera.left)) > 64) px = x, py = y;
+    ASSERT_GE(px, 0) << "a stretch of plain ground";
+    gInput.SetMousePos(px, py);
+    Frames(1);
+    EXPECT_FALSE(IsFlag(kFlagIdle));
+    const Box shown = inkAround(px, py);
+    EXPECT_GT(shown.n, 10) << "the pointer is drawn";
+    EXPECT_LT(shown.x0, px) << "the arrow lies round its point";
+    EXPECT_GT(shown.x1, px);
+    EXPECT_LT(shown.y0, py);
+    EXPECT_GT(shown.y1, py);
+    Frames(451);
+    EXPECT_TRUE(IsFlag(kFlagIdle));
+    EXPECT_EQ(inkAround(px, py).n, 0) << "a resting mouse hides the pointer";
+    gInput.SetMousePos(px + 4, py);
+    Frames(1);
+    EXPECT_GT(inkAround(px + 4, py).n, 10) << "a movement shows it again";
 }
 
 } // namespace
