@@ -16,15 +16,8 @@ namespace {
 
 class KeyPressSampleTest : public SampleGameTest {
 protected:
-    // A game key held down for `ms` milliseconds of the clock, then let go
-    // and left up for `upMs` (more than the 120 ms of a quick second press,
-    // which would make a run).
-    static void Hold(int record, int ms, int upMs = 175) {
-        Key(record, true);
-        for (int held = 0; held < ms; held += int(kFrameMs)) Frames(1);
-        Key(record, false);
-        for (int up = 0; up < upMs; up += int(kFrameMs)) Frames(1);
-    }
+    // Up longer than the 120 ms of a quick second press, which would run.
+    static constexpr int kPastQuickPress = 175;
     static const RoleRecord& Player() { return gRole[gPlayerRole]; }
 };
 
@@ -37,12 +30,12 @@ TEST_F(KeyPressSampleTest, ATapWalksOneCellAndAHeldKeyWalksOn) {
     for (int ms : {20, 40, 60, 120, 140}) {
         SCOPED_TRACE(std::to_string(ms) + " ms");
         const int32_t x = Player().x;
-        Hold(kKeyRight, ms);
+        Hold(kKeyRight, ms, kPastQuickPress);
         EXPECT_EQ(Player().x, x + 16);
         EXPECT_EQ(Player().x % 16, 0);
     }
     const int32_t x = Player().x;
-    Hold(kKeyRight, 280);  // eight frames down: two cells
+    Hold(kKeyRight, 280, kPastQuickPress);  // eight frames down: two cells
     EXPECT_EQ(Player().x, x + 32);
     EXPECT_TRUE(HeadlessMessageBoxes().empty());
 }
@@ -55,16 +48,16 @@ TEST_F(KeyPressSampleTest, EndingTheGameAsksFirstHoweverLongTheKeyIsHeld) {
     FinishOpening();
     gMenuRequest = kMenuPending | kMenuRoot;
     Frames(2);
-    for (int i = 0; i < 5; ++i) Hold(kMenuKeyRight, 35, 70);
+    for (int i = 0; i < 5; ++i) Hold(kMenuKeyRight, 35);
     ASSERT_EQ(gMenu.pageIndex, kPageSystem);
-    Hold(kMenuKeyReturn, 35, 70);
+    Hold(kMenuKeyReturn, 35);
     ASSERT_EQ(gMenu.depth, kDepthPage);
-    for (int i = 0; i < 4; ++i) Hold(kMenuKeyRight, 35, 70);
+    for (int i = 0; i < 4; ++i) Hold(kMenuKeyRight, 35);
     ASSERT_EQ(gSystem.entry, kSysLeave);
-    Hold(kMenuKeyReturn, 35, 70);
+    Hold(kMenuKeyReturn, 35);
     ASSERT_EQ(gSystem.state, kSysInside);
     ASSERT_EQ(gSystem.row, 0) << "end the game";
-    Hold(kMenuKeyReturn, 600, 70);
+    Hold(kMenuKeyReturn, 600);
     EXPECT_EQ(gSystem.state, kSysAsking) << "the question is asked";
     EXPECT_FALSE(gSystem.leaving);
     EXPECT_EQ(gGameMode & kModeQuit, 0u);

@@ -50,22 +50,18 @@ protected:
         }
         return done();
     }
-    // A game key held down for `ms` milliseconds of the clock (the frames
-    // come every 35 ms, as on a player's machine), then let go.
-    static void Hold(int record, int ms) {
-        Key(record, true);
-        for (int held = 0; held < ms; held += int(kFrameMs)) Frames(1);
-        Key(record, false);
-        Frames(2);
+    // The village's merchant after the opening talk (TotalRole when absent).
+    uint32_t MerchantAfterTheOpening() {
+        StartNewGame();
+        if (!ConfirmDialogsUntil([] { return TalkIdle(); }, 3000)) return TotalRole;
+        for (uint32_t i = 0; i < TotalRole; ++i)
+            if (gRole[i].guid == kMerchantGuid) return i;
+        return TotalRole;
     }
     // The opening, then the merchant's talk up to its shop's list.
     void OpenTheMerchantsList() {
-        StartNewGame();
-        ASSERT_TRUE(ConfirmDialogsUntil([] { return TalkIdle(); }, 3000)) << "the opening talk ends";
-        uint32_t merchant = TotalRole;
-        for (uint32_t i = 0; i < TotalRole; ++i)
-            if (gRole[i].guid == kMerchantGuid) merchant = i;
-        ASSERT_LT(merchant, TotalRole) << "the merchant stands in the village";
+        const uint32_t merchant = MerchantAfterTheOpening();
+        ASSERT_LT(merchant, TotalRole) << "the opening ends and the merchant stands in the village";
         StartRoleTalk(merchant);
         ASSERT_TRUE(ConfirmDialogsUntil(
             [] { return (gMenuRequest & kMenuKindMask) == kMenuShop && gShop.state == kShopChoosing; }, 600));
@@ -79,12 +75,8 @@ protected:
 };
 
 TEST_F(ShopSampleTest, TheMerchantSellsAHerbAndTheShopCloses) {
-    StartNewGame();
-    ASSERT_TRUE(ConfirmDialogsUntil([] { return TalkIdle(); }, 3000)) << "the opening talk ends";
-    uint32_t merchant = TotalRole;
-    for (uint32_t i = 0; i < TotalRole; ++i)
-        if (gRole[i].guid == kMerchantGuid) merchant = i;
-    ASSERT_LT(merchant, TotalRole) << "the merchant stands in the village";
+    const uint32_t merchant = MerchantAfterTheOpening();
+    ASSERT_LT(merchant, TotalRole) << "the opening ends and the merchant stands in the village";
     const uint32_t money = gTalkVar[0];
     const int herbs = Herbs();
 

@@ -26,20 +26,7 @@ std::string Near(uint16_t c) {
     return text;
 }
 
-class TalkXvfb : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const std::string missing = MissingTools({"xvfb-run", "xdotool", "xwd", "flock"});
-        if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
-        const std::string tool = BuildTreeProgram("make_sample");
-        for (const std::string& p : {program, tool, colours})
-            ASSERT_EQ(access(p.c_str(), X_OK), 0) << "no program at " << p;
-        ASSERT_EQ(std::system(("'" + tool + "' '" + folder.Path() + "' >/dev/null").c_str()), 0);
-    }
-    const std::string program = BuildTreeProgram("KYV102e_Simp");
-    const std::string colours = BuildTreeProgram("xwd_colours");
-    InstallFolder folder;
-};
+class TalkXvfb : public SampleOnVirtualDisplay {};
 
 TEST_F(TalkXvfb, PressingTowardOrClickingAPersonTalksAndATapWalksOneCell) {
     const std::string& dir = folder.Path();
