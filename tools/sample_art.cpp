@@ -1,6 +1,7 @@
 #include "tools/sample_art.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdlib>
 
@@ -123,6 +124,58 @@ uint16_t StoryTileColour(int tile) { return StoryTilePixels(tile)[17]; }
 
 namespace {
 
+// A small font for the figures' name labels, five rows high: three columns
+// a letter, four for M, N and W; each row's bits from the left.
+struct TinyGlyph {
+    char c;
+    int w;
+    uint8_t rows[5];
+};
+constexpr TinyGlyph kTinyGlyphs[] = {
+    {'A', 3, {2, 5, 7, 5, 5}},  {'B', 3, {6, 5, 6, 5, 6}},  {'C', 3, {3, 4, 4, 4, 3}},
+    {'D', 3, {6, 5, 5, 5, 6}},  {'E', 3, {7, 4, 6, 4, 7}},  {'F', 3, {7, 4, 6, 4, 4}},
+    {'G', 3, {3, 4, 5, 5, 3}},  {'H', 3, {5, 5, 7, 5, 5}},  {'I', 3, {7, 2, 2, 2, 7}},
+    {'J', 3, {1, 1, 1, 5, 2}},  {'K', 3, {5, 5, 6, 5, 5}},  {'L', 3, {4, 4, 4, 4, 7}},
+    {'M', 4, {9, 15, 15, 9, 9}}, {'N', 4, {9, 13, 11, 9, 9}}, {'O', 3, {2, 5, 5, 5, 2}},
+    {'P', 3, {6, 5, 6, 4, 4}},  {'Q', 3, {2, 5, 5, 6, 3}},  {'R', 3, {6, 5, 6, 5, 5}},
+    {'S', 3, {3, 4, 2, 1, 6}},  {'T', 3, {7, 2, 2, 2, 2}},  {'U', 3, {5, 5, 5, 5, 7}},
+    {'V', 3, {5, 5, 5, 5, 2}},  {'W', 4, {9, 9, 15, 15, 9}}, {'X', 3, {5, 5, 2, 5, 5}},
+    {'Y', 3, {5, 5, 2, 2, 2}},  {'Z', 3, {7, 1, 2, 4, 7}},  {'0', 3, {2, 5, 5, 5, 2}},
+    {'1', 3, {2, 6, 2, 2, 7}},  {'2', 3, {6, 1, 2, 4, 7}},  {'3', 3, {6, 1, 2, 1, 6}},
+    {'4', 3, {5, 5, 7, 1, 1}},  {'5', 3, {7, 4, 6, 1, 6}},  {'6', 3, {3, 4, 6, 5, 2}},
+    {'7', 3, {7, 1, 2, 2, 2}},  {'8', 3, {2, 5, 2, 5, 2}},  {'9', 3, {2, 5, 3, 1, 6}},
+};
+constexpr int kTinyGap = 1, kTinyHeight = 5;
+
+const TinyGlyph* FindTinyGlyph(char ch) {
+    ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    for (const TinyGlyph& g : kTinyGlyphs)
+        if (g.c == ch) return &g;
+    return nullptr;
+}
+
+// A blank (or a character without a glyph) is as wide as a letter.
+int TinyTextWidth(const std::string& text) {
+    int w = 0;
+    for (char ch : text) {
+        const TinyGlyph* g = FindTinyGlyph(ch);
+        w += (g ? g->w : 3) + kTinyGap;
+    }
+    return w ? w - kTinyGap : 0;
+}
+
+void TinyText(Canvas& c, int x, int y, const std::string& text, uint16_t colour) {
+    for (char ch : text) {
+        const TinyGlyph* g = FindTinyGlyph(ch);
+        const int w = g ? g->w : 3;
+        if (g)
+            for (int row = 0; row < kTinyHeight; ++row)
+                for (int col = 0; col < w; ++col)
+                    if (g->rows[row] & (1 << (w - 1 - col))) c.Set(x + col, y + row, colour);
+        x += w + kTinyGap;
+    }
+}
+
 // Direction offsets in the facing order N, S, W, E, NW, SE, SW, NE.
 const int kDirDx[8] = {0, 0, -1, 1, -1, 1, -1, 1};
 const int kDirDy[8] = {-1, 1, 0, 0, -1, 1, 1, -1};
@@ -140,7 +193,7 @@ TswFrameData FigureFrame(const FigureSpec& f, int dir, int pose) {
     c.Rect(17 - legDx, 36, 21 - legDx, 46 - std::max(0, -legDy), outline);
     c.Rect(8, 21 + bob, 24, 37 + bob, f.colour);
     c.Frame(8, 21 + bob, 24, 37 + bob, outline);
-    c.Disc(16, 14 + bob, 6, skin);
+    c.Disc(16, kFigureHeadY + bob, 5, skin);
     // The facing: an arrow on the body from its centre, and the eyes on the
     // head's side toward it (none from behind).
     const int cx = 16, cy = 29 + bob;
@@ -148,16 +201,37 @@ TswFrameData FigureFrame(const FigureSpec& f, int dir, int pose) {
     c.Disc(cx + 6 * kDirDx[dir], cy + 6 * kDirDy[dir], 1, white);
     if (kDirDy[dir] >= 0 || kDirDx[dir] != 0) {
         const int ex = 16 + 3 * kDirDx[dir];
-        if (kDirDx[dir] == 0) c.Set(ex - 2, 14 + bob, outline), c.Set(ex + 2, 14 + bob, outline);
-        else c.Set(ex, 14 + bob, outline);
+        if (kDirDx[dir] == 0) c.Set(ex - 2, kFigureHeadY + bob, outline), c.Set(ex + 2, kFigureHeadY + bob, outline);
+        else c.Set(ex, kFigureHeadY + bob, outline);
     }
-    c.CentredText(0, f.label.substr(0, 5), 1, white);
+    const FigureLabelLines lines = SplitFigureLabel(f.label);
+    const int top = lines.second.empty() ? kTinyHeight + 1 : 0;
+    for (int i = 0; i < 2; ++i) {
+        const std::string& line = i == 0 ? lines.first : lines.second;
+        TinyText(c, kFigureLabelLeft + (kFigureLabelWidth - TinyTextWidth(line)) / 2, top + i * (kTinyHeight + 1), line,
+                 white);
+    }
     return c.Rle();
 }
 
 std::string Num(int v) { return std::to_string(v); }
 
 } // namespace
+
+FigureLabelLines SplitFigureLabel(const std::string& label) {
+    auto fits = [](const std::string& line) { return TinyTextWidth(line) <= kFigureLabelWidth; };
+    // The longest head of the text whose line fits.
+    auto head = [&fits](const std::string& text) {
+        size_t n = text.size();
+        while (n > 0 && !fits(text.substr(0, n))) --n;
+        return text.substr(0, n);
+    };
+    if (fits(label)) return {label, ""};
+    // Two lines, the first one the longer half.
+    const size_t half = (label.size() + 1) / 2;
+    std::string first = head(label.substr(0, half));
+    return {first, head(label.substr(first.size()))};
+}
 
 TswEntryData FigurePicture(const FigureSpec& figure) {
     TswEntryData e;
@@ -313,6 +387,8 @@ std::vector<TswEntryData> DialogPictures() {
 // arrows for the eight facings (0..7), a plain arrow (8, 12, 13, 14), a
 // speech mark for talk (9, 10), a ring for an event cell (11), and the arrow
 // with a question mark while key 0x2E is held (15).
+bool CursorCentred(int qq) { return qq < 8 || qq == 9 || qq == 10 || qq == 11; }
+
 TswFrameData CursorFrame(int qq) {
     Canvas c(kCursorSize, kCursorSize, kArtKey);
     const uint16_t ink = ArtRgb(31, 31, 31), rim = ArtRgb(2, 2, 2);
@@ -360,8 +436,8 @@ struct SheetItem {
     int originX = 0;       // the act draws it this far left of its point
 };
 
-std::string StillStream(int picture, int frame, int originX = 0) {
-    const std::string origin = originX ? " XY " + Num(originX) + " 0" : "";
+std::string StillStream(int picture, int frame, int originX = 0, int originY = 0) {
+    const std::string origin = (originX || originY) ? " XY " + Num(originX) + " " + Num(originY) : "";
     return "SD 3" + origin + " RF " + Num(picture) + " PA " + Num(frame) + " ED PA " + Num(frame) + " OV";
 }
 
@@ -754,7 +830,12 @@ std::vector<TswEntryData> SystemPictures() {
 // entry 110 the frame of the battle's message banner.
 std::vector<PackEntryData> SystemActs() {
     std::vector<ActStreamData> sheet(22, ActStreamData{false, {}});
-    for (int qq = 0; qq < kCursorCount; ++qq) sheet[size_t(qq)] = Stream(StillStream(9001, kCursorFirstFrame + qq));
+    // The pointer's point is the act's origin: the tip of the plain arrows,
+    // the centre of the direction arrows, the talk marks and the ring.
+    for (int qq = 0; qq < kCursorCount; ++qq) {
+        const int origin = CursorCentred(qq) ? kCursorSize / 2 : 1;
+        sheet[size_t(qq)] = Stream(StillStream(9001, kCursorFirstFrame + qq, origin, origin));
+    }
     sheet[20] = Stream("SD 6 RF " + Num(kDialogNextPicture) + " PA 0 ED PA 1 OV");
     sheet[21] = Stream(StillStream(kDialogEndPicture, 0));
     std::vector<ActStreamData> timer;

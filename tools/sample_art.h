@@ -16,6 +16,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/act_writer.h"
@@ -62,6 +63,16 @@ struct FigureSpec {
 };
 constexpr int kFigureWidth = 32, kFigureHeight = 48;
 constexpr int kFigurePoses = 3;  // standing, left foot, right foot
+// The name label stands above the head inside the figure's own cell column
+// (frame columns 8..23; the feet stand on the cell at rows 32..47) and in
+// the rows above its head (0..10): the labels of two figures on different
+// cells never meet. A font five rows high and three or four columns a
+// letter, so four letters fit a line; a longer label takes two lines, the
+// first the longer half, and what does not fit two lines is not shown.
+constexpr int kFigureLabelLeft = 8, kFigureLabelWidth = 16, kFigureLabelRows = 11;
+constexpr int kFigureHeadY = 16;  // the head's centre row (radius 5: rows 11..21)
+using FigureLabelLines = std::pair<std::string, std::string>;
+FigureLabelLines SplitFigureLabel(const std::string& label);
 // Frame dir x 3 + pose of the figure's picture (index = act).
 TswEntryData FigurePicture(const FigureSpec& figure);
 // Streams 0..23: standing, walking and running in the eight directions;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/game_state.h"
+#include "base/input.h"
 #include "base/memory.h"
 #include "base/random.h"
 #include "draw/act_pack.h"
@@ -22,6 +23,8 @@
 #include "platform/plat_clock.h"
 #include "shell/game_frame.h"
 #include "shell/game_start.h"
+#include "draw/pixel_format.h"
+#include "tools/sample_art.h"
 #include "tools/sample_story.h"
 #include "world/map/floater.h"
 #include "world/map/map.h"
@@ -272,9 +275,10 @@ TEST_F(NewGameSampleTest, TheDirectionKeysWalkThePlayerCellByCell) {
     EXPECT_TRUE(HeadlessMessageBoxes().empty()) << HeadlessMessageBoxes().front().text;
 }
 
-// The story's people and objects block the way, as walls do: the player
-// walking into one stops beside it or slides round it, never onto its cell,
-// so two figures and their name labels never stand on one cell.
+// The story's people and objects block the way: the player walking into
+// one stops beside it, facing it, never on its cell (and is not slid round
+// it as round a wall), so two figures never stand on one cell and the talk
+// key reaches the one the player walked into.
 TEST_F(NewGameSampleTest, PeopleBlockThePlayersWay) {
     StartNewGame();
     FinishOpening();
@@ -313,9 +317,99 @@ TEST_F(NewGameSampleTest, PeopleBlockThePlayersWay) {
     }
     Key(kKeyUp, false);
     Frames(8);
-    EXPECT_LT(Player().y, gRole[stone].y) << "the player slid round the stone and walked on";
+    EXPECT_EQ(Player().x, gRole[stone].x) << "the player is not slid round the stone";
+    EXPECT_EQ(Player().y, gRole[stone].y + 16) << "the player stops below the stone";
     EXPECT_LT(Player().y, startY);
+    EXPECT_EQ(Player().act.dir, kFaceN);
+    Key(kKeyConfirm, true);
+    Frames(1);
+    Key(kKeyConfirm, false);
+    Frames(1);
+    EXPECT_FALSE(TalkIdle());
+    EXPECT_EQ(gTalkContext.guid, stoneGuid) << "the talk key reaches the stone";
     EXPECT_TRUE(HeadlessMessageBoxes().empty());
+}
+
+// The figures' name labels as the village shows them: each label stands
+// in its own figure's cell column and in the rows above the head, so the
+// labels of two figures on different cells never meet (beside each other
+// they read as two words, not "ELDHERO").
+TEST_F(NewGameSampleTest, EveryNameLabelStaysInItsFiguresCell) {
+    StartNewGame();
+    FinishOpening();
+    Frames(1);
+    const uint16_t white = ToScreenPixel(ArtRgb(31, 31, 31));
+    int looked = 0;
+    for (uint32_t i = 0; i < TotalRole; ++i) {
+        const RoleRecord& r = gRole[i];
+        if (!(r.flags & kRoleActive) || r.x % 16 != 0 || r.y % 16 != 0) continue;
+        // The figure's frame on the screen: 32 x 48 with the feet on the cell.
+        const int left = r.x - 8 - gCamera.left, top = r.y - 32 - gCamera.top;
+        if (left < 0 || top < 0 || left + kFigureWidth > 640 || top + kFigureHeight > 480) continue;
+        SCOPED_TRACE("role " + std::to_string(r.guid));
+        int label = 0;
+        for (int y = top; y < top + 16; ++y)
+            for (int x = left; x < left + kFigureWidth; ++x) {
+                if (HeadlessPixel(x, y) != white) continue;
+                ++label;
+                EXPECT_GE(x, left + kFigureLabelLeft) << "at " << x << "," << y;
+                EXPECT_LT(x, left + kFigureLabelLeft + kFigureLabelWidth) << "at " << x << "," << y;
+                EXPECT_LT(y, top + kFigureLabelRows) << "at " << x << "," << y;
+            }
+        EXPECT_GT(label, 8) << "the label is drawn";
+        ++looked;
+    }
+    EXPECT_GE(looked, 4) << "the hero and the people around the start";
+}
+
+// The pointer on the map: the game draws its own (the window hides the
+// system's), with its point where the mouse is: the direction arrow that
+// shows the way is centred on the point, not hung below and right of it. A
+// mouse that rests 451 frames hides it (story flag 9), and it shows again
+// at the next movement.
+TEST_F(NewGameSampleTest, ThePointerIsDrawnOnItsPointAndHidesWhileTheMouseRests) {
+    StartNewGame();
+    FinishOpening();
+    Frames(452);
+    ASSERT_TRUE(IsFlag(kFlagIdle));
+    const uint16_t ink = ToScreenPixel(ArtRgb(31, 31, 31));
+    constexpr int kAround = 24;
+    // The white pixels within kAround of (px, py): their bounding box.
+    struct Box {
+        int n = 0, x0 = 640, y0 = 480, x1 = -1, y1 = -1;
+    };
+    auto inkAround = [ink](int px, int py) {
+        Box b;
+        for (int y = py - kAround; y <= py + kAround; ++y)
+            for (int x = px - kAround; x <= px + kAround; ++x) {
+                if (x < 0 || y < 0 || x >= 640 || y >= 480 || HeadlessPixel(x, y) != ink) continue;
+                ++b.n;
+                b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+            }
+        return b;
+    };
+    // A point of plain ground, away from the hero (the arrow points the way
+    // from the hero to the point).
+    int px = -1, py = -1;
+    for (int y = 60; y < 440 && px < 0; y += 20)
+        for (int x = 60; x < 580 && px < 0; x += 20)
+            if (inkAround(x, y).n == 0 && std::abs(x - (Player().x - gCamera.left)) > 64) px = x, py = y;
+    ASSERT_GE(px, 0) << "a stretch of plain ground";
+    gInput.SetMousePos(px, py);
+    Frames(1);
+    EXPECT_FALSE(IsFlag(kFlagIdle));
+    const Box shown = inkAround(px, py);
+    EXPECT_GT(shown.n, 10) << "the pointer is drawn";
+    EXPECT_LT(shown.x0, px) << "the arrow lies round its point";
+    EXPECT_GT(shown.x1, px);
+    EXPECT_LT(shown.y0, py);
+    EXPECT_GT(shown.y1, py);
+    Frames(451);
+    EXPECT_TRUE(IsFlag(kFlagIdle));
+    EXPECT_EQ(inkAround(px, py).n, 0) << "a resting mouse hides the pointer";
+    gInput.SetMousePos(px + 4, py);
+    Frames(1);
+    EXPECT_GT(inkAround(px + 4, py).n, 10) << "a movement shows it again";
 }
 
 } // namespace

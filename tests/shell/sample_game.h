@@ -97,6 +97,14 @@ protected:
             Frames(1);
         }
     }
+    // A game key held down for `ms` milliseconds of the clock (a frame every
+    // 35 ms, as on a player's machine), then let go and left up for `upMs`.
+    static void Hold(int record, int ms, int upMs = 70) {
+        Key(record, true);
+        for (int held = 0; held < ms; held += int(kFrameMs)) Frames(1);
+        Key(record, false);
+        for (int up = 0; up < upMs; up += int(kFrameMs)) Frames(1);
+    }
     // Confirms the opening talk's dialogs until the talk ends.
     static void FinishOpening() {
         for (int frame = 0; frame < 3000 && !TalkIdle(); frame += 2) {

@@ -50,6 +50,24 @@ protected:
         }
         return done();
     }
+    // The village's merchant after the opening talk (TotalRole when absent).
+    uint32_t MerchantAfterTheOpening() {
+        StartNewGame();
+        if (!ConfirmDialogsUntil([] { return TalkIdle(); }, 3000)) return TotalRole;
+        for (uint32_t i = 0; i < TotalRole; ++i)
+            if (gRole[i].guid == kMerchantGuid) return i;
+        return TotalRole;
+    }
+    // The opening, then the merchant's talk up to its shop's list.
+    void OpenTheMerchantsList() {
+        const uint32_t merchant = MerchantAfterTheOpening();
+        ASSERT_LT(merchant, TotalRole) << "the opening ends and the merchant stands in the village";
+        StartRoleTalk(merchant);
+        ASSERT_TRUE(ConfirmDialogsUntil(
+            [] { return (gMenuRequest & kMenuKindMask) == kMenuShop && gShop.state == kShopChoosing; }, 600));
+        Tap(kKeyConfirm);  // "buy"
+        ASSERT_EQ(gShop.state, kShopListing);
+    }
     static int Herbs() {
         const ItemRecord* r = FindItem(gInventory, kHerbId);
         return r ? r->count + r->newCount : 0;
@@ -57,12 +75,8 @@ protected:
 };
 
 TEST_F(ShopSampleTest, TheMerchantSellsAHerbAndTheShopCloses) {
-    StartNewGame();
-    ASSERT_TRUE(ConfirmDialogsUntil([] { return TalkIdle(); }, 3000)) << "the opening talk ends";
-    uint32_t merchant = TotalRole;
-    for (uint32_t i = 0; i < TotalRole; ++i)
-        if (gRole[i].guid == kMerchantGuid) merchant = i;
-    ASSERT_LT(merchant, TotalRole) << "the merchant stands in the village";
+    const uint32_t merchant = MerchantAfterTheOpening();
+    ASSERT_LT(merchant, TotalRole) << "the opening ends and the merchant stands in the village";
     const uint32_t money = gTalkVar[0];
     const int herbs = Herbs();
 
@@ -91,6 +105,29 @@ TEST_F(ShopSampleTest, TheMerchantSellsAHerbAndTheShopCloses) {
     EXPECT_TRUE(ConfirmDialogsUntil([] { return TalkIdle(); }, 200));
     EXPECT_EQ(Herbs(), herbs + 1);
     EXPECT_TRUE(HeadlessMessageBoxes().empty()) << HeadlessMessageBoxes().front().caption;
+}
+
+// One press is one step in the shop: a key held for less than the menus'
+// repeat delay (eight frames) moves the cursor one row and changes the
+// quantity by one, however long within that it is held; held past the
+// delay it repeats (frame 8, then every second frame).
+TEST_F(ShopSampleTest, APressMovesOneRowAndChangesTheQuantityByOne) {
+    OpenTheMerchantsList();
+    for (int ms : {20, 60, 120, 200, 240}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms");
+        ASSERT_EQ(gShop.window.cursor, 0);
+        Hold(kKeyDown, ms);
+        EXPECT_EQ(gShop.window.cursor, 1);
+        Hold(kKeyRight, ms);
+        ASSERT_NE(ShopCursorRecord(), nullptr);
+        EXPECT_EQ(ShopCursorRecord()->count, 1);
+        Hold(kKeyLeft, 20);
+        EXPECT_EQ(ShopCursorRecord()->count, 0);
+        Hold(kKeyUp, 20);
+    }
+    Hold(kKeyDown, 280);  // eight frames down: the first repeat
+    EXPECT_EQ(gShop.window.cursor, 2);
+    EXPECT_TRUE(HeadlessMessageBoxes().empty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 // The tools of the list that are not on the path, blank-separated; empty
 // when all are there. scripts/setup installs every one of them.
@@ -77,3 +78,21 @@ inline XvfbResult RunOnVirtualDisplay(InstallFolder& folder, const std::string& 
 inline std::string Explain(const XvfbResult& r) {
     return "exit code " + std::to_string(r.code) + "; the script's log:\n" + r.log;
 }
+
+// The game, the colour counter and a fresh sample install in a folder of
+// its own, for a test that plays the sample on the virtual display. A
+// missing tool skips, and scripts/test then fails the run.
+class SampleOnVirtualDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string missing = MissingTools({"xvfb-run", "xdotool", "xwd", "flock"});
+        if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
+        const std::string tool = BuildTreeProgram("make_sample");
+        for (const std::string& p : {program, tool, colours})
+            ASSERT_EQ(access(p.c_str(), X_OK), 0) << "no program at " << p;
+        ASSERT_EQ(std::system(("'" + tool + "' '" + folder.Path() + "' >/dev/null").c_str()), 0);
+    }
+    const std::string program = BuildTreeProgram("KYV102e_Simp");
+    const std::string colours = BuildTreeProgram("xwd_colours");
+    InstallFolder folder;
+};

@@ -7,6 +7,7 @@
 #include "platform/plat_system.h"
 #include "world/map/draw_order.h"
 #include "world/map/map.h"
+#include "world/map/map_render.h"
 #include "world/role/role_record.h"
 
 
@@ -26,6 +27,15 @@ uint32_t CellMarks(const RoleRecord* role) {
     if (role->flags & kRoleMarkBit23) marks |= kCellRoleMark23;
     if (role->guid == gMapScriptGuid) marks |= kCellScriptGuid;
     return marks;
+}
+
+int FootprintCells(uint32_t v) { return v ? int(v) : 1; }
+
+// The footprints of two roles share a cell.
+bool FootprintsMeet(const RoleRecord& a, const RoleRecord& b) {
+    const int ac = a.x >> 4, ar = a.y >> 4, bc = b.x >> 4, br = b.y >> 4;
+    return ac < bc + FootprintCells(b.act.width) && bc < ac + FootprintCells(a.act.width) &&
+           ar < br + FootprintCells(b.act.height) && br < ar + FootprintCells(a.act.height);
 }
 
 // Calls fn on every in-map cell of the role's footprint (width and height
@@ -86,6 +96,17 @@ void SetRoleBlockFlags(const RoleRecord* role) {
     uint32_t clear = kCellRoleHere | kCellRoleMark29 | kCellRoleMark23;
     if (role->guid == gMapScriptGuid) clear |= kCellScriptGuid;
     ForEachFootprintCell(role, [clear](uint32_t& cell) { cell &= ~clear; });
+    // Another role on a cleared cell (one that walked through it, or was
+    // placed on it) keeps its marks: without them it stood unmarked from
+    // then on, and walkers and the player went through it.
+    for (uint32_t i = 0; i < TotalRole && i < kMaxRoles; ++i) {
+        const RoleRecord& other = gRole[i];
+        if (&other == role || other.act.act == 0 ||
+            (other.flags & (uint32_t(kRoleActive) | kRoleHidden | kRoleDeleted)) != kRoleActive)
+            continue;
+        if (other.guid == role->guid && other.x == role->x && other.y == role->y) continue;  // a copy of the role
+        if (FootprintsMeet(*role, other)) SetRoleBlockKind(&other);
+    }
 }
 
 int32_t RoleCellIndex(const RoleRecord* role) {

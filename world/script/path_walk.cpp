@@ -7,6 +7,7 @@
 #include "base/errorbox.h"
 #include "base/random.h"
 #include "world/story_flags.h"
+#include "world/talk_state.h"
 #include "world/map/draw_order.h"
 #include "world/map/map.h"
 #include "world/map/map_render.h"
@@ -42,6 +43,23 @@ void MoveRoleTo(RoleRecord* r, int32_t x, int32_t y) {
     RebucketRole(r);
 }
 
+// The step `code` of the role would put it on a cell of the player, who
+// blocks walkers (its marks hold what the arrival mask tests) and is free to
+// step aside (no talk holds it).
+bool StepOntoFreePlayer(uint32_t role, uint8_t code) {
+    if (role == gPlayerRole || gPlayerRole >= TotalRole || gPlayerRole >= kMaxRoles) return false;
+    if (gDialogState & kDialogPlayerHeld) return false;
+    const RoleRecord& p = gRole[gPlayerRole];
+    const RoleRecord& r = gRole[role];
+    if (!(p.flags & kRoleActive) || !(p.flags & (kRoleMarkBit29 | kRoleMarkBit23))) return false;
+    const int dx = kStepPixelsX[code] > 0 ? 1 : kStepPixelsX[code] < 0 ? -1 : 0;
+    const int dy = kStepPixelsY[code] > 0 ? 1 : kStepPixelsY[code] < 0 ? -1 : 0;
+    const int rc = r.x / kCellPixels + dx, rr = r.y / kCellPixels + dy;
+    const int pc = p.x / kCellPixels, pr = p.y / kCellPixels;
+    return rc < pc + Footprint(p.act.width) && pc < rc + Footprint(r.act.width) && rr < pr + Footprint(p.act.height) &&
+           pr < rr + Footprint(r.act.height);
+}
+
 // Tests the step at the slot's route position and starts it when free.
 void StartStep(uint32_t role, PathSlot* slot) {
     RoleRecord& r = gRole[role];
@@ -54,6 +72,10 @@ void StartStep(uint32_t role, PathSlot* slot) {
     const uint8_t blocked =
         RingBlockMask(r.x / kCellPixels, r.y / kCellPixels, Footprint(r.act.width), Footprint(r.act.height), mask);
     if (blocked & kStepBlockBit[code]) return;
+    // After the retries other roles let the walker through, so that two
+    // walkers never wait on each other for ever; the player is not walked
+    // over while it can step aside.
+    if (mask == kArrivalMaskLate && StepOntoFreePlayer(role, code)) return;
     slot->position &= kSlotPositionMask;
     slot->stepX = kStepPixelsX[code];
     slot->stepY = kStepPixelsY[code];

@@ -606,10 +606,10 @@ void HoverChoice(int32_t mx, int32_t my, KeyState& button) {
     last = line;
     if (button.framesHeld != 1) return;
     TakeTalkChoice();
-    button = KeyState{};
+    ConsumeMouseClick();
 }
 
-void ClickRole(uint32_t index, RoleRecord& p, KeyState& button) {
+void ClickRole(uint32_t index, RoleRecord& p) {
     RoleRecord& r = gRole[index];
     int32_t rx, ry, px, py;
     RoleCentre(r, &rx, &ry);
@@ -626,7 +626,7 @@ void ClickRole(uint32_t index, RoleRecord& p, KeyState& button) {
     p.act.qq = 0;
     StepActOrReport(p, "Act Err(Talk:MRoleTFace)");
     StartRoleTalk(index);
-    button = KeyState{};
+    ConsumeMouseClick();
 }
 
 // A named point under the pointer whose flag is set: cursor 11, and a click
@@ -651,7 +651,7 @@ bool PointUnderPointer(int32_t mx, int32_t my, RoleRecord& p, KeyState& button) 
     p.act.qq = 0;
     StepActOrReport(p, "Act Err(Talk:MouseActiveStory)");
     gDialogState = kDialogPlayerHeld;
-    button = KeyState{};
+    ConsumeMouseClick();
     return true;
 }
 
@@ -702,7 +702,7 @@ void MouseActiveStory() {
     }
     bool onSomething = role >= 0;
     if (role >= 0 && button.framesHeld == 1 && uint32_t(role) != gPlayerRole && TalkIdle()) {
-        ClickRole(uint32_t(role), p, button);
+        ClickRole(uint32_t(role), p);
     } else if (TalkIdle() && stands && pointTest && PointUnderPointer(mx, my, p, button)) {
         onSomething = true;
     }

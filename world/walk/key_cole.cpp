@@ -111,7 +111,12 @@ void KeyColePass() {
     if (Ask(gKeyColeHooks.dialogsOpen)) return;
     const KeyStep keys = ReadDirectionKeys();
     int dx = keys.dx, dy = keys.dy;
-    if (!IsFlag(kFlagWalkThroughWalls)) SlideStep(&p, &dx, &dy);
+    if (!IsFlag(kFlagWalkThroughWalls)) {
+        // A person in the way is not slid round as a wall is: the player
+        // stops and turns to them, so the talk key reaches them next.
+        if (TalkerInStep(int(gPlayerRole), dx, dy) >= 0) dx = dy = 0;
+        else SlideStep(&p, &dx, &dy);
+    }
     const StepHit hit = (keys.dx || keys.dy) ? ResolveStep(gPlayerRole, dx, dy, keys.dx, keys.dy) : StepHit{};
     if (hit.event > 0) {
         if (gKeyColeHooks.eventBlocked && gKeyColeHooks.eventBlocked(hit.event)) dx = dy = 0;

@@ -52,7 +52,7 @@ void KeyUpdate() {
     KeyEdge(&gKeyState[kKeyMouseLeft], (buttons & 1) != 0);
     KeyEdge(&gKeyState[kKeyMouseRight], (buttons & 2) != 0);
     if (gKeyInput.mouseSuppress != 0) {
-        gKeyState[kKeyMouseLeft] = KeyState{};
+        ClearKeyRecord(&gKeyState[kKeyMouseLeft], (buttons & 1) != 0);
         --gKeyInput.mouseSuppress;
     }
     ClearFlag(kFlagIdle);
@@ -66,12 +66,22 @@ void KeyUpdate() {
     gKeyInput.mouseButtons = buttons;
 }
 
+void ClearKeyRecord(KeyState* key, bool stillDown) {
+    *key = KeyState{};
+    key->heldOver = stillDown;
+}
+
+void ConsumeMouseClick() { ClearKeyRecord(&gKeyState[kKeyMouseLeft], (gKeyInput.mouseButtons & 1) != 0); }
+
 void ClearKeyStates() {
     for (KeyState& k : gKeyState) k = KeyState{};
     // A key still held when the states are cleared (the key that confirmed a
     // load or opened a page) reads as held, not as a new press, until it is
-    // released: its next update counts its second frame.
+    // released: its next update counts its second frame. The buttons as the
+    // last update read them: a click that opened a page is not a click on it.
     for (int k : kMappedKeys) gKeyState[k].heldOver = gInput.IsKeyDown(int(gKeyMap.k[k])) != 0;
+    gKeyState[kKeyMouseLeft].heldOver = (gKeyInput.mouseButtons & 1) != 0;
+    gKeyState[kKeyMouseRight].heldOver = (gKeyInput.mouseButtons & 2) != 0;
 }
 
 void ResetKeyStates() {

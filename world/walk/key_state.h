@@ -47,6 +47,12 @@ void KeyUpdate();
 // One key's edge at the update's time; returns its frames held.
 uint32_t KeyEdge(KeyState* key, bool down);
 // Zeroes every record (the mini-game, a load, a page opening, tests); a
-// key held through it reads as held, not pressed again, until released.
+// key or mouse button held through it reads as held, not pressed again,
+// until released.
 void ClearKeyStates();
+// Zeroes one record, which reads as held while stillDown, until released.
+void ClearKeyRecord(KeyState* key, bool stillDown);
+// The game took the left button's click (a role, a named point or a choice
+// answer): the button still down is the same click, not a new one.
+void ConsumeMouseClick();
 void ResetKeyStates();

@@ -131,6 +131,18 @@ int RolesAtCell(int column, int row, int* out, int max) {
     return count;
 }
 
+int TalkerInStep(int index, int dx, int dy) {
+    if ((dx == 0 && dy == 0) || index < 0 || uint32_t(index) >= kMaxRoles) return -1;
+    const Footprint f = FootprintOf(gRole[index]);
+    for (int r = f.r + dy; r < f.r + dy + f.h; ++r)
+        for (int c = f.c + dx; c < f.c + dx + f.w; ++c) {
+            if (c >= f.c && c < f.c + f.w && r >= f.r && r < f.r + f.h) continue; // covered already
+            const int role = RoleAtCell(c, r);
+            if (role >= 0 && role != index && !(gRole[role].flags & kRoleNoTalkKey)) return role;
+        }
+    return -1;
+}
+
 int FindRoleAhead(int index, int dx, int dy) {
     if (index < 0 || uint32_t(index) >= kMaxRoles) return -1;
     const Footprint f = FootprintOf(gRole[index]);

@@ -35,6 +35,10 @@ int TouchRoleAtCell(int column, int row);
 // whose footprint covers the cell: the first `max` indices go to out; returns
 // how many there are.
 int RolesAtCell(int column, int row, int* out, int max);
+// A role that answers the talk key (RoleAtCell, without flag 0x4) on a cell
+// that the footprint of role `index` would newly cover after the step
+// (dx, dy); -1 when none.
+int TalkerInStep(int index, int dx, int dy);
 // The role ahead of a role looking along (dx, dy), nearest rows or columns
 // first, then its own cells; -1 when none.
 int FindRoleAhead(int role, int dx, int dy);

@@ -126,8 +126,12 @@ TEST_F(ItemMenuTest, UsesOnOneMember) {
         int32_t expectTarget;
         int expectLeft;         // items left of 3
         int16_t expectLife;     // the target's life afterwards
+        bool fullLife = false;  // every member starts at full life
     } cases[] = {
         {"herb on member 1", kHerb, 2, 1, false, 1, 2, 40},
+        // The item is applied and taken whatever it changes: a herb on a
+        // member at full life is used up and the life stays at its maximum.
+        {"herb at full life", kHerb, 2, 0, false, 0, 2, 100, true},
         {"keeps on use", kTonic, 2, 0, false, 0, 3, 15},
         // Four members: the box lists the three the panel maps; the cursor
         // never reaches entry 3 (PartyMember(3) is -1).
@@ -141,7 +145,7 @@ TEST_F(ItemMenuTest, UsesOnOneMember) {
         FreeItemLists();
         ResetMemberStats();
         for (int m = 0; m < kPartyMembers; ++m) {
-            gMemberStats[m].gauge[0] = 10;
+            gMemberStats[m].gauge[0] = c.fullLife ? 100 : 10;
             gMemberStats[m].gaugeMax[0] = 100;
         }
         SetParty(c.members);

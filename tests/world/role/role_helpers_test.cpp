@@ -109,6 +109,27 @@ TEST_F(RoleHelpersTest, ScriptGuidMark) {
     EXPECT_EQ(CellAt(1, 1), 0u);
 }
 
+// One role walks through another that stands still (a walker's retries
+// let it pass): leaving the shared cell clears the walker's marks, and the
+// one standing there keeps its own.
+TEST_F(RoleHelpersTest, ClearingARolesMarksLeavesAnotherRoleOnTheCellMarked) {
+    RoleRecord& standing = Role(1, 3, 32, 32);
+    standing.flags = kRoleActive | kRoleMarkBit29;
+    standing.act.act = 8;
+    RoleRecord& walker = Role(2, 4, 32, 32, 2, 1);
+    walker.flags = kRoleActive | kRoleMarkBit23;
+    walker.act.act = 2;
+    SetRoleBlockKind(&standing);
+    SetRoleBlockKind(&walker);
+    SetRoleBlockFlags(&walker);
+    EXPECT_EQ(CellAt(2, 2), uint32_t(kCellRoleHere | kCellRoleMark29)) << "the standing role's marks";
+    EXPECT_EQ(CellAt(3, 2), 0u) << "the walker's other cell";
+    // A role that is not shown, or deleted, is not marked again.
+    standing.flags = kRoleActive | 0x400 | kRoleMarkBit29;
+    SetRoleBlockFlags(&walker);
+    EXPECT_EQ(CellAt(2, 2), 0u);
+}
+
 TEST_F(RoleHelpersTest, NeighboursOutsideTheGridAreWalls) {
     EXPECT_EQ(GetBlockedNeighbours(0, 0, 1, 1, 0x40000000), 1 | 2 | 4 | 64 | 128);
     EXPECT_EQ(GetBlockedNeighbours(2, 2, 1, 1, 0x40000000), 0);

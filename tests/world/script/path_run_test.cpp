@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "world/talk_state.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -247,6 +249,23 @@ TEST_F(PathWalkTest, ABlockedStepPassesWhenOnlyRolesBlockAfterItsRetries) {
     EXPECT_TRUE(IsFlag(3));
     EXPECT_EQ(Role().x, 64);
     EXPECT_EQ(FindPathSlot(2), nullptr) << "the slot is freed at the end of the route";
+}
+
+// The player blocks as the sample's people do (role flag 0x4000): a walker
+// does not walk over it after its retries while it can step aside, only
+// while a talk holds it.
+TEST_F(PathWalkTest, AWalkerWaitsForTheFreePlayerAndPassesAHeldOne) {
+    Load("walkto 4 2\narrive\nsetflag 3\nend\n");
+    Put(2, 2, 2);
+    Put(1, 3, 2);
+    gRole[1].flags = kRoleActive | kRoleMarkBit29;
+    gMap.cells[2 * gMap.width + 3] |= 0x30000000;
+    for (int frame = 0; frame < 40; ++frame) Frame();
+    EXPECT_EQ(Role().x, 32) << "the walker waits for the player";
+    gDialogState = kDialogPlayerHeld;
+    for (int frame = 0; frame < 40 && !IsFlag(3); ++frame) Frame();
+    EXPECT_TRUE(IsFlag(3)) << "a talk holds the player: the walker passes";
+    gDialogState = 0;
 }
 
 TEST_F(PathWalkTest, TheRetryCountNeverWraps) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/errorbox.h"
+#include "base/input.h"
 #include "base/game_state.h"
 #include "base/settings.h"
 #include "draw/dialog_node.h"
@@ -587,6 +588,45 @@ TEST_F(TalkMachineTest, AClickTurnsAPlainDialogsPageAsTheConfirmKeyDoes) {
     }
     FreeDialogList();
     gPageTurnRequest = 0;
+}
+
+// A click the game takes (here a choice's answer) is one click however long
+// the button stays down: while it is held it turns no page of the dialog
+// that follows the choice; a new press is a new click.
+TEST_F(TalkMachineTest, AClickHeldAfterItTookAChoiceIsNoSecondClick) {
+    ResetKeyCole();
+    gInput.InitDInput();
+    AddEventRect(0, 100, 100, 200, 120);
+    AddEventRect(1, 100, 130, 200, 150);
+    StartStoryTalk(5, kTalkGuidNone);
+    gDialogState = kDialogPlayerHeld;
+    gDialogList = new DialogNode{};  // the dialog the answer leads to
+    // One frame with the button down or up over the second line; the
+    // page-turn request the frame made.
+    auto frame = [](bool down) {
+        PlatMouseState m{};
+        m.x = 150;
+        m.y = 140;
+        m.button[0] = down ? 0x80 : 0;
+        HeadlessQueueMouse(m);
+        gNow += 35;
+        KeyUpdate();
+        gPageTurnRequest = 0;
+        MouseActiveStory();
+        KeyColeRun();
+        return gPageTurnRequest;
+    };
+    EXPECT_EQ(frame(true), 0u);
+    EXPECT_EQ(CountEventRects(), 0) << "the click took the choice";
+    EXPECT_EQ(TalkChoice(), 1u);
+    for (int held = 2; held <= 4; ++held) EXPECT_EQ(frame(true), 0u) << "frame " << held << " of the same click";
+    EXPECT_EQ(frame(false), 0u);
+    EXPECT_EQ(frame(true), 1u) << "a new click turns the page";
+    FreeDialogList();
+    gPageTurnRequest = 0;
+    gInput.SetMousePos(0, 0);  // the pointer where the next test expects it
+    ResetInput();
+    ResetKeyCole();
 }
 
 TEST_F(TalkMachineTest, TheWindowNumberIsTheLoadedWindowsOffset) {

@@ -102,6 +102,49 @@ TEST_F(KeyColeTest, TheConfirmKeyTalksToTheRoleAheadWhichTurnsToThePlayer) {
     EXPECT_EQ(gKeyCole.talkConfirm, 1u);
 }
 
+// A person standing beside the player, marked as the sample's people are
+// (role flag 0x4000: cell bit 0x20000000, which the slide reads).
+class KeyColePersonTest : public KeyColeTest {
+protected:
+    void SetUp() override {
+        KeyColeTest::SetUp();
+        TotalRole = 3;
+        Put(2, 3, 2);
+        gRole[2].flags = kRoleActive | 0x4000;
+        gRole[2].talkNumber = 9;
+        gMap.cells[2 * gMap.width + 3] |= 0x30000000;
+    }
+};
+
+TEST_F(KeyColePersonTest, PressingTowardAPersonTurnsThePlayerToThemAndTheTalkKeyReachesThem) {
+    gRole[1].act.dir = kFaceW;
+    Hold(kKeyRight);
+    KeyColeRun();
+    EXPECT_TRUE(gCalls.empty()) << "the step is not slid round the person: " << gCalls.front();
+    EXPECT_EQ(gRole[1].x, 2 * 16);
+    EXPECT_EQ(gRole[1].act.dir, kFaceE);
+    EXPECT_EQ(gRole[1].act.qq, kQqStand);
+    gKeyState[kKeyRight] = KeyState{};
+    Hold(kKeyConfirm);
+    KeyColeRun();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"talk role 2"}));
+}
+
+TEST_F(KeyColePersonTest, ARoleThatDoesNotAnswerIsSlidRoundAsAWall) {
+    gRole[2].flags |= kRoleNoTalkKey;
+    Hold(kKeyRight);
+    KeyColeRun();
+    ASSERT_FALSE(gCalls.empty());
+    EXPECT_EQ(gCalls.back(), "move 1,-1");
+}
+
+TEST_F(KeyColePersonTest, AStepPastThePersonStillSlides) {
+    Put(1, 2, 3);  // below-left of the person: up runs along the person's column
+    Hold(kKeyUp);
+    KeyColeRun();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"move 0,-1"}));
+}
+
 TEST_F(KeyColeTest, RandomFightsNeedFlag12AndNotTheMapsFlag) {
     Put(1, 2, 3);
     gFightToChoose = 7;

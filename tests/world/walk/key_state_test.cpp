@@ -112,6 +112,31 @@ TEST_F(KeyStateTest, MouseSuppressionClearsTheLeftButtonForItsFrames) {
     EXPECT_EQ(gKeyInput.mouseSuppress, 0u);
 }
 
+// The mouse's hold-off (after a right click closed the menu) swallows the
+// button's frames; a button still down when it ends is no new click.
+TEST_F(KeyStateTest, AButtonHeldThroughTheHoldOffOrAClearIsNoNewClick) {
+    gInput.InitDInput();
+    auto frame = [](bool down) {
+        PlatMouseState m{};
+        m.button[0] = down ? 0x80 : 0;
+        HeadlessQueueMouse(m);
+        gNow += 35;
+        KeyUpdate();
+        return gKeyState[kKeyMouseLeft].framesHeld;
+    };
+    gKeyInput.mouseSuppress = 2;
+    EXPECT_EQ(frame(true), 0u);
+    EXPECT_EQ(frame(true), 0u);
+    EXPECT_GT(frame(true), 1u) << "held through the hold-off";
+    ClearKeyStates();
+    EXPECT_GT(frame(true), 1u) << "held through a clear (a click that opened a page)";
+    ConsumeMouseClick();
+    EXPECT_GT(frame(true), 1u) << "held after the game took its click";
+    EXPECT_EQ(frame(false), 0u);
+    EXPECT_EQ(frame(true), 1u);
+    gInput.SetMousePos(0, 0);
+}
+
 // The key that confirms a load or opens a page clears the states while it
 // is still down: it must not act again as a new press on the next frame
 // (Enter on the load screen would open the map's menu, then its first page).
