@@ -275,6 +275,52 @@ TEST_F(StoryXvfb, TheWoodsInTheRainAndTheShrineFromASavedGame) {
     EXPECT_EQ(r.code, 0) << Explain(r) << "the program's standard error:\n" << std::string(err.begin(), err.end());
 }
 
+// The shell functions of the stories that continue a game saved beside the
+// straw dummy, after StoryHelpers: snap NAME (the grab kept, and copied into
+// the folder KYV_XVFB_SHOTS names when it is set), anybox, loadscreen,
+// village, hud (the battle HUD's base strip along the bottom) and damage (the
+// damage digits over the field).
+std::string DummyStoryHelpers() {
+    const std::string tol = " " + std::to_string(kTolerance);
+    const std::string edge = Hex(kArtWindowEdge) + tol;
+    const std::string grass = Hex(StoryTileColour(kTileGrass)) + tol, path = Hex(StoryTileColour(kTilePath)) + tol;
+    const std::string wall = Hex(StoryTileColour(kTileWall)) + tol;
+    const std::string strip = Hex(kArtHudStrip) + tol, stripEdge = Hex(kArtHudStripEdge) + tol;
+    const char* shots = std::getenv("KYV_XVFB_SHOTS");
+    const std::string keep = shots ? shots : "";
+    return "snap() { cp shot.xwd \"$1.xwd\"; [ -z '" + keep + "' ] || cp shot.xwd '" + keep + "'/\"$1.xwd\"; }\n"
+           "anybox() { b=$(near 0 0 640 480 " + edge + "); [ $b -ge 100 ]; }\n"
+           "loadscreen() { l=$(near 0 0 640 480 " + Hex(kArtMenuPage) + tol + "); [ $l -ge 100000 ]; }\n"
+           "village() { g=$(near 0 0 640 480 " + grass + "); p=$(near 0 0 640 480 " + path + ");\n"
+           "  v=$(near 0 0 640 480 " + wall + "); k=$(near 0 0 640 480 000000 0); b=$(near 0 0 640 480 " + edge + ");\n"
+           "  [ $g -ge 150000 ] && [ $p -ge 8000 ] && [ $v -ge 8000 ] && [ $k -le 3072 ] && [ $b -lt 50 ]; }\n"
+           "hud() { h=$(near 0 384 640 96 " + strip + "); e=$(near 0 384 640 96 " + stripEdge + ");\n"
+           "  [ $h -ge 20000 ] && [ $e -ge 600 ]; }\n"
+           "damage() { d=$(near 0 0 640 384 " + Hex(kArtDamageDigits) + tol + "); [ $d -ge 40 ]; }\n";
+}
+
+// The steps from the program's start to the dummy's question: continue on
+// the launcher, the load screen's newest slot, the village, the talk key
+// until the question's box shows.
+std::string ContinueToTheDummysQuestion(const std::string& program, const std::string& dir) {
+    return "step 'start the program'\n"
+           "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
+           "step 'the launcher window appears'\n"
+           "wait_window 90 $game || fail 11 'the launcher window appears'\n"
+           "step 'click continue'\n"
+           "click_launcher -10 12\n"
+           "step 'the load screen loads the game saved by the dummy'\n"
+           "sleep 2; xdotool windowfocus --sync \"$(window)\"\n"
+           "until_shown 20 loadscreen || fail 21 \"the load screen shows the saved slot ($l)\"\n"
+           "press Return\n"
+           "until_shown 30 village || fail 12 \"the village fills the screen (grass $g, path $p, wall $v, black $k, box $b)\"\n"
+           "snap village; nobox 'the village'\n"
+           "step 'speak to the dummy'\n"
+           "shown=1; for i in 1 2 3 4 5; do press space; until_shown 4 anybox && { shown=0; break; }; snap try$i; done\n"
+           "[ $shown = 0 ] || fail 13 \"the dummy's question opens its box ($b)\"\n"
+           "snap question; nobox 'the question'\n";
+}
+
 // The training fight's records in the install folder `folder`, until the
 // sample writes its own: the dummy (a monster of sprite set 1001, 40 life)
 // alone in scene 1 on the training yard, its script (the opening, eight
@@ -323,31 +369,13 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
     folder.Write("save/0.sav", SampleReadySlot({1, "Village", 6, 27, 1, {}}));
 
     const std::string tol = " " + std::to_string(kTolerance);
-    const std::string edge = Hex(kArtWindowEdge) + tol;
-    const std::string grass = Hex(StoryTileColour(kTileGrass)) + tol, path = Hex(StoryTileColour(kTilePath)) + tol;
-    const std::string wall = Hex(StoryTileColour(kTileWall)) + tol;
     uint16_t fireColour = 0;
     for (const EffectActSpec& e : BattleEffectActs())
         if (e.act == kSampleFireAct) fireColour = e.colour;
     ASSERT_NE(fireColour, 0);
-    const std::string fire = Hex(fireColour) + tol, damage = Hex(kArtDamageDigits) + tol;
-    const std::string strip = Hex(kArtHudStrip) + tol, stripEdge = Hex(kArtHudStripEdge) + tol;
-    const char* shots = std::getenv("KYV_XVFB_SHOTS");
-    std::string script = StoryHelpers(dir, colours) +
-        // KYV_XVFB_SHOTS names a folder that keeps every snapped grab.
-        "snap() { cp shot.xwd \"$1.xwd\"; [ -z '" + std::string(shots ? shots : "") + "' ] || cp shot.xwd '" +
-        std::string(shots ? shots : "") + "'/\"$1.xwd\"; }\n"
-        "anybox() { b=$(near 0 0 640 480 " + edge + "); [ $b -ge 100 ]; }\n"
-        "loadscreen() { l=$(near 0 0 640 480 " + Hex(kArtMenuPage) + tol + "); [ $l -ge 100000 ]; }\n"
-        "village() { g=$(near 0 0 640 480 " + grass + "); p=$(near 0 0 640 480 " + path + ");\n"
-        "  v=$(near 0 0 640 480 " + wall + "); k=$(near 0 0 640 480 000000 0); b=$(near 0 0 640 480 " + edge + ");\n"
-        "  [ $g -ge 150000 ] && [ $p -ge 8000 ] && [ $v -ge 8000 ] && [ $k -le 3072 ] && [ $b -lt 50 ]; }\n"
-        // The HUD's base strip along the bottom of the screen.
-        "hud() { h=$(near 0 384 640 96 " + strip + "); e=$(near 0 384 640 96 " + stripEdge + ");\n"
-        "  [ $h -ge 20000 ] && [ $e -ge 600 ]; }\n"
-        // Above the HUD: the damage digits over a role, the fire effect's
-        // colour on the field.
-        "damage() { d=$(near 0 0 640 384 " + damage + "); [ $d -ge 40 ]; }\n"
+    const std::string fire = Hex(fireColour) + tol;
+    std::string script = StoryHelpers(dir, colours) + DummyStoryHelpers() +
+        // The fire effect's colour on the field.
         "fire() { f=$(near 0 0 640 384 " + fire + "); [ $f -ge 40 ]; }\n"
         // Looks at grabs for SECONDS, one colour count at a time (the fire
         // shows for half a second): notes the fire and the damage digits;
@@ -355,23 +383,8 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
         "watch() { until=$((SECONDS + $1)); while [ $SECONDS -lt $until ]; do shot || { sleep 0.05; continue; }\n"
         "  [ $sawfire = 0 ] && fire && { sawfire=1; snap fire; echo \"fire: $f\"; }\n"
         "  [ $sawdamage = 0 ] && damage && { sawdamage=1; snap damage; echo \"damage: $d\"; }\n"
-        "  hud || { village && return 0; }; done; return 1; }\n"
-        "step 'start the program'\n"
-        "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
-        "step 'the launcher window appears'\n"
-        "wait_window 90 $game || fail 11 'the launcher window appears'\n"
-        "step 'click continue'\n"
-        "click_launcher -10 12\n"
-        "step 'the load screen loads the game saved by the dummy'\n"
-        "sleep 2; xdotool windowfocus --sync \"$(window)\"\n"
-        "until_shown 20 loadscreen || fail 21 \"the load screen shows the saved slot ($l)\"\n"
-        "press Return\n"
-        "until_shown 30 village || fail 12 \"the village fills the screen (grass $g, path $p, wall $v, black $k, box $b)\"\n"
-        "snap village; nobox 'the village'\n"
-        "step 'speak to the dummy'\n"
-        "shown=1; for i in 1 2 3 4 5; do press space; until_shown 4 anybox && { shown=0; break; }; snap try$i; done\n"
-        "[ $shown = 0 ] || fail 13 \"the dummy's question opens its box ($b)\"\n"
-        "snap question; nobox 'the question'\n"
+        "  hud || { village && return 0; }; done; return 1; }\n" +
+        ContinueToTheDummysQuestion(program, dir) +
         // The question, then its first answer: the fight starts.
         "step 'confirm the question and its first answer'\n"
         "end=$((SECONDS + 40)); while [ $SECONDS -lt $end ]; do\n"
@@ -458,49 +471,19 @@ TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
     const int expWidth = int(std::to_string(experience).size()) * kNarrow;
     const int silverWidth = int(std::to_string(silver).size()) * kNarrow;
     const std::string tol = " " + std::to_string(kTolerance);
-    const std::string text = Hex(0xFFC0) + tol, edge = Hex(kArtWindowEdge) + tol;
-    const std::string grass = Hex(StoryTileColour(kTileGrass)) + tol, path = Hex(StoryTileColour(kTilePath)) + tol;
-    const std::string wall = Hex(StoryTileColour(kTileWall)) + tol;
-    const std::string strip = Hex(kArtHudStrip) + tol, stripEdge = Hex(kArtHudStripEdge) + tol;
-    const std::string damage = Hex(kArtDamageDigits) + tol, allyFrame = Hex(ArtRgb(31, 26, 4)) + tol;
+    const std::string text = Hex(0xFFC0) + tol, allyFrame = Hex(ArtRgb(31, 26, 4)) + tol;
     auto box = [](int x, int y, int w, int h) {
         return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " ";
     };
-    const char* shots = std::getenv("KYV_XVFB_SHOTS");
-    std::string script = StoryHelpers(dir, colours) +
-        "snap() { cp shot.xwd \"$1.xwd\"; [ -z '" + std::string(shots ? shots : "") + "' ] || cp shot.xwd '" +
-        std::string(shots ? shots : "") + "'/\"$1.xwd\"; }\n"
-        "anybox() { b=$(near 0 0 640 480 " + edge + "); [ $b -ge 100 ]; }\n"
-        "loadscreen() { l=$(near 0 0 640 480 " + Hex(kArtMenuPage) + tol + "); [ $l -ge 100000 ]; }\n"
-        "village() { g=$(near 0 0 640 480 " + grass + "); p=$(near 0 0 640 480 " + path + ");\n"
-        "  v=$(near 0 0 640 480 " + wall + "); k=$(near 0 0 640 480 000000 0); b=$(near 0 0 640 480 " + edge + ");\n"
-        "  [ $g -ge 150000 ] && [ $p -ge 8000 ] && [ $v -ge 8000 ] && [ $k -le 3072 ] && [ $b -lt 50 ]; }\n"
-        "hud() { h=$(near 0 384 640 96 " + strip + "); e=$(near 0 384 640 96 " + stripEdge + ");\n"
-        "  [ $h -ge 20000 ] && [ $e -ge 600 ]; }\n"
+    std::string script = StoryHelpers(dir, colours) + DummyStoryHelpers() +
         // A member commands: its gold frame in the HUD.
         "commands() { a=$(near 0 384 640 96 " + allyFrame + "); [ $a -ge 400 ]; }\n"
-        "damage() { d=$(near 0 0 640 384 " + damage + "); [ $d -ge 40 ]; }\n"
         // The page's title in its text colour, then its lines.
         "victory() { t=$(near " + box(248, 180, 4 * kWide, kRow) + text + "); [ $t -ge 40 ]; }\n"
         "lines() { x=$(near " + box(208, 220, 7 * kWide, kRow) + text + "); s=$(near " + box(208, 240, 4 * kWide, kRow) + text + ");\n"
         "  [ $x -ge 60 ] && [ $s -ge 40 ]; }\n"
-        "digits() { xd=$(near " + box(expX, 220, expWidth, kRow) + text + "); sd=$(near " + box(silverX, 240, silverWidth, kRow) + text + "); }\n"
-
-        "step 'start the program'\n"
-        "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
-        "step 'the launcher window appears'\n"
-        "wait_window 90 $game || fail 11 'the launcher window appears'\n"
-        "step 'click continue'\n"
-        "click_launcher -10 12\n"
-        "step 'the load screen loads the game saved by the dummy'\n"
-        "sleep 2; xdotool windowfocus --sync \"$(window)\"\n"
-        "until_shown 20 loadscreen || fail 21 \"the load screen shows the saved slot ($l)\"\n"
-        "press Return\n"
-        "until_shown 30 village || fail 12 \"the village fills the screen (grass $g, path $p, wall $v, black $k, box $b)\"\n"
-        "nobox 'the village'\n"
-        "step 'speak to the dummy'\n"
-        "shown=1; for i in 1 2 3 4 5; do press space; until_shown 4 anybox && { shown=0; break; }; done\n"
-        "[ $shown = 0 ] || fail 13 \"the dummy's question opens its box ($b)\"\n"
+        "digits() { xd=$(near " + box(expX, 220, expWidth, kRow) + text + "); sd=$(near " + box(silverX, 240, silverWidth, kRow) + text + "); }\n" +
+        ContinueToTheDummysQuestion(program, dir) +
         // The question, its first answer and the fight's opening words.
         "step 'the fight starts'\n"
         "end=$((SECONDS + 60)); while [ $SECONDS -lt $end ]; do\n"

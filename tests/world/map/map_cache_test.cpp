@@ -55,6 +55,20 @@ protected:
         ASSERT_TRUE(WriteBytesToFile((temp_ / "data/mcache.dat").c_str(), bytes));
     }
     size_t SlotBytes(int slot) { return temp_.ReadFile("data/" + std::to_string(slot) + ".cm").size(); }
+    // Two maps in the archive, the second (two tiles) the map shown.
+    void ShowSecondMap() {
+        PutMaps({1, 2});
+        uint32_t size = 0;
+        gMap.pixel = Get(1, &size);
+        gMap.pixelSize = size;
+    }
+    // The first pixel of the shown map's second tile, as the layer holds it.
+    static uint16_t SecondTilePixel() {
+        uint16_t pixel;
+        std::memcpy(&pixel, gMap.pixel + 512, 2);
+        return pixel;
+    }
+    static uint16_t SecondMapSecondTile() { return ToScreenPixel(0x0401 + 1 + 7); }
     LmfLayout layout_;
 };
 
@@ -394,10 +408,7 @@ namespace {
 // the same map find the layer as the first did (the reopening keeps the slot
 // as the current one).
 TEST_F(MapCacheTest, FightsInARowReopenTheLayerEveryTime) {
-    PutMaps({1, 2});
-    uint32_t size = 0;
-    gMap.pixel = Get(1, &size);
-    gMap.pixelSize = size;
+    ShowSecondMap();
     ASSERT_NE(gMap.pixel, nullptr);
     const int slot = gMapCache.mappedSlot;
     ASSERT_GE(slot, 0);
@@ -408,19 +419,14 @@ TEST_F(MapCacheTest, FightsInARowReopenTheLayerEveryTime) {
         ReopenMapView();
         ASSERT_NE(gMap.pixel, nullptr);
         EXPECT_EQ(gMapCache.mappedSlot, slot);
-        uint16_t pixel;
-        std::memcpy(&pixel, gMap.pixel + 512, 2);
-        EXPECT_EQ(pixel, ToScreenPixel(0x0401 + 1 + 7));
+        EXPECT_EQ(SecondTilePixel(), SecondMapSecondTile());
     }
 }
 
 // A slot file that lost the layer while the fight ran (removed, or cut short
 // by another program) is not shown as it stands: the layer is fetched again.
 TEST_F(MapCacheTest, ASlotLostDuringAFightIsFetchedAgain) {
-    PutMaps({1, 2});
-    uint32_t size = 0;
-    gMap.pixel = Get(1, &size);
-    gMap.pixelSize = size;
+    ShowSecondMap();
     ASSERT_NE(gMap.pixel, nullptr);
     const std::string slotFile = "data/" + std::to_string(gMapCache.mappedSlot) + ".cm";
     for (bool removed : {true, false}) {
@@ -431,9 +437,7 @@ TEST_F(MapCacheTest, ASlotLostDuringAFightIsFetchedAgain) {
         ReopenMapView();
         ASSERT_NE(gMap.pixel, nullptr);
         EXPECT_EQ(gPixelMapping.size, gMap.pixelSize);
-        uint16_t pixel;
-        std::memcpy(&pixel, gMap.pixel + 512, 2);
-        EXPECT_EQ(pixel, ToScreenPixel(0x0401 + 1 + 7));
+        EXPECT_EQ(SecondTilePixel(), SecondMapSecondTile());
     }
 }
 } // namespace
