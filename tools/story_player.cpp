@@ -301,6 +301,15 @@ public:
         TalkTo(RoleNamed("Dummy"));
         Choose(0, kCheckFightChoice);
         PlayFight(kReplayTrainingFight);
+        // The dummy again, and the menu as soon as the map is back.
+        TalkTo(RoleNamed("Dummy"));
+        Choose(0, kCheckFightChoice);
+        PlayFight(kReplayTrainingFight);
+        OpenPage(kPageItem);
+        Frames(kSettleFrames);  // the status panel slides in
+        UseItem(kReplayUsedItem);
+        LeaveMenu();
+        Check(kCheckFightMenuBack);
         ToTheWoods();
         WalkUntilFight();
         PlayFight(kReplayWoodsFight);
@@ -319,6 +328,7 @@ private:
         if (lost) FinishTalk("talk 99");
         WaitFor("the map after the fight", [] { return gInBattle == 0 && TalkIdle() && gMenuRequest == 0; });
         Check(kCheckFightBack);
+        ++played_;
     }
     // Through the village's east gate into the woods.
     void ToTheWoods() {
@@ -568,14 +578,14 @@ private:
         for (uint32_t e = 0; e < gBattleMonCount && e < uint32_t(kEnemySlots); ++e) {
             const uint32_t life = gMonRoles[e].MonLife();
             if (seenLife_[e] >= 0 && life < uint32_t(seenLife_[e]))
-                out_->hits.push_back({number, int(e), uint32_t(seenLife_[e]), life});
+                out_->hits.push_back({number, played_, int(e), uint32_t(seenLife_[e]), life});
             seenLife_[e] = int64_t(life);
         }
         std::vector<const BattleMessage*> now;
         for (const BattleMessage* m = gBattleMsgs; m; m = m->next) {
             now.push_back(m);
             if (std::find(seenMessages_.begin(), seenMessages_.end(), m) == seenMessages_.end())
-                out_->messages.push_back({number, m->text});
+                out_->messages.push_back({number, played_, m->text});
         }
         seenMessages_ = std::move(now);
     }
@@ -1158,6 +1168,7 @@ private:
     CheckHook hook_;
     uint32_t runFrames_ = kRunFrames;
     int64_t seenLife_[kEnemySlots] = {};
+    int played_ = 0;  // fights played to their end so far
     int summon_ = 0;  // the woods fight's summoning step
     int woods_ = 0;   // the woods fight's order and capture: 1 asked, 2 caught
     int cast_ = 0;    // the training fight's spells cast so far

@@ -55,6 +55,9 @@ constexpr const char* kCheckFightStart = "fight-start";
 constexpr const char* kCheckFightWon = "fight-won";
 constexpr const char* kCheckFightLost = "fight-lost";
 constexpr const char* kCheckFightBack = "fight-back";
+// The check point on the map after the menu opened at once after a fight
+// (a Herb used from the bag, the menu left).
+constexpr const char* kCheckFightMenuBack = "fight-menu-back";
 // The fight RecordSampleFight plays: the training fight, started by the
 // straw dummy's talk.
 constexpr uint32_t kReplayTrainingFight = 1;
@@ -96,16 +99,20 @@ constexpr int kReplaySaveSlot = 1;
 // How far the run scrolls the save screen's list before it picks the slot.
 constexpr int kReplayScrollSlots = 12;
 
-// A fall of an enemy's life seen during a fight: the fight, the enemy's
-// scene slot, its life before and after.
+// A fall of an enemy's life seen during a fight: the fight, its place among
+// the fights played (0 the first), the enemy's scene slot, its life before
+// and after.
 struct FightHit {
     uint32_t fight = 0;
+    int played = 0;
     int enemy = 0;
     uint32_t before = 0, after = 0;
 };
-// A battle message as it came into the queue, with its fight.
+// A battle message as it came into the queue, with its fight and its place
+// among the fights played.
 struct FightMessage {
     uint32_t fight = 0;
+    int played = 0;
     std::string text;
 };
 
@@ -145,7 +152,10 @@ StoryRecording RecordSampleStory(const std::string& folder, const SampleStory& s
 // its bound fails the step "the fight".
 StoryRecording RecordSampleFight(const std::string& folder, const SampleStory& story, const std::string& shots = "");
 // Plays the sample story's three fights on the install in `folder`: the
-// training fight as RecordSampleFight does, then the east gate, the shrine
+// training fight as RecordSampleFight does, then at once a second time
+// (the map's layer reopened after two fights in a row) with the menu opened
+// as soon as the map is back (a Herb used, check point kCheckFightMenuBack
+// once the menu is left), then the east gate, the shrine
 // (its video, mini-game and charm: flag 12, the nets and the warden), a
 // walk to and fro in the woods until the random fight comes, that fight
 // (the spirit given its order, the hare caught with a net, the guard

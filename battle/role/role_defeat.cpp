@@ -473,7 +473,10 @@ uint32_t Role::RunDefeatEffect() {
         }
         if (c % 30 == 0) PlaySfx(kSoundBurst, int(gSfxVolume));
         if (c % 35 == 0 || c % 45 == 0) {
+            // A flash of red with each shake, which the battle frame fades
+            // back to no tint once it has run up.
             StartBattleTint(0, 0, 0, 25.0f, 5.0f, 5.0f, c % 35 == 0 ? 3 : 2);
+            gTintFadeBack = 1;
             PlaySfx(kSoundShake, int(gSfxVolume));
             gFrame.shake = 1;
         }

@@ -257,6 +257,17 @@ void ChooseAutomatically(int slot, ManRole& r) {
     Stop = mStop = 1;
 }
 
+// No enemy stands and the last one's defeat display is still under way: the
+// fight is won and its victory comes when the display ends.
+bool LastEnemyLeaving() {
+    bool leaving = false;
+    for (int i = 0; i < MonCount(); ++i) {
+        if (IsStandingEnemy(i)) return false;
+        leaving = leaving || gMonRoles[i].defeated == 1;
+    }
+    return leaving;
+}
+
 void OnGaugeFull(int slot, ManRole& r) {
     // The member's mark on the party panel (its icon's outline) goes.
     if (IsMemberProper(r) && r.member == 1) r.highlight = 0;
@@ -265,6 +276,14 @@ void OnGaugeFull(int slot, ManRole& r) {
     // every turn, until the confusion ends.
     if (IsAutomatic(r) || r.IsRoleEffectBit5() == 1) {
         ChooseAutomatically(slot, r);
+        return;
+    }
+    // While the last enemy leaves there is nothing to command: no menu
+    // opens over its display (a unique enemy's burst runs for 1000 frames),
+    // and the member's turn ends as an automatic role's does when no enemy
+    // can be aimed at.
+    if (LastEnemyLeaving()) {
+        r.EndRoleTurn();
         return;
     }
     PlaySfx(kSoundReady, int(gSfxVolume));

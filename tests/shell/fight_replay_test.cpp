@@ -1,12 +1,14 @@
 // The sample story's three fights played headless by the scripted player
-// from the map to the result pages and back: the training fight, the woods'
-// random fight and the shrine's guardian. At each check point the game's
+// from the map to the result pages and back: the shrine's guardian, the
+// training fight (twice in a row, the menu opened as soon as the map is
+// back) and the woods' random fight. At each check point the game's
 // state is looked at (never a frame number: the battle's timing may change):
 // the enemies' lives after each hit, the messages, experience, silver, the
 // drop in the bag, the fame count, the level reached, the result and the
-// map with its music again; a lost fight ends in talk 99. No error box may
+// map with its music again, drawn whole; a lost fight ends in talk 99. No error box may
 // show, a stalled fight fails the run (the player's watchdog), and the
 // recording played back presents the same frames as the recorded run.
+#include "sample_game.h"
 #include "shell_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,8 @@
 
 #include "base/game_state.h"
 #include "battle/battle_state.h"
+#include "draw/surface.h"
+#include "draw/tsw_pack.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
 #include "media/music.h"
@@ -25,12 +29,18 @@
 #include "tools/replay_run.h"
 #include "tools/sample_story.h"
 #include "tools/story_player.h"
+#include "world/map/floater.h"
 #include "world/map/map.h"
+#include "world/map/map_effects.h"
+#include "world/map/map_load.h"
+#include "world/map/map_render.h"
 #include "world/org/count_list.h"
 #include "world/org/obj_record.h"
 #include "world/party/item_list.h"
 #include "world/party/member_stats.h"
+#include "world/role/role_def.h"
 #include "world/role/role_record.h"
+#include "world/story_flags.h"
 #include "world/script/talk_machine.h"
 #include "world/talk_state.h"
 
@@ -110,6 +120,129 @@ int CountOf(const FightState& s, int id) {
     return n;
 }
 
+// ---- The map after a fight, drawn afresh -------------------------------------------
+
+// A rectangle of the screen, right and bottom excluded.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// Where the map's roles were drawn (the frame of each role shown, with room
+// for its text above it and a shadow below), and the floating companion.
+std::vector<Box> DrawnRoleBoxes() {
+    constexpr int kMargin = 16, kTextRow = 22, kFloaterReach = 48;
+    std::vector<Box> boxes;
+    for (uint32_t i = 0; i < TotalRole && i < uint32_t(kMaxRoles); ++i) {
+        const RoleRecord& r = gRole[i];
+        if (!(r.flags & kRoleActive) || (r.flags & kRoleHidden) || r.act.picNumber == 0) continue;
+        const PicFrame* pic = GetTswPicture(r.act.picNumber, r.act.picFrame);
+        if (pic == nullptr) continue;
+        const int x = r.x - gCamera.left + r.drawOffsetX - int(r.act.hotX);
+        const int y = r.y - gCamera.top + r.drawOffsetY - int(r.act.hotY);
+        boxes.push_back({x - kMargin, y - kMargin - kTextRow, x + int(pic->width) + kMargin, y + int(pic->height) + kMargin});
+    }
+    if (gFloater != nullptr) {
+        const int x = int(gFloater->x), y = int(gFloater->y);
+        boxes.push_back({x - kFloaterReach, y - kFloaterReach, x + kFloaterReach, y + kFloaterReach});
+    }
+    return boxes;
+}
+
+// The back buffer as it stands, row after row.
+std::vector<uint16_t> BackBufferPixels() {
+    std::vector<uint16_t> out;
+    const Surface* s = gBackBuffer;
+    if (s == nullptr || s->pixels == nullptr) return out;
+    for (int y = 0; y < s->height; ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        out.insert(out.end(), row, row + s->width);
+    }
+    return out;
+}
+
+// The map as it stood on the screen at a check point after a fight, and
+// what the same place needs to be drawn again in a fresh game.
+struct MapAfterFight {
+    std::string check;
+    std::vector<uint16_t> back;  // the back buffer
+    std::vector<Box> roles;
+    uint32_t map = 0, cellX = 0, cellY = 0;
+    uint16_t act = 0, qq = 0, dir = 0;
+    std::vector<uint8_t> flags, roleDefs;
+    std::vector<uint32_t> talkVar;
+    Camera camera{};
+    uint32_t tileFrame = 0;
+};
+
+MapAfterFight TakeMapAfterFight(const char* check) {
+    MapAfterFight m;
+    m.check = check;
+    m.back = BackBufferPixels();
+    m.roles = DrawnRoleBoxes();
+    m.map = gCurrentMap;
+    const RoleRecord& p = gRole[gPlayerRole];
+    m.cellX = uint32_t(p.x / kCellPixels);
+    m.cellY = uint32_t(p.y / kCellPixels);
+    m.act = uint16_t(p.act.act);
+    m.qq = uint16_t(p.act.qq);
+    m.dir = uint16_t(p.act.dir);
+    m.flags.assign(gStoryFlag, gStoryFlag + kStoryFlagBytes);
+    if (gRoleDef != nullptr) m.roleDefs.assign(gRoleDef, gRoleDef + gRoleDefBytes);
+    m.talkVar.assign(std::begin(gTalkVar), std::end(gTalkVar));
+    m.camera = gCamera;
+    m.tileFrame = gMap.tileFrame;
+    return m;
+}
+
+// The same map, drawn once in a fresh game: a new game on the install, the
+// story flags, role definitions and talk values of the place, its map
+// loaded at the player's cell with the view where it stood, one frame.
+// The pixels that differ from what the screen held, outside the roles
+// drawn in either picture, are counted.
+struct AfreshComparison {
+    std::string check;
+    bool drawn = false;
+    int differing = 0;  // pixels outside the roles that differ
+    int compared = 0;   // pixels outside the roles
+};
+
+AfreshComparison DrawAfresh(const std::string& folder, const MapAfterFight& m) {
+    AfreshComparison c;
+    c.check = m.check;
+    ResetProgramState();
+    ResetSampleGameModules();
+    CopyFolderText(gInstallPath, folder.c_str());
+    StartSampleGame();
+    if (gRoleDef == nullptr || gRoleDefBytes != m.roleDefs.size() || m.back.empty()) return c;
+    std::copy(m.flags.begin(), m.flags.end(), gStoryFlag);
+    std::copy(m.roleDefs.begin(), m.roleDefs.end(), gRoleDef);
+    std::copy(m.talkVar.begin(), m.talkVar.end(), gTalkVar);
+    IdleTalkContext();
+    LoadCity(m.map, m.cellX, m.cellY, m.act, m.qq, m.dir, 0);
+    gCamera = m.camera;
+    gMap.tileFrame = m.tileFrame;
+    const std::vector<Box> fresh = DrawnRoleBoxes();
+    Render();
+    const std::vector<uint16_t> afresh = BackBufferPixels();
+    if (afresh.size() != m.back.size()) return c;
+    c.drawn = true;
+    const int width = gBackBuffer->width;
+    for (size_t i = 0; i < afresh.size(); ++i) {
+        const int x = int(i) % width, y = int(i) / width;
+        auto inRole = [x, y](const std::vector<Box>& boxes) {
+            for (const Box& b : boxes)
+                if (b.Holds(x, y)) return true;
+            return false;
+        };
+        if (inRole(m.roles) || inRole(fresh)) continue;
+        ++c.compared;
+        if (afresh[i] != m.back[i]) ++c.differing;
+    }
+    ResetProgramState();
+    return c;
+}
+
 class FightReplayTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -140,6 +273,8 @@ protected:
         uint32_t presents = 0;
         uint64_t hash = 0;
         std::vector<std::string> boxes;
+        std::vector<MapAfterFight> maps;           // the map at each fight-back and after the menu
+        std::vector<AfreshComparison> afresh;      // each drawn again in a fresh game
     };
     const Recorded& Recording() {
         static Recorded* recorded = nullptr;
@@ -150,10 +285,13 @@ protected:
         ResetProgramState();
         recorded->run = RecordSampleFights(folder, story_, [](const char* check) {
             recorded->states.push_back(TakeFightState(check));
+            if (std::string(check) == kCheckFightBack || std::string(check) == kCheckFightMenuBack)
+                recorded->maps.push_back(TakeMapAfterFight(check));
         });
         recorded->presents = HeadlessPresentCount();
         recorded->hash = HeadlessRunHash();
         for (const auto& b : HeadlessMessageBoxes()) recorded->boxes.push_back(b.caption + " / " + b.text);
+        for (const MapAfterFight& m : recorded->maps) recorded->afresh.push_back(DrawAfresh(folder, m));
         return *recorded;
     }
     // The monster record of a scene's enemy.
@@ -206,13 +344,14 @@ std::vector<FightRun> Group(const std::vector<FightState>& states) {
     return runs;
 }
 
-// Every fall of an enemy's life in `fight`: each starts from where the one
-// before left it (the first from the enemy's full life) and takes something.
-void ExpectHitsChain(const std::vector<FightHit>& hits, uint32_t fight, const FightState& start) {
+// Every fall of an enemy's life in the fight played `played`-th: each
+// starts from where the one before left it (the first from the enemy's full
+// life) and takes something.
+void ExpectHitsChain(const std::vector<FightHit>& hits, int played, const FightState& start) {
     std::vector<int64_t> life(start.enemyLifeMax.begin(), start.enemyLifeMax.end());
     int count = 0;
     for (const FightHit& h : hits) {
-        if (h.fight != fight) continue;
+        if (h.played != played) continue;
         ++count;
         ASSERT_LT(size_t(h.enemy), life.size()) << "a hit on enemy " << h.enemy << " of " << life.size();
         EXPECT_EQ(int64_t(h.before), life[size_t(h.enemy)]) << "hit " << count << " on enemy " << h.enemy;
@@ -222,10 +361,10 @@ void ExpectHitsChain(const std::vector<FightHit>& hits, uint32_t fight, const Fi
     EXPECT_GE(count, 1) << "no hit on an enemy";
 }
 
-std::vector<uint32_t> LifeLeft(const std::vector<FightHit>& hits, uint32_t fight, const FightState& start) {
+std::vector<uint32_t> LifeLeft(const std::vector<FightHit>& hits, int played, const FightState& start) {
     std::vector<uint32_t> life = start.enemyLifeMax;
     for (const FightHit& h : hits)
-        if (h.fight == fight && size_t(h.enemy) < life.size()) life[size_t(h.enemy)] = h.after;
+        if (h.played == played && size_t(h.enemy) < life.size()) life[size_t(h.enemy)] = h.after;
     return life;
 }
 
@@ -247,9 +386,10 @@ TEST_F(FightReplayTest, TheThreeFightsPlayFromTheMapToTheirPagesAndBack) {
     for (const std::string& b : recorded.boxes) ADD_FAILURE() << "box: " << b;
     ASSERT_TRUE(run.ok) << run.error;
     const std::vector<FightRun> fights = Group(states);
-    // The guardian first (lost), then the training fight and the woods (won).
-    ASSERT_EQ(fights.size(), 3u);
-    const uint32_t order[3] = {kReplayShrineFight, kReplayTrainingFight, kReplayWoodsFight};
+    // The guardian first (lost), then the training fight twice and the
+    // woods (won).
+    ASSERT_EQ(fights.size(), 4u);
+    const uint32_t order[4] = {kReplayShrineFight, kReplayTrainingFight, kReplayTrainingFight, kReplayWoodsFight};
     for (size_t f = 0; f < fights.size(); ++f) {
         SCOPED_TRACE("fight " + std::to_string(order[f]));
         const FightRun& r = fights[f];
@@ -263,7 +403,7 @@ TEST_F(FightReplayTest, TheThreeFightsPlayFromTheMapToTheirPagesAndBack) {
         EXPECT_TRUE(EndsWith(r.start->music, "Battle01.mp3")) << r.start->music;
         for (size_t e = 0; e < r.start->enemyLife.size(); ++e) EXPECT_EQ(r.start->enemyLife[e], r.start->enemyLifeMax[e]);
         EXPECT_EQ(r.pages->inBattle, 1u) << "the result pages are the battle's";
-        ExpectHitsChain(run.hits, order[f], *r.start);
+        ExpectHitsChain(run.hits, int(f), *r.start);
         // Back on the map, walking, with its music.
         EXPECT_EQ(r.back->inBattle, 0u);
         EXPECT_TRUE(r.back->talkIdle);
@@ -278,7 +418,7 @@ TEST_F(FightReplayTest, TheThreeFightsPlayFromTheMapToTheirPagesAndBack) {
         EXPECT_EQ(r.start->enemySprite, std::vector<uint16_t>{1004});
         EXPECT_EQ(r.start->partySprite, (std::vector<uint16_t>{1, 95})) << "the hero and the spirit";
         EXPECT_EQ(r.pages->life[0], 0) << "the hero fell";
-        EXPECT_GT(LifeLeft(run.hits, kReplayShrineFight, *r.start).at(0), 0u) << "the guardian stands";
+        EXPECT_GT(LifeLeft(run.hits, 0, *r.start).at(0), 0u) << "the guardian stands";
         EXPECT_EQ(r.back->experience[0], r.before->experience[0]);
         EXPECT_EQ(r.back->silver, r.before->silver);
         EXPECT_EQ(r.back->fameDefeated, r.before->fameDefeated);
@@ -304,7 +444,7 @@ TEST_F(FightReplayTest, TheThreeFightsPlayFromTheMapToTheirPagesAndBack) {
         EXPECT_EQ(r.start->enemySprite, std::vector<uint16_t>{1001});
         // The hero (set 1), Mei (2) and the earth spirit (95).
         EXPECT_EQ(r.start->partySprite, (std::vector<uint16_t>{1, 2, 95}));
-        EXPECT_EQ(LifeLeft(run.hits, kReplayTrainingFight, *r.start), std::vector<uint32_t>{0});
+        EXPECT_EQ(LifeLeft(run.hits, 1, *r.start), std::vector<uint32_t>{0});
         const uint16_t exp = MonsterWord(1001, mon::kExperience), silver = MonsterWord(1001, mon::kSilver),
                        drop = MonsterWord(1001, mon::kDropObject);
         EXPECT_EQ(exp, 450);
@@ -320,7 +460,7 @@ TEST_F(FightReplayTest, TheThreeFightsPlayFromTheMapToTheirPagesAndBack) {
         // each spell's name shows as its turn opens, in that order.
         std::vector<std::string> spells;
         for (const FightMessage& m : run.messages)
-            if (m.fight == kReplayTrainingFight) spells.push_back(m.text);
+            if (m.played == 1) spells.push_back(m.text);
         EXPECT_EQ(spells, (std::vector<std::string>{"Rain Charm", "Fire Charm"}));
         EXPECT_EQ(r.back->map, 1u);
         EXPECT_EQ(r.back->cellX, r.before->cellX) << "the party stands where it talked to the dummy";
@@ -328,11 +468,22 @@ TEST_F(FightReplayTest, TheThreeFightsPlayFromTheMapToTheirPagesAndBack) {
         EXPECT_EQ(r.back->treasureGrowth, 20);
         EXPECT_EQ(r.back->cellY, r.before->cellY);
     }
+    // The training fight again at once, won with plain blows: its
+    // experience, silver and drop once more.
+    {
+        const FightRun& r = fights[2];
+        EXPECT_EQ(r.end->check, kCheckFightWon);
+        EXPECT_EQ(LifeLeft(run.hits, 2, *r.start), std::vector<uint32_t>{0});
+        const uint16_t exp = MonsterWord(1001, mon::kExperience), silver = MonsterWord(1001, mon::kSilver);
+        EXPECT_EQ(r.back->experience[0], r.start->experience[0] + exp);
+        EXPECT_EQ(r.back->silver, r.start->silver + silver);
+        EXPECT_EQ(r.back->map, 1u);
+    }
     // The woods: the spirit is told to rest, the hare is caught with a net
     // and the thief falls; only the thief's silver, experience and kill
     // count; the guard.
     {
-        const FightRun& r = fights[2];
+        const FightRun& r = fights[3];
         EXPECT_EQ(r.end->check, kCheckFightWon);
         EXPECT_EQ(r.start->enemySprite, (std::vector<uint16_t>{kReplayCaptured, 1003}));
         EXPECT_EQ(r.start->map, 2u);
@@ -349,11 +500,11 @@ TEST_F(FightReplayTest, TheThreeFightsPlayFromTheMapToTheirPagesAndBack) {
         EXPECT_EQ(r.capture->enemyOut[0], 1) << "the caught hare left the fight";
         EXPECT_EQ(r.capture->enemyOut[1], 0);
         EXPECT_GT(r.capture->enemyLife[0], 0u) << "the hare keeps its life";
-        EXPECT_EQ(r.capture->enemyLife[0], LifeLeft(run.hits, kReplayWoodsFight, *r.start).at(0));
+        EXPECT_EQ(r.capture->enemyLife[0], LifeLeft(run.hits, 3, *r.start).at(0));
         EXPECT_EQ(CountOf(*r.capture, kReplayCaptureItem), CountOf(*r.start, kReplayCaptureItem) - 1);
         EXPECT_EQ(CountOf(*r.capture, kReplayCaptured), CountOf(*r.start, kReplayCaptured) + 1);
         // The thief's fall wins the fight: the caught hare counts as downed.
-        EXPECT_EQ(LifeLeft(run.hits, kReplayWoodsFight, *r.start).at(1), 0u) << "the thief falls";
+        EXPECT_EQ(LifeLeft(run.hits, 3, *r.start).at(1), 0u) << "the thief falls";
         // A caught creature pays nothing, drops nothing and is no kill.
         EXPECT_EQ(r.back->silver, r.start->silver + MonsterWord(1003, mon::kSilver));
         // The thief's trigger fires in this fight: its experience counts 30 % more.
@@ -377,6 +528,29 @@ TEST_F(FightReplayTest, TheThreeFightsPlayFromTheMapToTheirPagesAndBack) {
         EXPECT_EQ(CountOf(*r.start, kReplayGuardItem), 1);
         EXPECT_EQ(CountOf(*r.guard, kReplayGuardItem), 0) << "the guard left the bag";
         EXPECT_EQ(CountOf(*r.back, kReplayGuardItem), 1) << "the guard came back to the bag";
+    }
+}
+
+// After every fight, and after the menu opened as soon as the map came back
+// from the second fight in a row, the back buffer holds the map and nothing
+// of the battle or the menus: outside the roles it is the map drawn afresh
+// at the same place in a fresh game, but for the rain's streaks.
+TEST_F(FightReplayTest, TheMapIsDrawnWholeAfterEveryFight) {
+    const Recorded& recorded = Recording();
+    ASSERT_TRUE(recorded.run.ok) << recorded.run.error;
+    std::vector<std::string> checks;
+    for (const AfreshComparison& c : recorded.afresh) checks.push_back(c.check);
+    EXPECT_EQ(checks, (std::vector<std::string>{kCheckFightBack, kCheckFightBack, kCheckFightBack,
+                                                kCheckFightMenuBack, kCheckFightBack}));
+    // Every streak of rain at its longest (the weather's whole animation).
+    constexpr int kRainPixels = kStreaks * 25;
+    constexpr int kScreenPixels = 640 * 480;
+    for (size_t i = 0; i < recorded.afresh.size(); ++i) {
+        const AfreshComparison& c = recorded.afresh[i];
+        SCOPED_TRACE(std::to_string(i) + ": " + c.check);
+        ASSERT_TRUE(c.drawn) << "the place could not be drawn afresh";
+        EXPECT_GE(c.compared, kScreenPixels / 2) << "the roles cover most of the screen";
+        EXPECT_LE(c.differing, kRainPixels) << "of " << c.compared << " pixels outside the roles";
     }
 }
 

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "sample_slot.h"
+#include "battle/role/mon_record.h"
 #include "tools/fig_asm.h"
 #include "tools/obj_db_writer.h"
 #include "tools/sample_art.h"
@@ -274,6 +275,52 @@ TEST_F(StoryXvfb, TheWoodsInTheRainAndTheShrineFromASavedGame) {
     EXPECT_EQ(r.code, 0) << Explain(r) << "the program's standard error:\n" << std::string(err.begin(), err.end());
 }
 
+// The shell functions of the stories that continue a game saved beside the
+// straw dummy, after StoryHelpers: snap NAME (the grab kept, and copied into
+// the folder KYV_XVFB_SHOTS names when it is set), anybox, loadscreen,
+// village, hud (the battle HUD's base strip along the bottom) and damage (the
+// damage digits over the field).
+std::string DummyStoryHelpers() {
+    const std::string tol = " " + std::to_string(kTolerance);
+    const std::string edge = Hex(kArtWindowEdge) + tol;
+    const std::string grass = Hex(StoryTileColour(kTileGrass)) + tol, path = Hex(StoryTileColour(kTilePath)) + tol;
+    const std::string wall = Hex(StoryTileColour(kTileWall)) + tol;
+    const std::string strip = Hex(kArtHudStrip) + tol, stripEdge = Hex(kArtHudStripEdge) + tol;
+    const char* shots = std::getenv("KYV_XVFB_SHOTS");
+    const std::string keep = shots ? shots : "";
+    return "snap() { cp shot.xwd \"$1.xwd\"; [ -z '" + keep + "' ] || cp shot.xwd '" + keep + "'/\"$1.xwd\"; }\n"
+           "anybox() { b=$(near 0 0 640 480 " + edge + "); [ $b -ge 100 ]; }\n"
+           "loadscreen() { l=$(near 0 0 640 480 " + Hex(kArtMenuPage) + tol + "); [ $l -ge 100000 ]; }\n"
+           "village() { g=$(near 0 0 640 480 " + grass + "); p=$(near 0 0 640 480 " + path + ");\n"
+           "  v=$(near 0 0 640 480 " + wall + "); k=$(near 0 0 640 480 000000 0); b=$(near 0 0 640 480 " + edge + ");\n"
+           "  [ $g -ge 150000 ] && [ $p -ge 8000 ] && [ $v -ge 8000 ] && [ $k -le 3072 ] && [ $b -lt 50 ]; }\n"
+           "hud() { h=$(near 0 384 640 96 " + strip + "); e=$(near 0 384 640 96 " + stripEdge + ");\n"
+           "  [ $h -ge 20000 ] && [ $e -ge 600 ]; }\n"
+           "damage() { d=$(near 0 0 640 384 " + Hex(kArtDamageDigits) + tol + "); [ $d -ge 40 ]; }\n";
+}
+
+// The steps from the program's start to the dummy's question: continue on
+// the launcher, the load screen's newest slot, the village, the talk key
+// until the question's box shows.
+std::string ContinueToTheDummysQuestion(const std::string& program, const std::string& dir) {
+    return "step 'start the program'\n"
+           "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
+           "step 'the launcher window appears'\n"
+           "wait_window 90 $game || fail 11 'the launcher window appears'\n"
+           "step 'click continue'\n"
+           "click_launcher -10 12\n"
+           "step 'the load screen loads the game saved by the dummy'\n"
+           "sleep 2; xdotool windowfocus --sync \"$(window)\"\n"
+           "until_shown 20 loadscreen || fail 21 \"the load screen shows the saved slot ($l)\"\n"
+           "press Return\n"
+           "until_shown 30 village || fail 12 \"the village fills the screen (grass $g, path $p, wall $v, black $k, box $b)\"\n"
+           "snap village; nobox 'the village'\n"
+           "step 'speak to the dummy'\n"
+           "shown=1; for i in 1 2 3 4 5; do press space; until_shown 4 anybox && { shown=0; break; }; snap try$i; done\n"
+           "[ $shown = 0 ] || fail 13 \"the dummy's question opens its box ($b)\"\n"
+           "snap question; nobox 'the question'\n";
+}
+
 // The training fight's records in the install folder `folder`, until the
 // sample writes its own: the dummy (a monster of sprite set 1001, 40 life)
 // alone in scene 1 on the training yard, its script (the opening, eight
@@ -322,31 +369,13 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
     folder.Write("save/0.sav", SampleReadySlot({1, "Village", 6, 27, 1, {}}));
 
     const std::string tol = " " + std::to_string(kTolerance);
-    const std::string edge = Hex(kArtWindowEdge) + tol;
-    const std::string grass = Hex(StoryTileColour(kTileGrass)) + tol, path = Hex(StoryTileColour(kTilePath)) + tol;
-    const std::string wall = Hex(StoryTileColour(kTileWall)) + tol;
     uint16_t fireColour = 0;
     for (const EffectActSpec& e : BattleEffectActs())
         if (e.act == kSampleFireAct) fireColour = e.colour;
     ASSERT_NE(fireColour, 0);
-    const std::string fire = Hex(fireColour) + tol, damage = Hex(kArtDamageDigits) + tol;
-    const std::string strip = Hex(kArtHudStrip) + tol, stripEdge = Hex(kArtHudStripEdge) + tol;
-    const char* shots = std::getenv("KYV_XVFB_SHOTS");
-    std::string script = StoryHelpers(dir, colours) +
-        // KYV_XVFB_SHOTS names a folder that keeps every snapped grab.
-        "snap() { cp shot.xwd \"$1.xwd\"; [ -z '" + std::string(shots ? shots : "") + "' ] || cp shot.xwd '" +
-        std::string(shots ? shots : "") + "'/\"$1.xwd\"; }\n"
-        "anybox() { b=$(near 0 0 640 480 " + edge + "); [ $b -ge 100 ]; }\n"
-        "loadscreen() { l=$(near 0 0 640 480 " + Hex(kArtMenuPage) + tol + "); [ $l -ge 100000 ]; }\n"
-        "village() { g=$(near 0 0 640 480 " + grass + "); p=$(near 0 0 640 480 " + path + ");\n"
-        "  v=$(near 0 0 640 480 " + wall + "); k=$(near 0 0 640 480 000000 0); b=$(near 0 0 640 480 " + edge + ");\n"
-        "  [ $g -ge 150000 ] && [ $p -ge 8000 ] && [ $v -ge 8000 ] && [ $k -le 3072 ] && [ $b -lt 50 ]; }\n"
-        // The HUD's base strip along the bottom of the screen.
-        "hud() { h=$(near 0 384 640 96 " + strip + "); e=$(near 0 384 640 96 " + stripEdge + ");\n"
-        "  [ $h -ge 20000 ] && [ $e -ge 600 ]; }\n"
-        // Above the HUD: the damage digits over a role, the fire effect's
-        // colour on the field.
-        "damage() { d=$(near 0 0 640 384 " + damage + "); [ $d -ge 40 ]; }\n"
+    const std::string fire = Hex(fireColour) + tol;
+    std::string script = StoryHelpers(dir, colours) + DummyStoryHelpers() +
+        // The fire effect's colour on the field.
         "fire() { f=$(near 0 0 640 384 " + fire + "); [ $f -ge 40 ]; }\n"
         // Looks at grabs for SECONDS, one colour count at a time (the fire
         // shows for half a second): notes the fire and the damage digits;
@@ -354,23 +383,8 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
         "watch() { until=$((SECONDS + $1)); while [ $SECONDS -lt $until ]; do shot || { sleep 0.05; continue; }\n"
         "  [ $sawfire = 0 ] && fire && { sawfire=1; snap fire; echo \"fire: $f\"; }\n"
         "  [ $sawdamage = 0 ] && damage && { sawdamage=1; snap damage; echo \"damage: $d\"; }\n"
-        "  hud || { village && return 0; }; done; return 1; }\n"
-        "step 'start the program'\n"
-        "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
-        "step 'the launcher window appears'\n"
-        "wait_window 90 $game || fail 11 'the launcher window appears'\n"
-        "step 'click continue'\n"
-        "click_launcher -10 12\n"
-        "step 'the load screen loads the game saved by the dummy'\n"
-        "sleep 2; xdotool windowfocus --sync \"$(window)\"\n"
-        "until_shown 20 loadscreen || fail 21 \"the load screen shows the saved slot ($l)\"\n"
-        "press Return\n"
-        "until_shown 30 village || fail 12 \"the village fills the screen (grass $g, path $p, wall $v, black $k, box $b)\"\n"
-        "snap village; nobox 'the village'\n"
-        "step 'speak to the dummy'\n"
-        "shown=1; for i in 1 2 3 4 5; do press space; until_shown 4 anybox && { shown=0; break; }; snap try$i; done\n"
-        "[ $shown = 0 ] || fail 13 \"the dummy's question opens its box ($b)\"\n"
-        "snap question; nobox 'the question'\n"
+        "  hud || { village && return 0; }; done; return 1; }\n" +
+        ContinueToTheDummysQuestion(program, dir) +
         // The question, then its first answer: the fight starts.
         "step 'confirm the question and its first answer'\n"
         "end=$((SECONDS + 40)); while [ $SECONDS -lt $end ]; do\n"
@@ -414,6 +428,103 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
         "kill -TERM $game; wait $game || fail 20 'the program ends cleanly'\n"
         "step 'done'\n";
     XvfbResult r = RunOnVirtualDisplay(folder, script, 480);
+    std::vector<uint8_t> err = folder.Read("stderr.txt");
+    EXPECT_EQ(r.code, 0) << Explain(r) << "the program's standard error:\n" << std::string(err.begin(), err.end());
+}
+
+// The training fight's straw dummy and what beating it pays (the sample's
+// monster record): the victory page's two numbers.
+constexpr uint16_t kDummy = 1001;
+uint16_t DummyWord(size_t offset) {
+    SampleStory story;
+    std::string error;
+    if (!LoadSampleStory(SampleSourceFolder(), &story, &error)) return 0;
+    const auto it = story.objects.find(kDummy);
+    ObjRecord m{};
+    if (it == story.objects.end() || !ParseObjRecord(it->second.data(), it->second.size(), &m)) return 0;
+    const uint16_t w = ObjWordAt(m, offset);
+    FreeRecordText(&m);
+    return w;
+}
+
+// From a game saved beside the straw dummy: the training fight fought with
+// the automatic attack (the key A on the first command menu, its target
+// confirmed), nothing pressed after the first blow, so the victory page
+// shows as the battle draws it: its title, then the experience and the
+// silver the dummy paid, whose digits are drawn in the page's text colour
+// after their labels. Then the confirm key through the pages back to the
+// village.
+TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
+    const std::string& dir = folder.Path();
+    folder.MakeFolder("save");
+    folder.Write("save/0.sav", SampleReadySlot({1, "Village", 6, 27, 1, {}}));
+    const uint16_t experience = DummyWord(mon::kExperience), silver = DummyWord(mon::kSilver);
+    ASSERT_GT(experience, 0);
+    ASSERT_GT(silver, 0);
+
+    // The pages' text: the battle's medium font, 18 pixels a character of
+    // two bytes and 9 of one; the lines "每人得到經驗值:%d" (seven
+    // characters and the colon) at (208, 220) and "得到銀兩:%d" (four and the
+    // colon) at (208, 240), the title "戰鬥勝利" at (248, 180).
+    constexpr int kWide = 18, kNarrow = 9, kRow = 18;
+    const int expX = 208 + 7 * kWide + kNarrow, silverX = 208 + 4 * kWide + kNarrow;
+    const int expWidth = int(std::to_string(experience).size()) * kNarrow;
+    const int silverWidth = int(std::to_string(silver).size()) * kNarrow;
+    const std::string tol = " " + std::to_string(kTolerance);
+    const std::string text = Hex(0xFFC0) + tol, allyFrame = Hex(ArtRgb(31, 26, 4)) + tol;
+    auto box = [](int x, int y, int w, int h) {
+        return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " ";
+    };
+    std::string script = StoryHelpers(dir, colours) + DummyStoryHelpers() +
+        // A member commands: its gold frame in the HUD.
+        "commands() { a=$(near 0 384 640 96 " + allyFrame + "); [ $a -ge 400 ]; }\n"
+        // The page's title in its text colour, then its lines.
+        "victory() { t=$(near " + box(248, 180, 4 * kWide, kRow) + text + "); [ $t -ge 40 ]; }\n"
+        "lines() { x=$(near " + box(208, 220, 7 * kWide, kRow) + text + "); s=$(near " + box(208, 240, 4 * kWide, kRow) + text + ");\n"
+        "  [ $x -ge 60 ] && [ $s -ge 40 ]; }\n"
+        "digits() { xd=$(near " + box(expX, 220, expWidth, kRow) + text + "); sd=$(near " + box(silverX, 240, silverWidth, kRow) + text + "); }\n" +
+        ContinueToTheDummysQuestion(program, dir) +
+        // The question, its first answer and the fight's opening words.
+        "step 'the fight starts'\n"
+        "end=$((SECONDS + 60)); while [ $SECONDS -lt $end ]; do\n"
+        "  shot || { sleep 0.1; continue; }; hud && commands && break\n"
+        "  anybox && press space; alive 'the question'; sleep 0.3\n"
+        "done\n"
+        "commands || fail 14 \"a member's command menu in the battle HUD (strip $h, frame $a)\"\n"
+        "snap commands; nobox 'the start of the fight'\n"
+        // A and the confirm key on a member's menu start the automatic
+        // attack; once a blow has landed nothing more is pressed.
+        "step 'the automatic attack'\n"
+        "hit=0; end=$((SECONDS + 120)); while [ $hit = 0 ] && [ $SECONDS -lt $end ]; do\n"
+        "  shot || { sleep 0.1; continue; }\n"
+        "  if damage; then hit=1; break; fi\n"
+        "  commands && { press a; press Return; }\n"
+        "  alive 'the attack'; sleep 0.3\n"
+        "done\n"
+        "[ $hit = 1 ] || fail 15 \"a blow lands on the dummy ($d)\"\n"
+        "snap blow; nobox 'the attack'\n"
+        "step 'the victory page'\n"
+        "until_shown 300 victory || { alive 'the fight'; snap lastfight; fail 16 \"the victory page's title in its colour ($t)\"; }\n"
+        "snap victory\n"
+        "until_shown 30 lines || { snap nolines; fail 17 \"the victory page's lines ($x, $s)\"; }\n"
+        "digits; snap page; echo \"page: experience digits $xd, silver digits $sd\"\n"
+        "[ $xd -ge " + std::to_string(12 * int(std::to_string(experience).size())) + " ] || fail 18 \"the experience won, " +
+        std::to_string(experience) + ", drawn after its label ($xd)\"\n"
+        "[ $sd -ge " + std::to_string(12 * int(std::to_string(silver).size())) + " ] || fail 18 \"the silver won, " +
+        std::to_string(silver) + ", drawn after its label ($sd)\"\n"
+        "nobox 'the victory page'\n"
+        "step 'through the pages back to the village'\n"
+        "end=$((SECONDS + 120)); quiet=0\n"
+        "while [ $quiet -lt 5 ] && [ $SECONDS -lt $end ]; do\n"
+        "  shot || { sleep 0.1; continue; }\n"
+        "  if village; then quiet=$((quiet + 1)); sleep 0.2; continue; fi; quiet=0\n"
+        "  press Return; sleep 0.3; alive 'the pages'; nobox 'the pages'\n"
+        "done\n"
+        "[ $quiet -ge 5 ] || { snap lastpage; fail 19 \"the village after the pages (grass $g, path $p, wall $v, black $k, box $b)\"; }\n"
+        "step 'the program ends'\n"
+        "kill -TERM $game; wait $game || fail 20 'the program ends cleanly'\n"
+        "step 'done'\n";
+    XvfbResult r = RunOnVirtualDisplay(folder, script, 600);
     std::vector<uint8_t> err = folder.Read("stderr.txt");
     EXPECT_EQ(r.code, 0) << Explain(r) << "the program's standard error:\n" << std::string(err.begin(), err.end());
 }

@@ -318,6 +318,7 @@ const uint8_t* GetCacheMapUnit(int slot) {
 
 const uint8_t* GetCachedMap(uint32_t mapCode, uint32_t mapOffset, uint32_t pixelOffset, int layout, uint32_t* size) {
     ReleasePixelMapping();
+    gMapCache.layer = {true, mapCode, mapOffset, pixelOffset, layout};
     uint32_t need = 0;
     if (!ReadMapSize(mapOffset, pixelOffset, layout, &need)) return nullptr;
     MapCacheFolder();
@@ -447,10 +448,16 @@ void CloseMapView() {
 }
 
 void ReopenMapView() {
-    if (!gPixelMapping.memory.empty() || gMapCache.mappedSlot < 0 || gMap.pixel) return;
-    const uint8_t* view = GetCacheMapUnit(gMapCache.mappedSlot);
-    // A slot that no longer holds the whole layer is not shown.
-    if (view && gPixelMapping.size == gMap.pixelSize) gMap.pixel = view;
+    // Nothing to reopen: a layer in memory stays open, and a map that showed
+    // no layer shows none now.
+    if (!gPixelMapping.memory.empty() || gMap.pixel || !gMapCache.layer.known || gMap.pixelSize == 0) return;
+    uint32_t size = 0;
+    const uint8_t* view = gMapCache.mappedSlot >= 0 ? MapSlot(gMapCache.mappedSlot, &size) : nullptr;
+    if (!view || size != gMap.pixelSize) {
+        const LayerRequest r = gMapCache.layer;
+        view = GetCachedMap(r.mapCode, r.mapOffset, r.pixelOffset, r.layout, &size);
+    }
+    if (view && size == gMap.pixelSize) gMap.pixel = view;
 }
 
 void ResetMapCacheState() {

@@ -45,9 +45,18 @@ struct PixelMapping {
 };
 extern PixelMapping gPixelMapping;
 
+// The layer asked for last: what a reopening fetches again when its slot no
+// longer holds it.
+struct LayerRequest {
+    bool known = false;
+    uint32_t mapCode = 0, mapOffset = 0, pixelOffset = 0;
+    int layout = kLayout1024;
+};
+
 struct MapCacheState {
     int place = kCacheUnset;
     int mappedSlot = -1;    // slot of the current layer, -1 none
+    LayerRequest layer;
     char folder[260] = {};  // ends with a separator
     bool noted = false;
 };
@@ -73,7 +82,10 @@ void ClearCacheDirtyFlag();
 // Closes the view, the mapping and the slot file of the current layer.
 void ReleasePixelMapping();
 // Leaving the map for a fight: the current layer's view is closed (a layer
-// in memory stays) and gMap.pixel cleared; reopening maps the same slot again.
+// in memory stays) and gMap.pixel cleared; reopening maps the same slot again
+// and keeps it as the current slot, so every later fight reopens it too. A
+// slot that no longer holds the whole layer is fetched again from the
+// archive; a layer that cannot be had again is not shown.
 void CloseMapView();
 void ReopenMapView();
 // The cache folder in use (chosen on first use), ending with a separator.

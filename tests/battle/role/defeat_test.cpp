@@ -5,6 +5,7 @@
 
 #include "battle/battle_frame.h"
 #include "battle/role/mon_record.h"
+#include "battle/screen/battle_tint.h"
 #include "draw/zoom_render.h"
 #include "tests/battle/role/role_screen_fixture.h"
 
@@ -128,6 +129,33 @@ TEST_F(DefeatTest, AUniqueEnemyBurstsAndGivesTheMusicBack) {
     EXPECT_LT(lowest, 10);
     EXPECT_EQ(gMusic.masterVolume, 127);
     EXPECT_EQ(gFrame.shake, 1u);
+}
+
+// Each of the burst's shakes flashes the field red and the battle frame
+// fades the flash back: once the display has ended the field the next frame
+// draws carries no tint (the last flash does not stay for the result pages).
+TEST_F(DefeatTest, TheBurstsFlashesFadeBackToNoTint) {
+    MonRole& e = Defeated(0);
+    e.defeatOverride = 101;
+    bool flashed = false;
+    for (int k = 0; k < 3000 && e.RunDefeatEffect() == 0; ++k) {
+        // The battle frame's tint steps after the roles have drawn.
+        FadeBackBattleTint();
+        StepBattleTint(1);
+        flashed = flashed || Pixel(600, 20) != kScreenGround;
+        Fill(kScreenGround);
+    }
+    ExpectLeft(e);
+    EXPECT_TRUE(flashed);
+    for (int frame = 0; frame < 12; ++frame) {
+        FadeBackBattleTint();
+        StepBattleTint(1);
+    }
+    Fill(kScreenGround);
+    FadeBackBattleTint();
+    StepBattleTint(1);
+    EXPECT_EQ(Pixel(600, 20), kScreenGround);
+    EXPECT_EQ(Pixel(100, 300), kScreenGround);
 }
 
 // A battle that ends in the middle of the burst gives the music back too.

@@ -13,6 +13,7 @@
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/support/sound_recorder.h"
 
 namespace {
 
@@ -79,6 +80,34 @@ TEST_F(TurnStepsTest, AReadyMemberStopsTimeAndWaitsForItsCommand) {
     EXPECT_EQ(mStop, 1);
     EXPECT_EQ(gManRoles[0].commandChosen, 0u);
     EXPECT_TRUE(Queue().empty());
+}
+
+// While the last enemy leaves (its defeat display runs, no enemy stands) a
+// member whose gauge fills opens no menu: no ready sound, time runs on, and
+// its turn ends (its gauge starts again below full). With a second enemy standing the
+// menus open as ever.
+TEST_F(TurnStepsTest, NoMenuOpensWhileTheLastEnemyLeaves) {
+    for (bool another : {false, true}) {
+        SCOPED_TRACE(another ? "another enemy stands" : "the last enemy leaves");
+        SEL = 0;
+        Stop = mStop = 0;
+        Member(0, 0);
+        MonRole& leaving = Enemy(0);
+        if (another) Enemy(1);
+        leaving.defeated = 1;
+        leaving.out = 1;
+        Arrange();
+        SoundRecorder heard;
+        Full(gManRoles[0]);
+        RunPartyMemberStep(0);
+        EXPECT_EQ(heard.Count(44), another ? 1 : 0);
+        EXPECT_EQ(SEL, another ? 20 : 0);
+        EXPECT_EQ(Stop, another ? 1 : 0);
+        EXPECT_EQ(gManRoles[0].ready, another ? 1u : 0u);
+        if (!another) {
+            EXPECT_LT(int(gManRoles[0].gauge), gGaugeFull);
+        }
+    }
 }
 
 // A member whose gauge fills loses its mark on the party panel (the outline

@@ -55,6 +55,20 @@ protected:
         ASSERT_TRUE(WriteBytesToFile((temp_ / "data/mcache.dat").c_str(), bytes));
     }
     size_t SlotBytes(int slot) { return temp_.ReadFile("data/" + std::to_string(slot) + ".cm").size(); }
+    // Two maps in the archive, the second (two tiles) the map shown.
+    void ShowSecondMap() {
+        PutMaps({1, 2});
+        uint32_t size = 0;
+        gMap.pixel = Get(1, &size);
+        gMap.pixelSize = size;
+    }
+    // The first pixel of the shown map's second tile, as the layer holds it.
+    static uint16_t SecondTilePixel() {
+        uint16_t pixel;
+        std::memcpy(&pixel, gMap.pixel + 512, 2);
+        return pixel;
+    }
+    static uint16_t SecondMapSecondTile() { return ToScreenPixel(0x0401 + 1 + 7); }
     LmfLayout layout_;
 };
 
@@ -386,5 +400,44 @@ TEST_F(MapCacheTest, AFightClosesTheViewAndReopensTheSameSlot) {
     uint16_t pixel;
     std::memcpy(&pixel, gMap.pixel + 512, 2);
     EXPECT_EQ(pixel, ToScreenPixel(0x0401 + 1 + 7));
+}
+} // namespace
+
+namespace {
+// Every fight closes the view and reopens it: the second and third fights on
+// the same map find the layer as the first did (the reopening keeps the slot
+// as the current one).
+TEST_F(MapCacheTest, FightsInARowReopenTheLayerEveryTime) {
+    ShowSecondMap();
+    ASSERT_NE(gMap.pixel, nullptr);
+    const int slot = gMapCache.mappedSlot;
+    ASSERT_GE(slot, 0);
+    for (int fight = 1; fight <= 3; ++fight) {
+        SCOPED_TRACE("fight " + std::to_string(fight));
+        CloseMapView();
+        EXPECT_EQ(gMap.pixel, nullptr);
+        ReopenMapView();
+        ASSERT_NE(gMap.pixel, nullptr);
+        EXPECT_EQ(gMapCache.mappedSlot, slot);
+        EXPECT_EQ(SecondTilePixel(), SecondMapSecondTile());
+    }
+}
+
+// A slot file that lost the layer while the fight ran (removed, or cut short
+// by another program) is not shown as it stands: the layer is fetched again.
+TEST_F(MapCacheTest, ASlotLostDuringAFightIsFetchedAgain) {
+    ShowSecondMap();
+    ASSERT_NE(gMap.pixel, nullptr);
+    const std::string slotFile = "data/" + std::to_string(gMapCache.mappedSlot) + ".cm";
+    for (bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "removed" : "cut short");
+        CloseMapView();
+        if (removed) ASSERT_EQ(std::remove((temp_ / slotFile).c_str()), 0);
+        else temp_.WriteFile(slotFile, "cut");
+        ReopenMapView();
+        ASSERT_NE(gMap.pixel, nullptr);
+        EXPECT_EQ(gPixelMapping.size, gMap.pixelSize);
+        EXPECT_EQ(SecondTilePixel(), SecondMapSecondTile());
+    }
 }
 } // namespace
