@@ -177,7 +177,9 @@ TEST_F(StartRulesTest, ADownFlashesTheFieldSixteenTwelveEightFour) {
 
 // The shaken present moves the picture by the shake table's rows, 4, 3, 4,
 // 3, 4, 3, 2, 3, 2, 3 for the steps 0..9: down on even steps, up on odd
-// ones, the band uncovered black; after step 9 the shake ends.
+// ones. The band uncovered is filled from the back buffer's own rows there
+// once its top rows are cleared: black at the top, the picture's own bottom
+// rows at the bottom. After step 9 the shake ends.
 TEST_F(StartRulesTest, TheShakeMovesThePictureByItsTable) {
     const int table[10] = {4, 3, 4, 3, 4, 3, 2, 3, 2, 3};
     for (int y = 0; y < 480; ++y)
@@ -200,7 +202,8 @@ TEST_F(StartRulesTest, TheShakeMovesThePictureByItsTable) {
         } else {
             EXPECT_EQ(row(0), 1 + d);   // its row d
             EXPECT_EQ(row(479 - d), 480);
-            EXPECT_EQ(row(480 - d), 0);
+            EXPECT_EQ(row(480 - d), 481 - d);  // the band: the back buffer's own rows
+            EXPECT_EQ(row(479), 480);
         }
     }
     EXPECT_EQ(gFrame.shake, 0u);
