@@ -8,23 +8,28 @@
 
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 
 #include "tests/shell/sample_game.h"
+#include "tests/support/draw_recorder.h"
 
 #include "base/game_state.h"
 #include "base/random.h"
 #include "battle/battle_start.h"
 #include "draw/act_pack.h"
+#include "draw/tsw_pack.h"
 #include "battle/battle_state.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
 #include "battle/script/fight_script.h"
 #include "platform/headless/headless.h"
 #include "tools/fig_asm.h"
+#include "tools/sample_art.h"
 #include "tools/sample_story.h"
 #include "world/map/map.h"
+#include "world/map/map_effects.h"
 #include "world/org/obj_record.h"
 #include "world/role/role_record.h"
 #include "world/script/talk_machine.h"
@@ -372,6 +377,61 @@ INSTANTIATE_TEST_SUITE_P(EachFight, SampleFightsTest, ::testing::ValuesIn(kFight
                          [](const ::testing::TestParamInfo<FightFacts>& info) {
                              return "Fight" + std::to_string(info.param.fight);
                          });
+
+}  // namespace
+
+namespace {
+
+class SampleStagingTest : public SampleGameTest {};
+
+// The training fight's staging as a player sees it: the hero's head slides
+// in as the head picture (act 6017's), not as a second small figure of the
+// hero's sprite set, which is drawn only where the hero stands; and every
+// talk box, with its frame and its name box, stands inside the screen.
+TEST_F(SampleStagingTest, TheTrainingFightsHeadAndTalkBoxesShowInsideTheScreen) {
+    StartNewGame();
+    FinishOpening();
+    InitRandom(30);
+    gFightRequest = kFightRequested | 1;
+    Frames(1);
+    ASSERT_EQ(gInBattle, 1u);
+    DrawRecorder drawn;
+    int headFrames = 0, boxFrames = 0, reading = 0;
+    for (int frame = 0; frame < kFrameLimit && gInBattle == 1 && FigScriptState().op != 1; ++frame) {
+        drawn.Clear();
+        Frames(1);
+        int16_t heroX = 0, heroY = 0;
+        gManRoles[0].GetRolePos(&heroX, &heroY);
+        // (A script step that runs no battle frame draws nothing at all.)
+        if (!gRoleHeads.empty() && !drawn.calls.empty()) {
+            ++headFrames;
+            EXPECT_GT(drawn.Count(kSampleHeadAct), 0u) << "frame " << frame << ": the head picture";
+            for (const DrawCallInfo& c : drawn.Of(gManRoles[0].spriteSet))
+                EXPECT_LT(std::abs(c.x - heroX), 80) << "frame " << frame << ": the hero's figure away from the hero";
+        }
+        for (const DialogNode* n = gDialogList; n != nullptr; n = n->next) {
+            ++boxFrames;
+            const bool named = n->caption[0] != 0;
+            EXPECT_GE(n->x - 16, 0) << n->text;
+            EXPECT_LE(n->x + n->width + 16, 640) << n->text;
+            EXPECT_GE(n->y - (named ? 31 : 16), 0) << n->text;
+            EXPECT_LE(n->y + n->height + 16, 480) << n->text;
+            // The window's right-hand pieces are drawn on the screen.
+            const uint16_t window = n->frameAct && n->frameAct->picNumber ? n->frameAct->picNumber : 9034;
+            for (const DrawCallInfo& c : drawn.Of(window)) {
+                const PicFrame* piece = GetTswPicture(window, c.frame);
+                if (piece == nullptr || (c.frame != 2 && c.frame != 5 && c.frame != 8)) continue;
+                EXPECT_LE(c.x + piece->width, 640) << "piece " << c.frame << " of " << n->text;
+            }
+        }
+        if (gDialogList != nullptr && ++reading >= 20) {
+            FreeDialogList();
+            reading = 0;
+        }
+    }
+    EXPECT_GT(headFrames, 10);
+    EXPECT_GT(boxFrames, 10);
+}
 
 }  // namespace
 
