@@ -393,6 +393,9 @@ uint32_t BattleFrame() {
 
     PanBattleView(gPanRoleId, gPanTargetX, gPanSide);
     if (canDraw) DrawBattleScene(gPanStep);
+    // The step is this frame's: the scene has scrolled by it (a scroll, a
+    // script's or a debug key's shift asks again for the next frame).
+    gPanStep = 0;
     if (gManActing == 1 || gMonActing == 1) BringActorsToFront();
     RunActorSteps();
 

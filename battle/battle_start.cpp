@@ -61,6 +61,7 @@ constexpr int kOpeningFrames = 30;
 constexpr int kClosingFrames = 33;
 constexpr int32_t kPointerAct = 9001, kPointerQq = 12;
 constexpr int32_t kWipeRows = 480;
+constexpr int32_t kScrollAmount = 420;  // the field's scroll: 420 pixels, halved a frame
 
 void PresentBack() {
     if (gDisplay.IsOpen() && gBackBuffer) gDisplay.Blt(gBackBuffer);
@@ -569,16 +570,20 @@ int FadeBattleScreen() {
 int ScrollBattleRoles(int limit, int reload) {
     BattleStartState& b = gBattleStart;
     ++b.scrollCounter;
+    // The whole field moves as one: the background by the frame's step when
+    // the scene is drawn, every party and enemy role's place with it.
     const auto moveAll = [] {
-        for (uint32_t i = 0; i < gBattleMonCount; ++i) {
+        for (uint32_t i = 0; i < gBattleMonCount && i < kMaxMonRoles; ++i) {
+            gMonRoles[i].MoveRole(int16_t(gPanStep), 0);
             int16_t x, y;
             gMonRoles[i].GetHomePos(&x, &y);
-            gMonRoles[i].SetRolePos(int16_t(x + gPanStep), y);
+            gMonRoles[i].SetRolePos(x, y);
         }
-        for (uint32_t s = 0; s < gBattleManCount; ++s) {
+        for (uint32_t s = 0; s < gBattleManCount && s < kMaxManRoles; ++s) {
+            gManRoles[s].MoveRole(int16_t(gPanStep), 0);
             int16_t x, y;
             gManRoles[s].GetHomePos(&x, &y);
-            gManRoles[s].SetRolePos(int16_t(x + gPanStep), y);
+            gManRoles[s].SetRolePos(x, y);
         }
     };
     if (b.scrollAmount > 0) {
@@ -588,7 +593,7 @@ int ScrollBattleRoles(int limit, int reload) {
         gPanStep = gBattleMirrored ? b.scrollAmount : -b.scrollAmount;
     }
     if (gPanStep == 0) {
-        if (gCurRole.extra < limit) {
+        if (int(gCurRole.extra) < limit) {
             if (gViewOffsetX > 0) {
                 const int d = std::min<int>(30, gViewOffsetX);
                 gViewOffsetX = int16_t(gViewOffsetX - d);
@@ -597,7 +602,7 @@ int ScrollBattleRoles(int limit, int reload) {
             }
             SkipBattleBackground();
         }
-        if (reload == 1) b.scrollAmount = 420;
+        if (reload == 1) b.scrollAmount = kScrollAmount;
         return 1;
     }
     moveAll();
