@@ -24,6 +24,7 @@
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
 #include "battle/script/fight_script.h"
+#include "battle/input/input_state.h"
 #include "platform/headless/headless.h"
 #include "tools/fig_asm.h"
 #include "tools/sample_art.h"
@@ -433,6 +434,44 @@ TEST_F(SampleStagingTest, TheTrainingFightsHeadAndTalkBoxesShowInsideTheScreen) 
     EXPECT_GT(boxFrames, 10);
 }
 
+
+// The command panels stand above every role, label and number: in a frame
+// of the training fight with the hero's icon menu open, the dummy moved
+// under the panel and a number shown over it, every picture of a role and
+// every digit of a shown number is drawn before the panel's frame.
+TEST_F(SampleStagingTest, TheCommandPanelStandsAboveEveryRoleAndNumber) {
+    StartNewGame();
+    FinishOpening();
+    InitRandom(30);
+    gFightRequest = kFightRequested | 1;
+    Frames(1);
+    ASSERT_EQ(gInBattle, 1u);
+    for (int frame = 0; frame < kFrameLimit && gInBattle == 1 && FigScriptState().op != 1; ++frame) {
+        if (gDialogList != nullptr) FreeDialogList();
+        Frames(1);
+    }
+    // The hero's turn: its icon menu opens.
+    for (int frame = 0; frame < kFrameLimit && !(SEL != 0 && fMenu == 1 && gPanelOpenStep >= 6); ++frame) Frames(1);
+    ASSERT_EQ(fMenu, 1);
+    MonRole& dummy = gMonRoles[0];
+    dummy.SetRolePos(330, 230);
+    dummy.PushShownNumber(9097);
+    dummy.SetDamageDigits(1234);
+    dummy.CommitShownNumber(1);
+    DrawRecorder drawn;
+    Frames(1);
+    size_t firstPanel = drawn.calls.size(), lastRole = 0;
+    for (size_t i = 0; i < drawn.calls.size(); ++i) {
+        const uint16_t n = drawn.calls[i].number;
+        if (n == 9095 && firstPanel == drawn.calls.size()) firstPanel = i;
+        const bool role = n == dummy.spriteSet || n == gManRoles[0].spriteSet || n == 9097;
+        if (role) lastRole = i;
+    }
+    ASSERT_LT(firstPanel, drawn.calls.size()) << "the panel is drawn";
+    EXPECT_GT(drawn.Count(dummy.spriteSet), 0u);
+    EXPECT_GT(drawn.Count(9097), 0u);
+    EXPECT_LT(lastRole, firstPanel);
+}
 }  // namespace
 
 namespace {
