@@ -383,19 +383,25 @@ INSTANTIATE_TEST_SUITE_P(EachFight, SampleFightsTest, ::testing::ValuesIn(kFight
 
 namespace {
 
-class SampleStagingTest : public SampleGameTest {};
+class SampleStagingTest : public SampleGameTest {
+protected:
+    // A new game's hero in the training fight, just started.
+    void StartTrainingFight() {
+        StartNewGame();
+        FinishOpening();
+        InitRandom(30);
+        gFightRequest = kFightRequested | 1;
+        Frames(1);
+        ASSERT_EQ(gInBattle, 1u);
+    }
+};
 
 // The training fight's staging as a player sees it: the hero's head slides
 // in as the head picture (act 6017's), not as a second small figure of the
 // hero's sprite set, which is drawn only where the hero stands; and every
 // talk box, with its frame and its name box, stands inside the screen.
 TEST_F(SampleStagingTest, TheTrainingFightsHeadAndTalkBoxesShowInsideTheScreen) {
-    StartNewGame();
-    FinishOpening();
-    InitRandom(30);
-    gFightRequest = kFightRequested | 1;
-    Frames(1);
-    ASSERT_EQ(gInBattle, 1u);
+    ASSERT_NO_FATAL_FAILURE(StartTrainingFight());
     DrawRecorder drawn;
     int headFrames = 0, boxFrames = 0, reading = 0;
     for (int frame = 0; frame < kFrameLimit && gInBattle == 1 && FigScriptState().op != 1; ++frame) {
@@ -440,12 +446,7 @@ TEST_F(SampleStagingTest, TheTrainingFightsHeadAndTalkBoxesShowInsideTheScreen) 
 // under the panel and a number shown over it, every picture of a role and
 // every digit of a shown number is drawn before the panel's frame.
 TEST_F(SampleStagingTest, TheCommandPanelStandsAboveEveryRoleAndNumber) {
-    StartNewGame();
-    FinishOpening();
-    InitRandom(30);
-    gFightRequest = kFightRequested | 1;
-    Frames(1);
-    ASSERT_EQ(gInBattle, 1u);
+    ASSERT_NO_FATAL_FAILURE(StartTrainingFight());
     for (int frame = 0; frame < kFrameLimit && gInBattle == 1 && FigScriptState().op != 1; ++frame) {
         if (gDialogList != nullptr) FreeDialogList();
         Frames(1);
