@@ -67,6 +67,7 @@ protected:
     void TearDown() override {
         ResetBattleServices();
         CloseObjFiles();
+        FreeSurface(gBackBuffer);  // the off surface is the test's (FreeSurface clears gBackBuffer)
         gBackBuffer = nullptr;
         ResetDisplay();
         ResetDrawKernel();
