@@ -14,6 +14,7 @@
 #include "battle/hud/battle_hud.h"
 #include "battle/input/battle_input.h"
 #include "battle/input/command_menu.h"
+#include "battle/input/input_state.h"
 #include "battle/results/battle_results.h"
 #include "battle/role/roles.h"
 #include "battle/screen/battle_messages.h"
@@ -32,6 +33,7 @@
 #include "platform/plat_clock.h"
 #include "world/dialog/dlg_message.h"
 #include "world/dialog/story_timer.h"
+#include "world/story_flags.h"
 #include "world/map/map_effects.h"
 #include "world/walk/key_state.h"
 
@@ -46,6 +48,12 @@ constexpr uint16_t kHudAllyFrame = 9119;
 constexpr uint16_t kAllyMarker = 9105;
 constexpr uint8_t kShakeTable[16] = {4, 3, 4, 3, 4, 3, 2, 3, 2, 3, 2, 1, 2, 1, 2, 0};
 constexpr int kAllyFrameX[4] = {239, 79, 399, 399};
+// The battle's pointers: plain, while a member chooses, over the command
+// panels, over a target and where no target may be chosen; the click mark.
+constexpr uint16_t kCursorPlain = 9100, kCursorChoosing = 9101, kCursorPanels = 9102;
+constexpr uint16_t kCursorOnTarget = 9103, kCursorNoTarget = 9107;
+constexpr int32_t kClickMarkAct = 9120;
+constexpr uint32_t kCursorIdleFrames = 300;  // frames without the mouse after which the pointer hides
 
 bool IsPresent(int id) {
     if (id >= 0 && id < kMaxMonRoles) return uint32_t(id) < gBattleMonCount;
@@ -136,14 +144,21 @@ void DrawBattleScene(int32_t step) {
         return;
     }
     if (gFrame.skipBackground == 0) {
-        DrawBackground(step);
+        // The effect path: the background comes from the effect layer, the
+        // field as it stood when the effect came on.
+        if (!PutEffectBackground()) {
+            DrawBackground(step);
+            KeepEffectBackground();
+        }
         StepColours(gEffects.colourTarget);
     } else {
+        // The closing branch: the scene again, its colours going back to 0.
         DrawBackground(step);
         static const int32_t kZero[3] = {0, 0, 0};
         if (StepColours(kZero)) {
             gEffects.backgroundOn = 0;
             gFrame.skipBackground = 0;
+            DropEffectBackground();
         }
     }
     AddToField(gEffects.colour[0], gEffects.colour[1], gEffects.colour[2]);
@@ -258,20 +273,53 @@ void CheckBattleOver() {
 }
 
 void DrawBattleCursor() {
-    ++gFrame.idleCursor;
-    if (gKeyState[kKeyMouseLeft].framesHeld == 1 || gKeyState[kKeyMouseRight].framesHeld == 1) gFrame.idleCursor = 0;
-    if (gFrame.idleCursor >= 300) return;
+    BattleFrameState& f = gFrame;
     const int x = gKeyInput.mouseX, y = gKeyInput.mouseY;
+    const bool clicked = gKeyState[kKeyMouseLeft].framesHeld == 1;
+    // The pointer shows again when the mouse moves or is clicked.
+    if (clicked || gKeyState[kKeyMouseRight].framesHeld == 1 || gBattleInput.mouseMoved == 1) f.idleCursor = 0;
+    if (f.idleCursor < kCursorIdleFrames) ++f.idleCursor;
     switch (fMenu) {
     case 1: case 2: case 4: case 5: case 8: case 27: case 30: case 41: case 80:
-        DrawActFrame(9102, 0, x, y);
+        break;
+    case 3: case 9:
+        break;
+    default:
+        // A click on the field: its mark plays where it was made.
+        if (clicked) {
+            f.clickWord = -1;
+            f.clickX = x;
+            f.clickY = y;
+            ResetActRecord(&f.clickMark);
+            f.clickMark.act = kClickMarkAct;
+        }
+        break;
+    }
+    if (f.idleCursor >= kCursorIdleFrames && f.clickWord >= 0) return;
+    switch (fMenu) {
+    case 1: case 2: case 4: case 5: case 8: case 27: case 30: case 41: case 80:
+        DrawActFrame(kCursorPanels, 0, x, y);
         return;
     case 3: case 9:
+        // Choosing a target: only while the mouse moves, the target marker
+        // over a target that may be chosen, the refusal elsewhere.
+        if (gBattleInput.mouseMoved == 1)
+            DrawActFrame(gBattleInput.mouseOnTarget == 1 ? kCursorOnTarget : kCursorNoTarget, 0, x, y);
         return;
     default:
-        DrawActFrame(SEL != 0 ? 9101 : 9100, 0, x, y);
+        break;
+    }
+    if (f.clickWord < 0) {
+        // The click mark, mirrored with the field; at the end of its
+        // animation its frame is reset and the pointer comes back.
+        const int drawn = DrawActDataFlags(&f.clickMark, f.clickX, f.clickY, gBattleMirrored == 1 ? kFlagMirror : 0);
+        if (drawn == 0 || f.clickMark.done) {
+            ResetActRecord(&f.clickMark);
+            f.clickWord = 0;
+        }
         return;
     }
+    DrawActFrame(SEL != 0 ? kCursorChoosing : kCursorPlain, 0, x, y);
 }
 
 void PresentBattleFrame() {
@@ -281,8 +329,10 @@ void PresentBattleFrame() {
     const size_t pitch = size_t(gBackBuffer->pitch);
     uint8_t* rows = reinterpret_cast<uint8_t*>(gBackBuffer->pixels);
     // The picture is shifted by d rows for the present and put back after,
-    // so the next frame draws on the field as it was. The d rows pushed out
-    // are kept aside; the band uncovered shows black.
+    // so the next frame draws on the field as it was. The band the shift
+    // uncovers is filled from the back buffer's own rows there, its top d
+    // rows cleared first: black at the top (even steps), the picture's own
+    // bottom rows at the bottom (odd steps).
     uint8_t kept[4 * 2048 * 2];
     const size_t band = size_t(d) * pitch;
     if (d == 0 || d >= h || band > sizeof kept) {
@@ -295,9 +345,9 @@ void PresentBattleFrame() {
         std::memmove(rows, rows + band, size_t(h - d) * pitch);
         std::memcpy(rows + size_t(h - d) * pitch, kept, band);
     } else {
+        // Rows d .. h move up; rows h - d .. h keep their own pixels.
         std::memcpy(kept, rows, band);
         std::memmove(rows, rows + band, size_t(h - d) * pitch);
-        std::memset(rows + size_t(h - d) * pitch, 0, band);
         PresentBack();
         std::memmove(rows + band, rows, size_t(h - d) * pitch);
         std::memcpy(rows, kept, band);
@@ -343,6 +393,9 @@ uint32_t BattleFrame() {
 
     PanBattleView(gPanRoleId, gPanTargetX, gPanSide);
     if (canDraw) DrawBattleScene(gPanStep);
+    // The step is this frame's: the scene has scrolled by it (a scroll, a
+    // script's or a debug key's shift asks again for the next frame).
+    gPanStep = 0;
     if (gManActing == 1 || gMonActing == 1) BringActorsToFront();
     RunActorSteps();
 

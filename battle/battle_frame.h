@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "draw/act_pack.h"
+
 struct BattleFrameState {
     uint32_t frameMs;            // gFrameMs: milliseconds since the previous battle frame
     uint32_t lastTime;
@@ -15,8 +17,13 @@ struct BattleFrameState {
     uint32_t shakeFrames;
     uint32_t shakeLimit;         // 0, or 2 while the script's continuous shake is on
     uint8_t flashLevel;          // 16..4 while someone downed flashes the field
-    uint32_t idleCursor;         // frames without a click
+    uint32_t idleCursor;         // frames without the mouse moving or clicking (up to 300)
     uint32_t skipBackground;     // SkipBattleBackground
+    // The click word: -1 while the mark of a click on the field plays at
+    // its point (clickX, clickY), else 0; the mark's act is clickMark.
+    int32_t clickWord;
+    int32_t clickX, clickY;
+    ActRecord clickMark;
 };
 extern BattleFrameState gFrame;
 inline uint32_t& gFrameMs = gFrame.frameMs;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/errorbox.h"
+#include "base/input.h"
 #include "base/memory.h"
 #include "base/nick_names.h"
 #include "base/random.h"
@@ -35,6 +36,7 @@
 #include "draw/frame_scroll.h"
 #include "media/music.h"
 #include "media/sound_bank.h"
+#include "world/map/map_effects.h"
 #include "world/org/count_list.h"
 #include "world/party/item_list.h"
 #include "world/party/member_stats.h"
@@ -57,6 +59,9 @@ constexpr uint16_t kHudBase = 9077;
 constexpr uint32_t kBackgroundFirst = 15000;
 constexpr int kOpeningFrames = 30;
 constexpr int kClosingFrames = 33;
+constexpr int32_t kPointerAct = 9001, kPointerQq = 12;
+constexpr int32_t kWipeRows = 480;
+constexpr int32_t kScrollAmount = 420;  // the field's scroll: 420 pixels, halved a frame
 
 void PresentBack() {
     if (gDisplay.IsOpen() && gBackBuffer) gDisplay.Blt(gBackBuffer);
@@ -66,15 +71,6 @@ bool LockBack() {
     gBackPixels = LockBackBuffer(gBackBuffer);
     if (gBackPixels) UnlockBackBuffer(gBackBuffer, gBackPixels);
     return gBackPixels != nullptr;
-}
-
-void CopySurface(Surface* to, const Surface* from) {
-    if (!to || !from || !from->pixels || !to->pixels) return;
-    const int rows = std::min(to->height, from->height);
-    const int bytes = std::min(to->pitch, from->pitch);
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(reinterpret_cast<uint8_t*>(to->pixels) + y * to->pitch,
-                    reinterpret_cast<const uint8_t*>(from->pixels) + y * from->pitch, size_t(bytes));
 }
 
 void ClearBack() {
@@ -233,6 +229,12 @@ void LoadBattleScene(uint32_t number) {
     ResetManBattle();
     ResetMonBattle();
     SetBattleWaitTime(gBattleWait);
+    // The pointer's act record starts again: act 9001, stream 12 (the
+    // plain arrow), as the shell set it up.
+    ResetActRecord(&gMapCursor.act);
+    gMapCursor.act.act = kPointerAct;
+    gMapCursor.act.qq = kPointerQq;
+    gMapCursor.shownAct = kPointerQq;
     gBattleColourKey = gColourKey;
     // Dialogs in battle stand on the screen: the battle has no camera.
     gDialogScene.cameraLeft = gDialogScene.cameraTop = 0;
@@ -246,6 +248,8 @@ void LoadBattleScene(uint32_t number) {
         gSlotMember[slot++] = uint32_t(m);
         ++gBattleManCount;
     }
+    // The mouse starts in the middle of the field.
+    gInput.SetMousePos(320, 200);
     ReleaseBattleSurfaces();
     CreateBattleSurfaces();
 
@@ -389,6 +393,9 @@ void StartBattle(int kind) {
     DrawBattleOnce();
     CopySurface(b.work[0], gBackBuffer);
     if (b.openingKind >= 1) b.newPicture = Snapshot(gBackBuffer, &b.newPictureSize);
+    // The old picture drawn plainly once: kind 0's zoomed copies gather
+    // over it frame by frame (kinds 1 and 2 clear each frame).
+    DrawPacked(b.oldPicture, 0, 0, 0, 0);
     b.openingPhase = 1;
     b.openingFrame = 0;
 }
@@ -408,7 +415,6 @@ int StepBattleOpening() {
         const int z = (64 - t / 10) * 16;
         switch (b.openingKind) {
         case 0: {
-            DrawPacked(b.oldPicture, 0, 0, 0, 0);
             const int c = 320 + 2 * i;
             SetZoomFactor(c, 240, c + 704, (512 - i) * 2, i * 64);
             DrawPacked(b.oldPicture, 0, 0, 0x84, 10);
@@ -483,16 +489,18 @@ int StepBattleTransition(const Surface* to) {
     const int rows = std::min({480, to->height, gBackBuffer->height});
     const int bytesPerRow = std::min(to->pitch, gBackBuffer->pitch);
     for (int y = 0; y < rows; ++y) {
-        if (b.wipeWidth[y] < 640) {
-            b.wipeWidth[y] = int16_t(std::min(640, b.wipeWidth[y] + Random(20) * 2 + 30));
-            if (b.wipeWidth[y] == 640) ++b.wipeTotal;
-        }
+        // Every row grows on every pass; a row that reaches the edge is held
+        // there and counts one on each pass that finds it there.
+        const int width = int(b.wipeWidth[y]) + Random(20) * 2 + 30;
+        b.wipeWidth[y] = int16_t(std::min(640, width));
+        if (width >= 640) ++b.wipeTotal;
         const int bytes = std::min(int(b.wipeWidth[y]) * 2, bytesPerRow);
         std::memcpy(reinterpret_cast<uint8_t*>(gBackBuffer->pixels) + y * gBackBuffer->pitch,
                     reinterpret_cast<const uint8_t*>(to->pixels) + y * to->pitch, size_t(bytes));
     }
     PresentBack();
-    return b.wipeTotal >= rows ? 1 : 0;
+    // The passes end after the one in which the total passes 480.
+    return b.wipeTotal > kWipeRows ? 1 : 0;
 }
 
 // ---- Surfaces ----
@@ -562,16 +570,20 @@ int FadeBattleScreen() {
 int ScrollBattleRoles(int limit, int reload) {
     BattleStartState& b = gBattleStart;
     ++b.scrollCounter;
+    // The whole field moves as one: the background by the frame's step when
+    // the scene is drawn, every party and enemy role's place with it.
     const auto moveAll = [] {
-        for (uint32_t i = 0; i < gBattleMonCount; ++i) {
+        for (uint32_t i = 0; i < gBattleMonCount && i < kMaxMonRoles; ++i) {
+            gMonRoles[i].MoveRole(int16_t(gPanStep), 0);
             int16_t x, y;
             gMonRoles[i].GetHomePos(&x, &y);
-            gMonRoles[i].SetRolePos(int16_t(x + gPanStep), y);
+            gMonRoles[i].SetRolePos(x, y);
         }
-        for (uint32_t s = 0; s < gBattleManCount; ++s) {
+        for (uint32_t s = 0; s < gBattleManCount && s < kMaxManRoles; ++s) {
+            gManRoles[s].MoveRole(int16_t(gPanStep), 0);
             int16_t x, y;
             gManRoles[s].GetHomePos(&x, &y);
-            gManRoles[s].SetRolePos(int16_t(x + gPanStep), y);
+            gManRoles[s].SetRolePos(x, y);
         }
     };
     if (b.scrollAmount > 0) {
@@ -581,7 +593,7 @@ int ScrollBattleRoles(int limit, int reload) {
         gPanStep = gBattleMirrored ? b.scrollAmount : -b.scrollAmount;
     }
     if (gPanStep == 0) {
-        if (gCurRole.extra < limit) {
+        if (int(gCurRole.extra) < limit) {
             if (gViewOffsetX > 0) {
                 const int d = std::min<int>(30, gViewOffsetX);
                 gViewOffsetX = int16_t(gViewOffsetX - d);
@@ -590,7 +602,7 @@ int ScrollBattleRoles(int limit, int reload) {
             }
             SkipBattleBackground();
         }
-        if (reload == 1) b.scrollAmount = 420;
+        if (reload == 1) b.scrollAmount = kScrollAmount;
         return 1;
     }
     moveAll();

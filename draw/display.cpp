@@ -48,16 +48,6 @@ uint16_t PackChannel(uint32_t value8, uint16_t mask) {
     return static_cast<uint16_t>(((value8 >> (8 - std::popcount(mask))) << std::countr_zero(mask)) & mask);
 }
 
-void CopySurface(Surface* dst, const Surface* src) {
-    int rows = dst->height < src->height ? dst->height : src->height;
-    int cols = dst->width < src->width ? dst->width : src->width;
-    const uint8_t* s = reinterpret_cast<const uint8_t*>(src->pixels);
-    uint8_t* d = reinterpret_cast<uint8_t*>(dst->pixels);
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(d + static_cast<size_t>(y) * dst->pitch, s + static_cast<size_t>(y) * src->pitch,
-                    static_cast<size_t>(cols) * 2);
-}
-
 // Every pixel of the surface; false when it cannot be locked.
 bool FillWith(Surface* surface, uint16_t colour) {
     uint16_t* pixels = nullptr;

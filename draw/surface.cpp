@@ -1,6 +1,8 @@
 #include "draw/surface.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 Surface* gBackBuffer = nullptr;
@@ -25,6 +27,15 @@ void FreeSurface(Surface* surface) {
     if (gBackBuffer == surface) gBackBuffer = nullptr;
     delete[] surface->pixels;
     delete surface;
+}
+
+void CopySurface(Surface* to, const Surface* from) {
+    if (!to || !from || !from->pixels || !to->pixels) return;
+    const int rows = std::min(to->height, from->height);
+    const size_t bytes = size_t(std::min(to->width, from->width)) * 2;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(reinterpret_cast<uint8_t*>(to->pixels) + size_t(y) * size_t(to->pitch),
+                    reinterpret_cast<const uint8_t*>(from->pixels) + size_t(y) * size_t(from->pitch), bytes);
 }
 
 bool LockSurface(Surface* surface, uint16_t** pixels, int* pitch) {

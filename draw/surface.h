@@ -14,6 +14,9 @@ struct Surface {
 // A zeroed surface, or null when width or height is not positive.
 Surface* CreateSurface(int width, int height);
 void FreeSurface(Surface* surface);
+// Copies the rows both surfaces have, as far as both rows reach; nothing
+// when either is null or has no pixels.
+void CopySurface(Surface* to, const Surface* from);
 
 // Locks the pixels for drawing; false for a null surface.
 bool LockSurface(Surface* surface, uint16_t** pixels, int* pitch);

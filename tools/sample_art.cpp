@@ -757,14 +757,24 @@ std::vector<TswEntryData> BattleHudPictures() {
     p.push_back(SheetPicture(103, {{16, 12, "V", ArtRgb(31, 26, 4)}}));
     p.push_back(SheetPicture(105, {{16, 12, "V", ArtRgb(8, 28, 8)}}));
     p.push_back(SheetPicture(107, {{16, 12, "X", ArtRgb(28, 6, 6)}}));
+    // The click mark (9120): a ring that widens and fades over three frames.
+    TswEntryData clickMark{120, 16, {}, {}};
+    for (int f = 0; f < 3; ++f) {
+        Canvas c(24, 24, kArtKey);
+        const uint16_t ring = ArtRgb(31 - 8 * f, 28 - 8 * f, 8);
+        c.Disc(12, 12, 4 + 4 * f, ring);
+        c.Disc(12, 12, 2 + 4 * f, kArtKey);
+        clickMark.frames.push_back(c.Rle());
+    }
+    p.push_back(std::move(clickMark));
     p.push_back(SheetPicture(115, {{48, 48, "", ArtRgb(28, 24, 4)}, {48, 48, "WIN", ArtRgb(8, 24, 8)},
                                    {48, 48, "LOSE", ArtRgb(24, 8, 8)}, {48, 48, "", ArtRgb(31, 28, 12)}}));
     return p;
 }
 
 // The HUD's acts: member icons (9104) and small portraits (9130, of
-// picture 9130), qq by member,, the dimmed overlay (9106), the markers (9103, 9105, 9107) and
-// the coin (9115: qq 0 spinning, 1 win, 2 lose, 3 the zoom away).
+// picture 9130), qq by member,, the dimmed overlay (9106), the markers (9103, 9105, 9107), the
+// click mark (9120, once) and the coin (9115: qq 0 spinning, 1 win, 2 lose, 3 the zoom away).
 std::vector<PackEntryData> BattleHudActs() {
     std::vector<ActStreamData> faces, portraits, coin;
     for (int m = 0; m < 6; ++m) {
@@ -781,6 +791,7 @@ std::vector<PackEntryData> BattleHudActs() {
             {103, BuildActData({Stream("SD 3 XY 8 12 RF 9103 PA 0 ED PA 0 OV")})},
             {105, BuildActData({Stream("SD 3 XY 8 12 RF 9105 PA 0 ED PA 0 OV")})},
             {107, BuildActData({Stream("SD 3 XY 8 12 RF 9107 PA 0 ED PA 0 OV")})},
+            {120, BuildActData({Stream("SD 2 XY 12 12 RF 9120 PA 0 ED PA 1 ED PA 2 O2")})},
             {115, BuildActData(coin)}};
 }
 

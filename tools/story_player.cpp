@@ -573,6 +573,18 @@ private:
         role.magicCursor = cursor;
         return entry;
     }
+    // A party member's strike under way: act 40 or 41 in its performer
+    // block on two frames running (the first frame of a strike from home
+    // still shows the wait pose beneath it).
+    bool StrikeUnderway() {
+        bool now = false;
+        for (uint32_t s = 0; s < gBattleManCount && s < uint32_t(kMaxManRoles); ++s) {
+            const ActBlock& b = gManRoles[s].acts[kActPerform];
+            now = now || (!b.Empty() && b.rec.picNumber != 0 && (b.rec.qq == 40 || b.rec.qq == 41));
+        }
+        strikeFrames_ = now ? strikeFrames_ + 1 : 0;
+        return strikeFrames_ >= 2;
+    }
     // Notes every fall of an enemy's life and every new battle message.
     void WatchFight(uint32_t number) {
         for (uint32_t e = 0; e < gBattleMonCount && e < uint32_t(kEnemySlots); ++e) {
@@ -619,9 +631,15 @@ private:
         };
         std::vector<int64_t> last = progress();
         int quiet = 0;
+        bool struck = false;
+        strikeFrames_ = 0;
         for (int i = 0; i < kFightFrames; ++i) {
             if (gInBattle != 1) return result == 2;
             WatchFight(number);
+            if (StrikeUnderway() && !struck) {
+                struck = true;
+                Check(kCheckFightStrike);
+            }
             std::vector<int64_t> now = progress();
             quiet = now == last ? quiet + 1 : 0;
             if (quiet >= kFightStallFrames)
@@ -1174,6 +1192,7 @@ private:
     int cast_ = 0;    // the training fight's spells cast so far
     bool castOpen_ = false;  // the magic list was opened for a spell
     int castWait_ = 0;
+    int strikeFrames_ = 0;  // frames running a member's strike act has shown
     uint32_t castTried_ = 0;  // the members (bit per party slot) that looked for the spell
     std::vector<const BattleMessage*> seenMessages_;
     int shotCount_ = 0;
@@ -1230,8 +1249,9 @@ StoryRecording RecordSampleStory(const std::string& folder, const SampleStory& s
     return RecordRun(folder, story, shots, &Player::Play);
 }
 
-StoryRecording RecordSampleFight(const std::string& folder, const SampleStory& story, const std::string& shots) {
-    return RecordRun(folder, story, shots, &Player::PlayTrainingFight);
+StoryRecording RecordSampleFight(const std::string& folder, const SampleStory& story, const std::string& shots,
+                                 const CheckHook& hook) {
+    return RecordRun(folder, story, shots, &Player::PlayTrainingFight, hook);
 }
 
 StoryRecording RecordSampleFights(const std::string& folder, const SampleStory& story, const CheckHook& hook,

@@ -66,6 +66,10 @@ constexpr uint32_t kReplayWoodsFight = 2;
 constexpr uint32_t kReplayShrineFight = 3;
 // The check point of the first result page of a fight (victory or defeat).
 constexpr const char* kCheckFightPages = "fight-pages";
+// The check point of a party member's strike under way: its act 40 or 41
+// (the strike, the strong strike) in its performer block on the second frame
+// running; once a fight.
+constexpr const char* kCheckFightStrike = "fight-strike";
 // The check point of the woods fight once the summoned guard stands.
 constexpr const char* kCheckFightGuard = "fight-guard";
 // The guard the woods fight summons from the bag (the Stone Warden the
@@ -147,10 +151,12 @@ StoryRecording RecordSampleStory(const std::string& folder, const SampleStory& s
 // yes; the fight's staging is confirmed until its turns begin, the party's
 // command menus are confirmed (the first command on the first target)
 // until the fight ends, then the map (or, lost, talk 99) comes back. The
-// check points are kCheckFightChoice, kCheckFightStart, kCheckFightWon or
-// kCheckFightLost, and kCheckFightBack. A fight that does not end within
+// check points are kCheckFightChoice, kCheckFightStart, kCheckFightStrike,
+// kCheckFightWon or kCheckFightLost, and kCheckFightBack; `hook` is called at
+// every check point. A fight that does not end within
 // its bound fails the step "the fight".
-StoryRecording RecordSampleFight(const std::string& folder, const SampleStory& story, const std::string& shots = "");
+StoryRecording RecordSampleFight(const std::string& folder, const SampleStory& story, const std::string& shots = "",
+                                 const CheckHook& hook = {});
 // Plays the sample story's three fights on the install in `folder`: the
 // training fight as RecordSampleFight does, then at once a second time
 // (the map's layer reopened after two fights in a row) with the menu opened

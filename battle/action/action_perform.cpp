@@ -29,6 +29,9 @@ ActionState gAction;
 
 namespace {
 
+// The limit handed to ScrollBattleRoles: above every scroll word (15 bits).
+constexpr int kScrollBackAlways = 0x8000;
+
 constexpr uint16_t kDigitsHeal = 9085, kDigitsSpirit = 9086, kDigitsStamina = 9087;
 constexpr uint16_t kRippleSound = 322;
 constexpr int kRippleQuietEnd = 100;    // frames of a ripple without a target point
@@ -383,6 +386,24 @@ bool StepRippleHit(Role* target, Role* attacker, int slot, uint16_t* ev) {
     return ++gRippleTimer > kRippleEnd;
 }
 
+// The field scroll of an action whose scroll word (the turn's preset word,
+// gCurRole.extra) is above 0: from the action's first frame the field
+// scrolls away (ScrollBattleRoles, the amount loaded on its first step) and
+// comes back; one step a frame however many targets the action has. True
+// once the field is back (at once for an action that does not scroll).
+bool StepActionScroll() {
+    if (gCurRole.extra == 0 || gAction.scrollState == 2) return true;
+    if (gAction.scrollState == 1 && gAction.scrollFrame == gAction.actionFrames) return false;
+    gAction.scrollFrame = gAction.actionFrames;
+    // Every scroll word comes back: a field left scrolled would leave the
+    // roles away from their places for the rest of the fight.
+    const int reload = gAction.scrollState == 0 ? 1 : 0;
+    gAction.scrollState = 1;
+    const int result = ScrollBattleRoles(kScrollBackAlways, reload);
+    if (result == 1 && reload == 0 && gViewOffsetX == 0 && gBattleStart.scrollAmount == 0) gAction.scrollState = 2;
+    return gAction.scrollState == 2;
+}
+
 }  // namespace
 
 // A role's hit point on the screen: its frame's hit point from the frame's
@@ -422,6 +443,8 @@ void ClearActionTargets() {
     gStaggerTick = 0;
     gAction.actionOpen = 0;
     gAction.actionFrames = 0;
+    gAction.scrollState = 0;
+    gAction.scrollFrame = 0;
     gAction.quietTransfer = 0;
     gAction.transferLife = gAction.transferSpirit = gAction.transferStamina = 0;
 }
@@ -552,6 +575,8 @@ int PlayTargetHitAct(Role* target, Role* attacker, int act, int slot) {
     HandleHitEvents(target, attacker, slot, ev, x, y);
     if (gHitFollowUp[slot] && DrawHitFollowUp(target, attacker->GetActionFollowUpAct(), 0, slot) == 1)
         gHitFollowUp[slot] = 0;
+    // An action that scrolls the field ends only once the field is back.
+    if (!StepActionScroll()) return 0;
     if (gAction.hitEnded[slot] && !gHitFollowUp[slot] && IsSecondLayerMagicEmpty()) {
         ClearHitSlot(slot);
         return 1;

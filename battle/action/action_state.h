@@ -63,6 +63,8 @@ struct ActionState {
     int32_t allHit;                        // AllHit
     uint32_t actionOpen;                   // the running action was set up (its targets open)
     uint32_t actionFrames;                 // frames of the running action (bounded)
+    uint8_t scrollState;                   // the action's field scroll: 0 not begun, 1 running, 2 back
+    uint32_t scrollFrame;                  // the action frame of its last step (one step a frame)
 
     // Marks for the rest of the battle.
     uint32_t hitApplied;                   // gHitApplied

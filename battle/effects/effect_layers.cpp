@@ -12,6 +12,7 @@
 #include "battle/role/roles.h"
 #include "draw/draw_kernel.h"
 #include "draw/rle.h"
+#include "draw/surface.h"
 #include "draw/tsw_pack.h"
 #include "media/sound_bank.h"
 
@@ -231,7 +232,25 @@ void FreeActorEffects(ActorEffectList* list) {
 
 // ---- Reset -------------------------------------------------------------------
 
+void KeepEffectBackground() {
+    if (!gBackBuffer) return;
+    if (!gEffects.field) gEffects.field = CreateSurface(gBackBuffer->width, gBackBuffer->height);
+    CopySurface(gEffects.field, gBackBuffer);
+}
+
+bool PutEffectBackground() {
+    if (!gEffects.field || !gBackBuffer) return false;
+    CopySurface(gBackBuffer, gEffects.field);
+    return true;
+}
+
+void DropEffectBackground() {
+    FreeSurface(gEffects.field);
+    gEffects.field = nullptr;
+}
+
 void ResetEffectLayers() {
+    DropEffectBackground();
     gEffects = EffectLayerState{};
     FreeSecondLayerMagic();
     for (ManRole& r : gManRoles) FreeActorEffects(&r.afterImages);

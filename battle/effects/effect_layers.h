@@ -5,6 +5,8 @@
 
 #include "draw/act_pack.h"
 
+struct Surface;
+
 struct EffectLayerState {
     uint32_t quake;          // the quake word: the background shakes in two bands
     int32_t quakeOffset;
@@ -12,8 +14,19 @@ struct EffectLayerState {
     uint32_t skipBackground; // the closing branch: the effect's colours return to 0
     int32_t colour[3];       // the effect background's colour offsets
     int32_t colourTarget[3];
+    Surface* field;   // the effect background: the field as it stood when the effect came on
 };
 extern EffectLayerState gEffects;
+
+// The effect background. On the effect path's first frame the scene is
+// drawn as usual and kept (KeepEffectBackground takes the back buffer's
+// picture); every later frame of the path puts that picture back
+// (PutEffectBackground, false while none is kept), so the field holds
+// still under the effect. DropEffectBackground frees it when the effect
+// ends.
+void KeepEffectBackground();
+bool PutEffectBackground();
+void DropEffectBackground();
 
 // The whole state back to its start: the quake and background words, the
 // second-layer list freed and every role's after-images freed.

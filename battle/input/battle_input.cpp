@@ -308,6 +308,8 @@ int BattleMouseHitTest() {
     const bool moved = x != s.lastMouseX || y != s.lastMouseY;
     s.lastMouseX = x;
     s.lastMouseY = y;
+    s.mouseMoved = moved ? 1 : 0;
+    s.mouseOnTarget = 0;
     if (moved) {
         mMove = 1;
         s.keyboardWord = 0;
@@ -381,7 +383,8 @@ int BattleMouseHitTest() {
     }
     case kMenuTarget:
     case kMenuSpiritTarget:
-        return HitTargets(x, y);
+        s.mouseOnTarget = HitTargets(x, y);
+        return s.mouseOnTarget;
     default:
         return 0;
     }

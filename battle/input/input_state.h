@@ -47,6 +47,8 @@ struct BattleInputState {
     // Kept beside the design's words.
     int32_t pendingTab;          // the tab under the mouse, taken by the next confirm; -1 none
     int32_t lastMouseX, lastMouseY;
+    int32_t mouseMoved;          // 1 when the mouse moved in this frame's hit test
+    int32_t mouseOnTarget;       // 1 when this frame's hit test found a target that may be chosen under it
     uint32_t digitsDown;         // bit k: digit k (1..9) was down on the last frame
     int32_t dragY;               // y where the scroll-bar thumb drag started; -1 none
     int32_t lurePending;         // a magic with flag 17 waits for its target

@@ -237,6 +237,10 @@ void Role::DrawRoleWait(int mode) {
     const bool held = mode == 1 || (status & kStatusHeld) || holdFlag != 0;
 
     if (state & kStateBlocking) PlayHurtAct();
+    // A role taken off the field's reach (its target flag) has no hit
+    // reaction: its hurt mark ends here, before the body pass, or the frame
+    // the reaction would have drawn showed no body at all.
+    if ((state & kStateHurt) && IsRoleTargeted()) PlayIdleAct();
     if (!Step(wait, held)) {
         // Reported once for each act, not every frame it is asked for.
         if (reportedWaitQq != wait.rec.qq) {
@@ -260,6 +264,10 @@ void Role::DrawRoleWait(int mode) {
     Placed p;
     if (!Place(*this, wait.rec, px, py, &p)) return;
     picture = p.pic;
+    // The frame's corner as an offset from the role's point: the drawing
+    // origin that hit points, markers and bubbles are measured from.
+    actGeometry[0] = uint16_t(px - p.x);
+    actGeometry[1] = uint16_t(py - p.y);
 
     const bool reacting = (state & (kStateHurt | kStateBlocking)) != 0;
     if (!reacting) {

@@ -159,7 +159,8 @@ void Role::GetHitPoint(int16_t* x, int16_t* y) const {
     else if (side == 0 && command == 4)
         block = &acts[kActPerform];
     int hx = block->rec.hitX;
-    if (facing == 1 && hx != 0) {
+    // Measured from the frame's right edge when the frame is drawn mirrored.
+    if (DrawsMirrored() && hx != 0) {
         int width = picture != nullptr ? picture->width : static_cast<int>(block->rec.width);
         hx = width - hx;
     }

@@ -43,6 +43,7 @@
 #include "world/party/item_list.h"
 #include "world/role/dialog_setup.h"
 #include "world/script/talk_flow.h"
+#include "world/dialog/dlg_message.h"
 #include "world/story_flags.h"
 #include "world/talk_state.h"
 
@@ -375,6 +376,7 @@ int OpTalkWindow(uint32_t length, bool bubble) {
             node->flags |= gFig.style[0];
             node->x = node->anchorX = x;
             node->y = node->anchorY = y;
+            HoldDialogOnScreen(node);
         }
         gFig.style[0] = gFig.style[1] = 0;
         gFig.step |= 0x8000;
@@ -404,6 +406,7 @@ int OpNote(uint32_t length) {
         node->kind = 2;
         node->x = node->anchorX = x;
         node->y = node->anchorY = y;
+        HoldDialogOnScreen(node);
     }
     gFig.dialogOption = kDialogOptionNone;
     gFig.style[0] = gFig.style[1] = 0;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "draw/tsw_pack.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
+#include "draw/act_pack.h"
 #include "media/music.h"
 #include "platform/headless/headless.h"
 #include "tools/replay_file.h"
@@ -590,6 +592,85 @@ TEST_F(FightReplayTest, ThePlaybackPresentsTheRecordedFrames) {
     EXPECT_EQ(HeadlessPresentCount(), presents);
     EXPECT_EQ(HeadlessRunHash(), hash);
     EXPECT_TRUE(HeadlessMessageBoxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The picture draws of the frame being drawn: the list starts again with
+// the first draw after a present, so between two frames it holds the last
+// frame's draws.
+struct LastFrameDraws {
+    static inline std::vector<DrawCallInfo> calls;
+    static inline uint32_t present = 0;
+    static void Record(const DrawCallInfo& c) {
+        if (HeadlessPresentCount() != present) {
+            present = HeadlessPresentCount();
+            calls.clear();
+        }
+        calls.push_back(c);
+    }
+    void Watch() {
+        calls.clear();
+        present = HeadlessPresentCount();
+        gDrawCallWatcher = &Record;
+    }
+    ~LastFrameDraws() { gDrawCallWatcher = nullptr; }
+};
+
+// The picture frames stream `qq` of act `set` shows, played through once.
+std::vector<uint16_t> ActFrames(uint16_t set, int32_t qq) {
+    ActRecord r{};
+    r.act = set;
+    r.qq = qq;
+    std::vector<uint16_t> frames;
+    for (int step = 0; step < 64 && TakeActData(&r) != 0 && r.done == 0; ++step)
+        if (r.picNumber == set && std::find(frames.begin(), frames.end(), r.picFrame) == frames.end())
+            frames.push_back(r.picFrame);
+    return frames;
+}
+
+// A frame taken mid-strike shows the striker in its strike act's frame: on
+// the training fight's strike check point the striker's body (its sprite
+// set's picture drawn plainly) is drawn in a frame of act 40 or 41, never in
+// a frame of its wait act.
+TEST_F(FightReplayTest, AFrameMidStrikeShowsTheStrikersActFrame) {
+    InstallFolder at;
+    const std::string folder = WriteInstall(at);
+    ResetProgramState();
+    int looked = 0;
+    LastFrameDraws draws;
+    const StoryRecording run = RecordSampleFight(folder, story_, "", [&](const char* check) {
+        // The program's start empties the watcher: it watches from the fight on.
+        if (std::string(check) == kCheckFightStart) draws.Watch();
+        if (std::string(check) != kCheckFightStrike) return;
+        for (uint32_t s = 0; s < gBattleManCount && s < uint32_t(kMaxManRoles); ++s) {
+            const ManRole& m = gManRoles[s];
+            const ActBlock& b = m.acts[kActPerform];
+            if (b.Empty() || (b.rec.qq != 40 && b.rec.qq != 41)) continue;
+            ++looked;
+            const std::vector<uint16_t> strike = ActFrames(m.spriteSet, b.rec.qq);
+            // Its wait act now, and the plain wait pose.
+            std::vector<uint16_t> wait = ActFrames(m.spriteSet, 36);
+            for (uint16_t f : ActFrames(m.spriteSet, m.acts[kActWait].rec.qq)) wait.push_back(f);
+            ASSERT_FALSE(strike.empty());
+            int inStrike = 0;
+            for (const DrawCallInfo& c : LastFrameDraws::calls) {
+                // Its body: drawn plainly (mode 0, or the party side's mode 4),
+                // not its shadow (mode 12) or a fading copy.
+                const uint32_t mode = c.flags & 0x3C;
+                if (c.number != m.spriteSet || (mode != 0 && mode != 4)) continue;
+                const bool isStrike = std::find(strike.begin(), strike.end(), c.frame) != strike.end();
+                const bool isWait = std::find(wait.begin(), wait.end(), c.frame) != wait.end();
+                EXPECT_FALSE(isWait && !isStrike) << "the wait frame " << c.frame << " is drawn mid-strike";
+                inStrike += isStrike ? 1 : 0;
+            }
+            EXPECT_EQ(inStrike, 1) << "sprite set " << m.spriteSet << ", act " << b.rec.qq;
+        }
+    });
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_GE(looked, 1);
 }
 
 }  // namespace

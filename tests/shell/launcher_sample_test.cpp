@@ -398,6 +398,7 @@ TEST_F(SampleInstallTest, EveryNumberTheBattleNamesIsThere) {
         {9107, {0}, "the refused marker"},
         {9110, {0}, "the panels', messages' and results' frame"},
         {9115, Range(0, 3), "the roulette's coin"},
+        {9120, {0}, "the click mark (battle_frame)"},
         {9130, Range(0, 5), "the small portraits"},
         // The effects the battle plays by their own numbers.
         {6071, {0}, "the spirit's heal (turn steps)"},

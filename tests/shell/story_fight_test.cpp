@@ -56,12 +56,13 @@ TEST_F(StoryFightTest, TheTrainingFightFromTheDummyIsPlayedToItsEnd) {
     EXPECT_EQ(std::vector<std::string>(checks.begin(), checks.begin() + 5), start) << run.error;
     EXPECT_TRUE(HeadlessMessageBoxes().empty()) << HeadlessMessageBoxes().front().text;
     EXPECT_EQ(run.error.find("an error box"), std::string::npos) << run.error;
-    // The fight ends, won, then the map.
+    // A strike, the fight ends, won, then the map.
     ASSERT_TRUE(run.ok) << run.error;
-    ASSERT_EQ(checks.size(), 8u);
-    EXPECT_EQ(checks[5], kCheckFightPages);
-    EXPECT_EQ(checks[6], kCheckFightWon);
-    EXPECT_EQ(checks[7], kCheckFightBack);
+    ASSERT_EQ(checks.size(), 9u);
+    EXPECT_EQ(checks[5], kCheckFightStrike);
+    EXPECT_EQ(checks[6], kCheckFightPages);
+    EXPECT_EQ(checks[7], kCheckFightWon);
+    EXPECT_EQ(checks[8], kCheckFightBack);
 }
 
 }  // namespace

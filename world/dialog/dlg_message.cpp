@@ -35,6 +35,8 @@ constexpr int kOpenSteps = 4;
 constexpr int kFadeLevels = 16;
 constexpr int kWindowBorder = 16;
 constexpr int kNameBorder = 4;
+constexpr int kNameBoxRise = 27;  // the name box's frame starts this far above the box
+constexpr int32_t kScreenW = 640, kScreenH = 480;
 constexpr uint32_t kCanvasMode = 4;   // additive: the black canvas adds nothing
 constexpr uint32_t kFadeMode = 20;
 constexpr uint32_t kOptionStyle = 0x84;
@@ -459,7 +461,7 @@ void DrawNameBox(const DialogNode& n, Box box) {
     const int32_t len = int32_t(length);
     DarkenStrip(box.x + 6, box.y - 24, len * 8 + 28, 15);
     const uint16_t picture = n.captionAct && n.captionAct->picNumber ? n.captionAct->picNumber : kDialogCaptionWindow;
-    DrawFrameWindow(picture, box.x + 6, box.y - 27, box.x + len * 9 + 16, box.y - 8, 0, kNameBorder);
+    DrawFrameWindow(picture, box.x + 6, box.y - kNameBoxRise, box.x + len * 9 + 16, box.y - 8, 0, kNameBorder);
     gFontMedium.SetTextShadow(static_cast<uint16_t>(gShadowColours[kNameColour]));
     if (gBackPixels)
         gFontMedium.DrawTextStr(gBackPixels, box.x + 12, box.y - 26, name,
@@ -596,6 +598,16 @@ void InitDialogActs() {
     ResetActRecord(&gDialogEndButton);
     gDialogEndButton.act = kDialogButtonAct;
     gDialogEndButton.qq = kDialogEndQq;
+}
+
+void HoldDialogOnScreen(DialogNode* node) {
+    if (!node) return;
+    const Box box = FinalBox(*node);
+    // The name box stands above the box: its frame reaches this far up.
+    const int32_t nameRise = strnlen(node->caption, kDialogCaptionBytes) != 0 ? kNameBoxRise + kNameBorder : 0;
+    const int32_t top = std::max(kWindowBorder, nameRise);
+    node->x = std::max(kWindowBorder, std::min(node->x, kScreenW - kWindowBorder - box.w));
+    node->y = std::max(top, std::min(node->y, kScreenH - kWindowBorder - box.h));
 }
 
 void ResetDlgMessage() {

@@ -49,6 +49,11 @@ void DialogAnchorIdentity(int32_t* x, int32_t* y);
 
 void DlgMessage();
 
+// Moves a box so that it, its frame and its name box lie inside the
+// 640 x 480 screen (a box larger than the screen keeps its left or top
+// edge on the screen's).
+void HoldDialogOnScreen(DialogNode* node);
+
 // Sets the act numbers of the frame, caption and button records.
 void InitDialogActs();
 // Records, request, hook and once-only reports back to their start (tests).

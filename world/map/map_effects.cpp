@@ -50,16 +50,7 @@ constexpr int32_t kCursorActs = 9001;  // the act entry of the cursor and the me
 
 // Draws a record's current frame at (x, y) less its hot spot.
 void DrawRecordFrame(const ActRecord& a, int32_t x, int32_t y, uint32_t flags, int alpha) {
-    const PicFrame* pic = GetTswPicture(a.picNumber, a.picFrame);
-    if (!pic || !pic->data) return;
-    const bool runs = !pic->palette && IsRleFrame(pic->data, pic->size);
-    const uint16_t* table = gColourTable;
-    if (pic->palette) gColourTable = pic->palette;
-    gCurPic = pic->data;
-    gAlphaLevel = alpha;
-    DrawPic(x - int32_t(a.hotX), y - int32_t(a.hotY), pic->width, pic->height,
-            runs ? (flags | kFlagRle) : (flags & ~kFlagRle));
-    gColourTable = table;
+    DrawPictureFrame(a.picNumber, a.picFrame, x - int32_t(a.hotX), y - int32_t(a.hotY), flags, alpha);
 }
 
 namespace {

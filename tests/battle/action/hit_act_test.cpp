@@ -2,9 +2,12 @@
 // event resolves once, an act that loops ends at its bound, the sound plays
 // once.
 #include <cstdio>
+#include <vector>
 
 #include "base/settings.h"
 #include "battle/action/action_perform.h"
+#include "battle/screen/battle_tint.h"
+#include "battle/turn/attack_order.h"
 #include "draw/act_pack.h"
 #include "draw/rle.h"
 #include "tests/battle/action/action_fixture.h"
@@ -166,6 +169,42 @@ TEST_F(HitActTest, AFramesSoundPlaysOnceOverTheWholeAct) {
     Single(kSoundSet);
     EXPECT_GT(RunToEnd(), 3);
     EXPECT_EQ(heard.Count(kHitSound), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// An action whose scroll word is above 0 scrolls the whole field: the
+// amount of 420 is halved a frame into the view offset (the field and every
+// role's place move left by 210, 105, 52 ... 1), then the field comes back
+// 30 pixels a frame; the action (whose act ended long before) ends only on
+// the frame the field is back, every role at its place again.
+TEST_F(HitActTest, AnActionWithAScrollWordWaitsForTheFieldToComeBack) {
+    MonRole& e = Single(kHitSet);
+    int16_t homeX = 0, homeY = 0;
+    e.SetRolePos(150, 200);
+    e.GetHomePos(&homeX, &homeY);
+    gCurRole.extra = 3;
+    std::vector<int32_t> steps;
+    int frames = 0;
+    for (; frames < 100; ++frames) {
+        const int done = RunCurrentAction();
+        steps.push_back(gPanStep);
+        gPanStep = 0;  // the battle frame's scene draw takes the step
+        if (done == 1) break;
+    }
+    std::vector<int32_t> expected = {0, -210, -105, -52, -26, -13, -6, -3, -1};
+    for (int k = 0; k < 13; ++k) expected.push_back(30);
+    expected.push_back(26);  // back: the action ends on this frame
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(gViewOffsetX, 0);
+    int16_t x = 0, y = 0;
+    e.GetHomePos(&x, &y);
+    EXPECT_EQ(x, homeX);
+    e.GetRolePos(&x, &y);
+    EXPECT_EQ(x, homeX);
+    EXPECT_TRUE(AllTargetsOpen());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/action/action_perform.h"
 #include "battle/action/performers.h"
 #include "battle/battle_state.h"
 #include "battle/effects/effect_layers.h"
@@ -369,6 +370,50 @@ TEST_F(PerformerDrawTest, ASpecialActWaitsForItsAfterImages) {
     int actFrames = 0;
     for (const DrawCallInfo& d : Bodies(drawn.calls)) actFrames += d.frame == 1 ? 1 : 0;
     EXPECT_EQ(actFrames, 2);
+}
+
+}  // namespace
+
+namespace {
+
+class ReactionDrawTest : public PerformerDrawTest {};
+
+// A hit on a role out of the fight's reach (its target flag, as the scene's
+// target mark sets it) shows no hit reaction, and the role's body is drawn
+// on every frame: the frame after the hit never leaves it out.
+TEST_F(ReactionDrawTest, ARoleOutOfReachIsDrawnOnTheFrameAfterItsHit) {
+    MonRole& e = Ogre();
+    e.SetRoleTargetFlag(1);
+    DrawRecorder drawn;
+    for (int f = 0; f < 6; ++f) {
+        drawn.Clear();
+        if (f == 2) e.SetHurtMark();
+        e.DrawRoleWait(0);
+        EXPECT_EQ(Bodies(drawn.calls).size(), 1u) << "frame " << f;
+    }
+    EXPECT_FALSE(e.IsHurtMarked());
+}
+
+// The drawing origin is the wait frame's corner, so what stands on a role's
+// hit point stands on its frame: the frame's centre when the act names no
+// hit point, a named point measured from the right edge when the frame is
+// drawn mirrored (a party member facing the enemies).
+TEST_F(ReactionDrawTest, HitPointsStandOnTheWaitFrame) {
+    MonRole& e = Ogre();
+    e.DrawRoleWait(0);
+    int16_t x = 0, y = 0;
+    HitPointOnScreen(&e, &x, &y);
+    EXPECT_EQ(x, 100 - kHotX + kFrameW / 2);
+    EXPECT_EQ(y, 300 - kHotY + kFrameH / 2);
+    ManRole& m = Hero();
+    m.command = 0;
+    m.DrawRoleWait(0);
+    ASSERT_TRUE(m.DrawsMirrored());
+    m.acts[kActWaitDraw].rec.hitX = 6;
+    m.acts[kActWaitDraw].rec.hitY = 10;
+    HitPointOnScreen(&m, &x, &y);
+    EXPECT_EQ(x, 500 - kMirroredLeft + kFrameW - 6);
+    EXPECT_EQ(y, 300 - kHotY + 10);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -332,6 +333,10 @@ TEST_F(FightScriptTest, RoleIdsOutsideTheFightAreSkipped) {
     }
 }
 
+// A speaker outside the fight speaks from the free place (490, 180): the
+// box grows from there and stands there as far as the screen lets it (a box
+// of 16 units reaches past the right edge from x 490: it is held inside,
+// its frame of 16 pixels too).
 TEST_F(FightScriptTest, SpeakersOutsideTheFightStandAtTheFreePlace) {
     for (const char* line : {"say 25 \"a\"", "note 19 \"b\"", "bubble 7 \"c\"", "say 999 \"d\""}) {
         ResetStoryFlags();
@@ -340,7 +345,9 @@ TEST_F(FightScriptTest, SpeakersOutsideTheFightStandAtTheFreePlace) {
         for (int i = 0; i < 6 && !IsFlag(9); ++i) {
             RunFightScript();
             if (gDialogList) {
-                EXPECT_EQ(gDialogList->x, 490) << line;
+                EXPECT_EQ(gDialogList->anchorX, 490) << line;
+                EXPECT_EQ(gDialogList->anchorY, 180) << line;
+                EXPECT_EQ(gDialogList->x, std::min(490, 640 - 16 - gDialogList->width)) << line;
                 EXPECT_EQ(gDialogList->y, 180) << line;
             }
             FreeDialogList();

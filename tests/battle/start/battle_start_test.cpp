@@ -33,6 +33,7 @@
 #include "tools/scene_writer.h"
 #include "world/org/obj_tables.h"
 #include "world/party/member_stats.h"
+#include "world/map/map_effects.h"
 #include "world/story_flags.h"
 
 namespace {
@@ -234,6 +235,89 @@ TEST_F(BattleStartTest, OpeningKindOneHasNoWipe) {
     int frames = 0;
     while (StepBattleOpening() == 0 && frames < 500) ++frames;
     EXPECT_EQ(frames, 30 + 33 - 1);
+}
+
+// The battle load starts the pointer's act record again as act 9001 with
+// stream 12 (the plain arrow) and puts the mouse in the middle of the
+// field, at (320, 200).
+TEST_F(BattleStartTest, TheLoadStartsThePointerAgainInTheMiddleOfTheField) {
+    WriteScene(1, {{120, 200}});
+    Members({0});
+    gInput.InitDInput();
+    gInput.SetMousePos(600, 40);
+    gMapCursor.act.act = 9001;
+    gMapCursor.act.qq = 9;  // the talk pointer, mid-animation
+    gMapCursor.act.cursor = 5;
+    gMapCursor.shownAct = 9;
+    LoadBattleScene(1);
+    EXPECT_EQ(gMapCursor.act.act, 9001);
+    EXPECT_EQ(gMapCursor.act.qq, 12);
+    EXPECT_EQ(gMapCursor.act.cursor, 0) << "its stream starts again";
+    EXPECT_EQ(gMapCursor.shownAct, 12);
+    int32_t x = 0, y = 0;
+    gInput.ReadMouse(&x, &y);
+    EXPECT_EQ(x, 320);
+    EXPECT_EQ(y, 200);
+    gInput.ReleaseDInput();
+}
+
+// Opening kind 0: the old picture is drawn plainly once, before its 30
+// frames; each frame then only adds its zoomed copy over what the frames
+// before left (the plain picture is not drawn again).
+TEST_F(BattleStartTest, OpeningKindZeroDrawsTheOldPictureOnce) {
+    WriteScene(1, {{120, 200}});
+    Members({0});
+    std::vector<uint16_t> old;
+    // The picture after two frames, with or without a strip drawn over the
+    // left edge after the first frame.
+    auto opening = [&](bool strip) {
+        LoadBattleScene(1);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = uint16_t(MakeColour(x / 40, y / 30, 8));
+        old.assign(surface_->pixels, surface_->pixels + 640 * 480);
+        StartBattle(0);
+        // The battle was drawn for the new picture; the old one is back on top.
+        EXPECT_TRUE(std::equal(old.begin(), old.end(), surface_->pixels));
+        EXPECT_EQ(StepBattleOpening(), 0);
+        if (strip)
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 8; ++x) *BackPixel(x, y) = 0;
+        EXPECT_EQ(StepBattleOpening(), 0);
+        const uint16_t shown = *BackPixel(2, 240);
+        for (int frames = 0; StepBattleOpening() == 0 && frames < 500; ++frames) {
+        }
+        ReleaseBattle();
+        return shown;
+    };
+    const uint16_t plain = opening(false), overdrawn = opening(true);
+    // The strip is still under the next frame's copy.
+    EXPECT_NE(plain, overdrawn);
+}
+
+// The wipe's passes: every row grows by Random(20) * 2 + 30 a pass, a row
+// held at 640 counts one on every pass, and the passes end after the one in
+// which the total passes 480, rows still short of the edge or not.
+TEST_F(BattleStartTest, TheWipeEndsWhenItsCountPassesFourHundredEighty) {
+    Surface* to = CreateSurface(640, 480);
+    ASSERT_NE(to, nullptr);
+    for (int i = 0; i < 640 * 480; ++i) to->pixels[i] = 0x1234;
+    std::fill(std::begin(gBattleStart.wipeWidth), std::end(gBattleStart.wipeWidth), int16_t(0));
+    gBattleStart.wipeTotal = 0;
+    int passes = 0, before = 0;
+    while (++passes < 100) {
+        before = gBattleStart.wipeTotal;
+        int held = 0;
+        const int done = StepBattleTransition(to);
+        for (int16_t w : gBattleStart.wipeWidth) held += w == 640 ? 1 : 0;
+        EXPECT_EQ(gBattleStart.wipeTotal, before + held) << "pass " << passes;
+        if (done == 1) break;
+    }
+    EXPECT_LE(before, 480);
+    EXPECT_GT(gBattleStart.wipeTotal, 480);
+    int short_ = 0;
+    for (int16_t w : gBattleStart.wipeWidth) short_ += w < 640 ? 1 : 0;
+    EXPECT_GT(short_, 0) << "the count ends the wipe before every row is through";
+    FreeSurface(to);
 }
 
 // The end of the opening counts a visit of the scene, in the one table the

@@ -3,6 +3,7 @@
 // retreat, the flash of a downed combatant and the shaken present.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "battle/battle_services.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
+#include "battle/effects/effect_layers.h"
 #include "battle/role/roles.h"
 #include "draw/display.h"
 #include "draw/draw_kernel.h"
@@ -65,7 +67,7 @@ protected:
     void TearDown() override {
         ResetBattleServices();
         CloseObjFiles();
-        FreeSurface(gBackBuffer);
+        FreeSurface(gBackBuffer);  // the off surface is the test's (FreeSurface clears gBackBuffer)
         gBackBuffer = nullptr;
         ResetDisplay();
         ResetDrawKernel();
@@ -176,9 +178,43 @@ TEST_F(StartRulesTest, ADownFlashesTheFieldSixteenTwelveEightFour) {
     EXPECT_EQ(flashing, (std::vector<int>{1, 1, 1, 0, 0}));  // over with the frame of 4
 }
 
+// The effect path: the background comes from the effect layer, the field as
+// it stood on the effect's first frame, darkened a step a frame toward the
+// effect's colours; whatever was drawn over the field since is not seen.
+// The closing branch draws the scene again while the colours go back to 0,
+// and then lets the kept field go.
+TEST_F(StartRulesTest, TheEffectPathTakesItsBackgroundFromTheEffectLayer) {
+    const uint16_t field = uint16_t(MakeColour(20, 20, 20)), other = uint16_t(MakeColour(4, 28, 4));
+    for (int32_t& t : gEffects.colourTarget) t = -3;
+    gEffects.backgroundOn = 1;
+    gFrame.skipBackground = 0;
+    Fill(field);
+    DrawBattleScene(0);
+    EXPECT_EQ(*BackPixel(100, 100), uint16_t(MakeColour(19, 19, 19)));
+    EXPECT_EQ(*BackPixel(100, 400), field) << "the HUD below 384 is not darkened";
+    for (int frame = 2; frame <= 4; ++frame) {
+        Fill(other);  // the frame before drew something else over the field
+        DrawBattleScene(0);
+        const int level = 20 - std::min(frame, 3);
+        EXPECT_EQ(*BackPixel(100, 100), uint16_t(MakeColour(level, level, level))) << frame;
+    }
+    // The closing branch: the scene (here none: what the frame holds) with
+    // the colours back by one a frame; at 0 the effect is over.
+    SkipBattleBackground();
+    for (int frame = 0; frame < 3; ++frame) {
+        Fill(other);
+        DrawBattleScene(0);
+        EXPECT_EQ((*BackPixel(100, 100) >> 5) & 31, 28 - (2 - frame)) << frame;
+    }
+    EXPECT_EQ(gEffects.backgroundOn, 0u);
+    EXPECT_EQ(gEffects.field, nullptr);
+}
+
 // The shaken present moves the picture by the shake table's rows, 4, 3, 4,
 // 3, 4, 3, 2, 3, 2, 3 for the steps 0..9: down on even steps, up on odd
-// ones, the band uncovered black; after step 9 the shake ends.
+// ones. The band uncovered is filled from the back buffer's own rows there
+// once its top rows are cleared: black at the top, the picture's own bottom
+// rows at the bottom. After step 9 the shake ends.
 TEST_F(StartRulesTest, TheShakeMovesThePictureByItsTable) {
     const int table[10] = {4, 3, 4, 3, 4, 3, 2, 3, 2, 3};
     for (int y = 0; y < 480; ++y)
@@ -201,7 +237,8 @@ TEST_F(StartRulesTest, TheShakeMovesThePictureByItsTable) {
         } else {
             EXPECT_EQ(row(0), 1 + d);   // its row d
             EXPECT_EQ(row(479 - d), 480);
-            EXPECT_EQ(row(480 - d), 0);
+            EXPECT_EQ(row(480 - d), 481 - d);  // the band: the back buffer's own rows
+            EXPECT_EQ(row(479), 480);
         }
     }
     EXPECT_EQ(gFrame.shake, 0u);

@@ -8,15 +8,18 @@
 
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 
 #include "tests/shell/sample_game.h"
+#include "tests/support/draw_recorder.h"
 
 #include "base/game_state.h"
 #include "base/random.h"
 #include "battle/battle_start.h"
 #include "draw/act_pack.h"
+#include "draw/tsw_pack.h"
 #include "battle/battle_state.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
@@ -27,8 +30,10 @@
 #include "battle/turn/turn_texts.h"
 #include "platform/headless/headless.h"
 #include "tools/fig_asm.h"
+#include "tools/sample_art.h"
 #include "tools/sample_story.h"
 #include "world/map/map.h"
+#include "world/map/map_effects.h"
 #include "world/org/obj_record.h"
 #include "world/role/role_record.h"
 #include "world/script/talk_machine.h"
@@ -442,6 +447,100 @@ INSTANTIATE_TEST_SUITE_P(EachFight, SampleFightsTest, ::testing::ValuesIn(kFight
                              return "Fight" + std::to_string(info.param.fight);
                          });
 
+}  // namespace
+
+namespace {
+
+class SampleStagingTest : public SampleGameTest {
+protected:
+    // A new game's hero in the training fight, just started.
+    void StartTrainingFight() {
+        StartNewGame();
+        FinishOpening();
+        InitRandom(30);
+        gFightRequest = kFightRequested | 1;
+        Frames(1);
+        ASSERT_EQ(gInBattle, 1u);
+    }
+};
+
+// The training fight's staging as a player sees it: the hero's head slides
+// in as the head picture (act 6017's), not as a second small figure of the
+// hero's sprite set, which is drawn only where the hero stands; and every
+// talk box, with its frame and its name box, stands inside the screen.
+TEST_F(SampleStagingTest, TheTrainingFightsHeadAndTalkBoxesShowInsideTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(StartTrainingFight());
+    DrawRecorder drawn;
+    int headFrames = 0, boxFrames = 0, reading = 0;
+    for (int frame = 0; frame < kFrameLimit && gInBattle == 1 && FigScriptState().op != 1; ++frame) {
+        drawn.Clear();
+        Frames(1);
+        int16_t heroX = 0, heroY = 0;
+        gManRoles[0].GetRolePos(&heroX, &heroY);
+        // (A script step that runs no battle frame draws nothing at all.)
+        if (!gRoleHeads.empty() && !drawn.calls.empty()) {
+            ++headFrames;
+            EXPECT_GT(drawn.Count(kSampleHeadAct), 0u) << "frame " << frame << ": the head picture";
+            for (const DrawCallInfo& c : drawn.Of(gManRoles[0].spriteSet))
+                EXPECT_LT(std::abs(c.x - heroX), 80) << "frame " << frame << ": the hero's figure away from the hero";
+        }
+        for (const DialogNode* n = gDialogList; n != nullptr; n = n->next) {
+            ++boxFrames;
+            const bool named = n->caption[0] != 0;
+            EXPECT_GE(n->x - 16, 0) << n->text;
+            EXPECT_LE(n->x + n->width + 16, 640) << n->text;
+            EXPECT_GE(n->y - (named ? 31 : 16), 0) << n->text;
+            EXPECT_LE(n->y + n->height + 16, 480) << n->text;
+            // The window's right-hand pieces are drawn on the screen.
+            const uint16_t window = n->frameAct && n->frameAct->picNumber ? n->frameAct->picNumber : 9034;
+            for (const DrawCallInfo& c : drawn.Of(window)) {
+                const PicFrame* piece = GetTswPicture(window, c.frame);
+                if (piece == nullptr || (c.frame != 2 && c.frame != 5 && c.frame != 8)) continue;
+                EXPECT_LE(c.x + piece->width, 640) << "piece " << c.frame << " of " << n->text;
+            }
+        }
+        if (gDialogList != nullptr && ++reading >= 20) {
+            FreeDialogList();
+            reading = 0;
+        }
+    }
+    EXPECT_GT(headFrames, 10);
+    EXPECT_GT(boxFrames, 10);
+}
+
+
+// The command panels stand above every role, label and number: in a frame
+// of the training fight with the hero's icon menu open, the dummy moved
+// under the panel and a number shown over it, every picture of a role and
+// every digit of a shown number is drawn before the panel's frame.
+TEST_F(SampleStagingTest, TheCommandPanelStandsAboveEveryRoleAndNumber) {
+    ASSERT_NO_FATAL_FAILURE(StartTrainingFight());
+    for (int frame = 0; frame < kFrameLimit && gInBattle == 1 && FigScriptState().op != 1; ++frame) {
+        if (gDialogList != nullptr) FreeDialogList();
+        Frames(1);
+    }
+    // The hero's turn: its icon menu opens.
+    for (int frame = 0; frame < kFrameLimit && !(SEL != 0 && fMenu == 1 && gPanelOpenStep >= 6); ++frame) Frames(1);
+    ASSERT_EQ(fMenu, 1);
+    MonRole& dummy = gMonRoles[0];
+    dummy.SetRolePos(330, 230);
+    dummy.PushShownNumber(9097);
+    dummy.SetDamageDigits(1234);
+    dummy.CommitShownNumber(1);
+    DrawRecorder drawn;
+    Frames(1);
+    size_t firstPanel = drawn.calls.size(), lastRole = 0;
+    for (size_t i = 0; i < drawn.calls.size(); ++i) {
+        const uint16_t n = drawn.calls[i].number;
+        if (n == 9095 && firstPanel == drawn.calls.size()) firstPanel = i;
+        const bool role = n == dummy.spriteSet || n == gManRoles[0].spriteSet || n == 9097;
+        if (role) lastRole = i;
+    }
+    ASSERT_LT(firstPanel, drawn.calls.size()) << "the panel is drawn";
+    EXPECT_GT(drawn.Count(dummy.spriteSet), 0u);
+    EXPECT_GT(drawn.Count(9097), 0u);
+    EXPECT_LT(lastRole, firstPanel);
+}
 }  // namespace
 
 namespace {
