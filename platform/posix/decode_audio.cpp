@@ -34,6 +34,21 @@ bool IsWave(const uint8_t* head, size_t size, bool* mpeg) {
     return true;
 }
 
+// SDL's wave loader takes a chunk's length from its head and allocates that
+// much before it reads: a broken head claiming 4 GB would have the program
+// ask for 4 GB. The offset of the first length field that claims more than
+// the wave holds after it, or -1 when every chunk fits.
+Sint64 FirstOverlongChunk(SDL_RWops* input) {
+    const Sint64 size = SDL_RWsize(input);
+    for (Sint64 at = 12; size > 0 && at + 8 <= size;) {
+        if (SDL_RWseek(input, at + 4, RW_SEEK_SET) < 0) return -1;
+        const Uint32 length = SDL_ReadLE32(input);
+        if (length > size - at - 8) return at + 4;
+        at += 8 + Sint64{length} + (length & 1);  // chunks keep to even offsets
+    }
+    return -1;
+}
+
 // The reader libmpg123 calls for an mp3's bytes.
 mpg123_ssize_t ReadInput(void* input, void* buffer, size_t bytes) {
     return static_cast<mpg123_ssize_t>(SDL_RWread(static_cast<SDL_RWops*>(input), buffer, 1, bytes));
@@ -101,6 +116,23 @@ bool cAudioDecoder::Open(SDL_RWops* input, const char* formatHint) {
 }
 
 bool cAudioDecoder::OpenWave(SDL_RWops* input) {
+    // A wave whose chunk claims more than the file holds is read into memory
+    // with that length cut to what is there; the loader then plays what the
+    // truncated wave holds, as players do.
+    std::vector<uint8_t> whole;
+    if (const Sint64 at = FirstOverlongChunk(input); at >= 0) {
+        whole.resize(static_cast<size_t>(SDL_RWsize(input)));
+        const bool read = SDL_RWseek(input, 0, RW_SEEK_SET) == 0 && SDL_RWread(input, whole.data(), 1, whole.size()) == whole.size();
+        SDL_RWclose(input);
+        if (!read) return Fail("cannot read the file");
+        const Uint32 left = static_cast<Uint32>(whole.size() - static_cast<size_t>(at) - 4);
+        for (int i = 0; i < 4; ++i) whole[static_cast<size_t>(at) + i] = static_cast<uint8_t>(left >> (8 * i));
+        input = SDL_RWFromConstMem(whole.data(), static_cast<int>(whole.size()));
+        if (!input) return Fail("out of memory");
+    } else if (SDL_RWseek(input, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(input);
+        return Fail("cannot read the file");
+    }
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
@@ -117,7 +149,8 @@ bool cAudioDecoder::OpenMp3(SDL_RWops* input) {
     mp3_ = mpg123_new(nullptr, &rc);
     if (!mp3_) return Fail(std::string("cannot decode mp3: ") + mpg123_plain_strerror(rc));
     // 16-bit samples at the file's own rate and channels; SDL converts them.
-    mpg123_param(mp3_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    // Tags are passed over unread: a broken one could claim 256 MB.
+    mpg123_param(mp3_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0);
     mpg123_format_none(mp3_);
     const long* rates = nullptr;
     size_t count = 0;

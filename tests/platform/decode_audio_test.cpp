@@ -186,6 +186,29 @@ TEST(DecodeAudio, BrokenSoundsAreRefusedWithAReason) {
     EXPECT_EQ(stream.Read(nullptr, 0), -1) << "nothing is open";
 }
 
+// A wave whose data chunk claims more than the file holds (a cut file, or a
+// broken head claiming 4 GB) plays the samples it holds, whole or as a
+// stream; no room is made from the claim (the sanitizer build's replay of
+// the fuzz input wave-chunk-claiming-4-gb holds the program to that).
+TEST(DecodeAudio, AChunkClaimingMoreThanTheFileHoldsPlaysWhatIsThere) {
+    std::vector<int16_t> samples(2000);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(i * 37 % 20000 - 10000);
+    TempFolder folder;
+    for (uint32_t claim : {4000u * 3, 0xFFFFFFF0u}) {
+        SCOPED_TRACE(claim);
+        std::vector<uint8_t> wave = BuildWaveFile(samples, 22050, 2);
+        for (int i = 0; i < 4; ++i) wave[40 + i] = uint8_t(claim >> (8 * i));
+        std::vector<int16_t> out;
+        std::string error;
+        ASSERT_TRUE(DecodeWholeSound(wave.data(), wave.size(), nullptr, 22050, &out, &error)) << error;
+        EXPECT_EQ(out, samples);
+        folder.WriteFile("cut.wav", std::string(wave.begin(), wave.end()));
+        cAudioDecoder stream;
+        ASSERT_TRUE(stream.OpenFile((folder / "cut.wav").c_str(), 22050)) << stream.Error();
+        EXPECT_EQ(ReadAll(stream), samples);
+    }
+}
+
 // Decodes a wave and an mp3; the exit code of the program that ran it: 0
 // when both decoded and the media library was never loaded.
 int DecodeWithoutTheMediaLibrary() {
