@@ -64,6 +64,12 @@ cAudioDecoder::cAudioDecoder() = default;
 
 cAudioDecoder::~cAudioDecoder() { Close(); }
 
+void cAudioDecoder::Reset(int rate) {
+    Close();
+    error_.clear();
+    rate_ = rate;
+}
+
 bool cAudioDecoder::Fail(const std::string& what) {
     error_ = what;
     Close();
@@ -71,9 +77,7 @@ bool cAudioDecoder::Fail(const std::string& what) {
 }
 
 bool cAudioDecoder::OpenFile(const char* hostPath, int rate) {
-    Close();
-    error_.clear();
-    rate_ = rate;
+    Reset(rate);
     if (!hostPath || !*hostPath) return Fail("no file name");
     SDL_RWops* input = SDL_RWFromFile(hostPath, "rb");
     if (!input) return Fail(std::string("cannot open: ") + SDL_GetError());
@@ -81,9 +85,7 @@ bool cAudioDecoder::OpenFile(const char* hostPath, int rate) {
 }
 
 bool cAudioDecoder::OpenMemory(const void* data, size_t size, const char* formatHint, int rate) {
-    Close();
-    error_.clear();
-    rate_ = rate;
+    Reset(rate);
     if (!data || size == 0) return Fail("no sound data");
     if (size > INT_MAX) return Fail("the sound is too long");
     SDL_RWops* input = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -92,9 +94,7 @@ bool cAudioDecoder::OpenMemory(const void* data, size_t size, const char* format
 }
 
 bool cAudioDecoder::OpenVideoSound(const char* hostPath, int rate) {
-    Close();
-    error_.clear();
-    rate_ = rate;
+    Reset(rate);
     video_ = std::make_unique<cMediaAudioDecoder>();
     if (video_->OpenFile(hostPath, rate)) return true;
     return Fail(video_->Error());

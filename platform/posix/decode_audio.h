@@ -47,6 +47,8 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
+    // Closes what is open and starts afresh for the mixer's rate.
+    void Reset(int rate);
     bool Open(SDL_RWops* input, const char* formatHint);
     bool OpenWave(SDL_RWops* input);
     bool OpenMp3(SDL_RWops* input);
