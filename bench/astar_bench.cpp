@@ -6,11 +6,13 @@
 //   build/normal/bench/bench_astar_bench
 //
 // Counters: "expanded" nodes the search expanded, "flooded" cells the
-// reachability flood visited, "steps" the route's length (0 = no route).
+// reachability flood visited, "steps" the route's length (0 = no route); the
+// ratio table after the runs shows each route's length beside its ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,13 +81,15 @@ void BM_AStar(benchmark::State& state) {
     const uint32_t size = uint32_t(state.range(2));
     MakeGrid(shape, n);
     AStarInit();
-    uint8_t route[kRouteBytes * 8];
+    // Room for a route through every cell: the serpentine's at 256 x 256 is
+    // nearly 16,000 steps.
+    std::vector<uint8_t> route(size_t(n) * n + 1);
     AStarFinder finder;
     bool ok = false;
     for (auto _ : state) {
         InitAStarFinder(&finder);
-        ok = AStarFind(&finder, 16, 16, int32_t(n - 4) * 16, int32_t(n - 4) * 16, size, size, route, sizeof route);
-        benchmark::DoNotOptimize(route);
+        ok = AStarFind(&finder, 16, 16, int32_t(n - 4) * 16, int32_t(n - 4) * 16, size, size, route.data(), route.size());
+        benchmark::DoNotOptimize(route.data());
     }
     uint32_t steps = 0;
     while (ok && route[steps] != kRouteEnd) ++steps;
@@ -121,21 +125,31 @@ BENCHMARK(BM_Flood)->ArgNames({"shape", "n", "size"})->Apply([](auto* b) { Grids
 const char* const kShapeNames[] = {"open", "wall with a gap", "serpentine", "walled-in start"};
 
 // Each search beside the flood of the same grid (CPU times of this run),
+// with the length of the route it found, so that a search that failed shows;
 // and how both grow from 64 x 64 to 256 x 256 (16 times the cells).
 class RatioReporter : public KeptRunsReporter {
 public:
     RatioReporter()
         : KeptRunsReporter([](const Run& run) { return run.GetAdjustedCPUTime(); }) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            auto it = run.counters.find("steps");
+            if (run.run_type == Run::RT_Iteration && it != run.counters.end()) steps_[run.benchmark_name()] = it->second;
+        }
+        KeptRunsReporter::ReportRuns(runs);
+    }
     void PrintRatios() const {
-        std::printf("\n%-28s %6s %10s %14s %14s\n", "A* / flood of the same map", "size", "64x64", "128x128", "256x256");
+        std::printf("\n%-28s %6s %19s %19s %19s\n", "A* / flood (route steps)", "size", "64x64", "128x128", "256x256");
         for (int shape = 0; shape < 4; ++shape)
             for (int size : {1, 2}) {
                 std::printf("%-28s %4dx%d", kShapeNames[shape], size, size);
                 for (int n : {64, 128, 256}) {
-                    const double* a = Find(Name("BM_AStar", shape, n, size));
+                    const std::string name = Name("BM_AStar", shape, n, size);
+                    const double* a = Find(name);
                     const double* f = Find(Name("BM_Flood", shape, n, 1));
-                    if (a && f) std::printf(" %9.2fx%s", *a / *f, n == 64 ? "" : "    ");
-                    else std::printf(" %10s%s", "-", n == 64 ? "" : "    ");
+                    const std::string route = RouteText(name, shape);
+                    if (a && f) std::printf(" %9.2fx (%6s)", *a / *f, route.c_str());
+                    else std::printf(" %10s (%6s)", "-", route.c_str());
                 }
                 std::printf("\n");
             }
@@ -152,6 +166,16 @@ public:
     }
 
 private:
+    std::map<std::string, double> steps_;  // the route's length of each search
+
+    // Its steps; "none" for the walled-in start, which has no route by
+    // design, and "FAILED" for any other search that found none.
+    std::string RouteText(const std::string& name, int shape) const {
+        auto it = steps_.find(name);
+        if (it == steps_.end()) return "-";
+        if (it->second > 0) return std::to_string(int64_t(it->second));
+        return shape == kUnreachable ? "none" : "FAILED";
+    }
     static std::string Name(const char* bench, int shape, int n, int size) {
         return std::string(bench) + "/shape:" + std::to_string(shape) + "/n:" + std::to_string(n) + "/size:" +
                std::to_string(size);

@@ -28,22 +28,40 @@ WideLevelPlanes MakeWideLevelPlanes() {
     return {SplatWide(plane[0]), SplatWide(plane[1]), SplatWide(plane[2]), SplatWide(plane[3])};
 }
 
-void AddRgbToPixels(uint16_t* pixels, int count, int red, int green, int blue) {
-    if (!pixels) return;
-    int i = 0;
+RunTint MakeRunTint(int red, int green, int blue) {
+    auto field = [](int shift, int offset) {
+        const int steps = offset < -31 ? 31 : (offset > 31 ? 31 : (offset < 0 ? -offset : offset));
+        return RunField{shift, 11 - shift, static_cast<uint16_t>(steps << 11), offset >= 0};
+    };
+    return {field(gRedShift, red), field(gGreenShift, green), field(gBlueShift, blue), MakePixelTint(red, green, blue)};
+}
+
+void TintRun(uint16_t* pixels, int count, const RunTint& t) {
+    if (!pixels || count <= 0) return;
 #if KYV_RUNS16
-    if (gRuns16 && count >= 16) i = TintRun16(pixels, count, red, green, blue);
+    if (gRuns16 && count >= 16) return TintRun16(pixels, count, t);
 #endif
-    if (count - i >= kWideCount) {
-        // Eight pixels at a time (the tint modes' rule), the rest one by one.
-        const WidePixelTint w = MakeWidePixelTint(red, green, blue);
-        for (; i + kWideCount <= count; i += kWideCount) StoreWide(pixels + i, TintWide(LoadWide(pixels + i), w));
+    int i = 0;
+#if defined(__SSE2__)
+    if (count >= kWideCount) {
+        // Eight at a time; the last block, over the run's last eight pixels,
+        // is worked out before the blocks before it change any of them.
+        const int last = count - kWideCount;
+        const Wide lastOut = TintWideSat(LoadWide(pixels + last), t);
+        for (; i < last; i += kWideCount) StoreWide(pixels + i, TintWideSat(LoadWide(pixels + i), t));
+        StoreWide(pixels + last, lastOut);
+        return;
     }
-    const PixelTint t = MakePixelTint(red, green, blue);
+#endif
     for (; i < count; ++i) {
         const int32_t p = pixels[i];
-        pixels[i] = static_cast<uint16_t>(TintPixelT<int32_t>(p, t));
+        pixels[i] = static_cast<uint16_t>(TintPixelT<int32_t>(p, t.pixel));
     }
+}
+
+void AddRgbToPixels(uint16_t* pixels, int count, int red, int green, int blue) {
+    if (!pixels || count <= 0) return;
+    TintRun(pixels, count, MakeRunTint(red, green, blue));
 }
 
 namespace {
@@ -115,8 +133,6 @@ struct Planes16 {
     __m256i p1, p2, p3, p4;
 };
 
-#define KYV_AVX2 __attribute__((target("avx2")))
-
 KYV_AVX2 inline __m256i Splat16(int v) { return _mm256_set1_epi16(static_cast<int16_t>(v)); }
 
 // One plane's share: (d AND plane) x c, the high halves.
@@ -141,8 +157,8 @@ KYV_AVX2 inline __m256i PremultipliedBlock16(const uint16_t* d, const uint8_t* s
 }
 
 // One field of sixteen pixels moved to the top five bits of its lane, where
-// an unsigned saturating add or subtract of the tint (at most 31 steps, which
-// saturates every field alike) clamps it to 0..31, and moved back.
+// an unsigned saturating add or subtract of the tint clamps it, and moved
+// back (TintFieldSat with sixteen lanes).
 struct FieldTint16 {
     __m128i down, back;  // shift counts: to bit 0, and from the top to the field
     __m256i step;        // |tint| << 11
@@ -156,9 +172,13 @@ KYV_AVX2 inline __m256i TintField16(__m256i v, const FieldTint16& f) {
     return _mm256_srl_epi16(moved, f.back);
 }
 
-KYV_AVX2 inline FieldTint16 MakeFieldTint16(int shift, int tint) {
-    const int steps = std::min(31, std::abs(tint));
-    return {_mm_cvtsi32_si128(shift), _mm_cvtsi32_si128(11 - shift), Splat16(steps << 11), tint >= 0};
+KYV_AVX2 inline FieldTint16 MakeFieldTint16(const RunField& f) {
+    return {_mm_cvtsi32_si128(f.down), _mm_cvtsi32_si128(f.back), Splat16(f.step), f.add};
+}
+
+KYV_AVX2 inline __m256i TintBlock16(const uint16_t* p, const FieldTint16& r, const FieldTint16& g, const FieldTint16& b) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return _mm256_or_si256(_mm256_or_si256(TintField16(v, r), TintField16(v, g)), TintField16(v, b));
 }
 
 KYV_AVX2 inline __m256i SplatPlane(Wide w) { return _mm256_broadcastsi128_si256(reinterpret_cast<__m128i>(w)); }
@@ -167,16 +187,13 @@ KYV_AVX2 inline __m256i SplatPlane(Wide w) { return _mm256_broadcastsi128_si256(
 
 const bool gRuns16 = DetectRuns16();
 
-KYV_AVX2 int TintRun16(uint16_t* pixels, int count, int red, int green, int blue) {
-    const FieldTint16 r = MakeFieldTint16(gRedShift, red), g = MakeFieldTint16(gGreenShift, green),
-                      b = MakeFieldTint16(gBlueShift, blue);
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        auto* p = reinterpret_cast<__m256i*>(pixels + i);
-        const __m256i v = _mm256_loadu_si256(p);
-        _mm256_storeu_si256(p, _mm256_or_si256(_mm256_or_si256(TintField16(v, r), TintField16(v, g)), TintField16(v, b)));
-    }
-    return i;
+KYV_AVX2 void TintRun16(uint16_t* pixels, int count, const RunTint& t) {
+    const FieldTint16 r = MakeFieldTint16(t.red), g = MakeFieldTint16(t.green), b = MakeFieldTint16(t.blue);
+    const int last = count - 16;
+    const __m256i lastOut = TintBlock16(pixels + last, r, g, b);
+    for (int i = 0; i < last; i += 16)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), TintBlock16(pixels + i, r, g, b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + last), lastOut);
 }
 
 KYV_AVX2 void PremultipliedRun16(uint16_t* d, const uint8_t* s, const uint8_t* levels, int n, const WideLevelPlanes& wp) {

@@ -15,6 +15,10 @@
 // Adds the offsets (in field steps) to the three fields, each saturating;
 // bits outside the fields are cleared.
 void AddRgbToPixels(uint16_t* pixels, int count, int red, int green, int blue);
+// The same with the offsets prepared once (RunTint, below), for a draw that
+// tints many runs.
+struct RunTint;
+void TintRun(uint16_t* pixels, int count, const RunTint& tint);
 // One field only, saturating; the pixel's other bits are kept.
 void AddRedToPixels(uint16_t* pixels, int count, int offset);
 void AddGreenToPixels(uint16_t* pixels, int count, int offset);
@@ -295,12 +299,6 @@ struct WidePixelTint {
 inline WidePixelTint MakeWidePixelTint(int red, int green, int blue) {
     return {MakeWideTint(gRedShift, red), MakeWideTint(gGreenShift, green), MakeWideTint(gBlueShift, blue)};
 }
-// The background tinted per field (rule of the tint modes).
-inline Wide TintWide(Wide d, const WidePixelTint& t) {
-    return FieldBack(Clamp31Wide(FieldOf(d, t.red.shift) + t.red.step), t.red.shift) |
-           FieldBack(Clamp31Wide(FieldOf(d, t.green.shift) + t.green.step), t.green.shift) |
-           FieldBack(Clamp31Wide(FieldOf(d, t.blue.shift) + t.blue.step), t.blue.shift);
-}
 // The tinted source added to the background per field (glow with a tint).
 inline Wide AddTintedWide(Wide s, Wide d, const WidePixelTint& t) {
     auto field = [&s, &d](const WideTint& f) {
@@ -374,6 +372,36 @@ inline Wide PremultipliedWide(Wide s, Wide d, Wide mapBytes, const WideLevelPlan
     return blended ^ ((blended ^ d) & none);
 }
 
+// The tint of the tint modes for whole runs: each field moved to the top of
+// its 16-bit lane, where an unsigned saturating add or subtract of the
+// offset clamps it (an offset of 31 steps or more saturates every field
+// alike), and moved back. Eight pixels in one SSE2 register, sixteen with
+// AVX2 (TintRun16).
+struct RunField {
+    int down;         // the field's shift: down to bit 0
+    int back;         // from the top of the lane to the field: 11 - shift
+    uint16_t step;    // |offset| (at most 31) << 11
+    bool add;
+};
+struct RunTint {
+    RunField red, green, blue;
+    PixelTint pixel;  // the same rule for one pixel
+};
+RunTint MakeRunTint(int red, int green, int blue);
+
+#if defined(__SSE2__)
+inline Wide TintFieldSat(Wide v, const RunField& f) {
+    const __m128i top = reinterpret_cast<__m128i>((v >> f.down) << 11);
+    const __m128i step = _mm_set1_epi16(static_cast<int16_t>(f.step));
+    const __m128i moved = f.add ? _mm_and_si128(_mm_adds_epu16(top, step), _mm_set1_epi16(static_cast<int16_t>(0xF800)))
+                                : _mm_subs_epu16(top, step);
+    return reinterpret_cast<Wide>(moved) >> f.back;
+}
+inline Wide TintWideSat(Wide v, const RunTint& t) {
+    return TintFieldSat(v, t.red) | TintFieldSat(v, t.green) | TintFieldSat(v, t.blue);
+}
+#endif
+
 // ---- Sixteen pixels at a time -----------------------------------------------------
 // On x86-64 processors with AVX2 the alpha map's blend and the whole-screen
 // tint also run sixteen pixels at a time over a whole run; the choice is made once, at start-up,
@@ -381,14 +409,17 @@ inline Wide PremultipliedWide(Wide s, Wide d, Wide mapBytes, const WideLevelPlan
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KYV_RUNS16 1
 extern const bool gRuns16;  // the processor has AVX2
+// The functions that use it are built for it alone and called after the check.
+#define KYV_AVX2 __attribute__((target("avx2")))
 // PremultipliedWide over the n pixels (16 or more) of d, frame order left to
 // right, with s the source pixels and levels the map bytes; like the
 // eight-pixel runs it ends with a block over the run's last sixteen pixels
 // computed from the destination as it was before the run.
 void PremultipliedRun16(uint16_t* d, const uint8_t* s, const uint8_t* levels, int n, const WideLevelPlanes& p);
-// AddRgbToPixels over the first count / 16 blocks of sixteen pixels; the
-// pixels it did (the rest are left to the caller).
-int TintRun16(uint16_t* pixels, int count, int red, int green, int blue);
+// TintRun over a run of 16 or more pixels; like the eight-pixel runs it
+// ends with a block over the run's last sixteen pixels, worked out from the
+// pixels as they were before the run.
+void TintRun16(uint16_t* pixels, int count, const RunTint& tint);
 #else
 #define KYV_RUNS16 0
 #endif

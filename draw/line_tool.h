@@ -97,37 +97,68 @@ inline int StepLine(LineWalker* w) {
     return w->x == w->endX && w->y == w->endY ? 1 : 0;
 }
 
-// n steps of a line walker at once (none for n of 0 or less): the same
-// points and error terms as n calls of StepLine, with the direction worked
-// out once.
-inline void StepLines(LineWalker* w, int32_t n) {
-    if (!w || n <= 0) return;
-    const int64_t dx = static_cast<int64_t>(w->endX) - w->startX, dy = static_cast<int64_t>(w->endY) - w->startY;
+// How each step moves a walker along its line, worked out once from its
+// start and end: a walker stepped many times (a particle, every frame)
+// keeps it beside its points.
+struct LineCourse {
+    // Without a short axis, or on a diagonal, each step moves x and y by these.
+    bool straight;
+    int32_t stepX, stepY;
+    // Otherwise the long axis moves every step and the short one when the
+    // error, grown by the short length, passes half the long length.
+    bool steep;  // y is the long axis
+    int32_t alongStep, acrossStep;
+    int64_t shortLength, longLength, half;
+};
+
+inline LineCourse PlanLine(const LineWalker& w) {
+    const int64_t dx = static_cast<int64_t>(w.endX) - w.startX, dy = static_cast<int64_t>(w.endY) - w.startY;
     const int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
-    if (dx == 0 || dy == 0 || ax == ay) {
-        for (int32_t i = 0; i < n; ++i) StepRule(dx, dy, &w->x, &w->y, &w->steepError, &w->flatError);
+    LineCourse c{};
+    c.straight = dx == 0 || dy == 0 || ax == ay;
+    // StepRule's straight moves: no dx moves y alone (also for a line of no
+    // length), no dy moves x alone, a diagonal moves both.
+    c.stepX = dx == 0 ? 0 : sx;
+    c.stepY = dx != 0 && dy == 0 ? 0 : sy;
+    c.steep = ax < ay;
+    c.alongStep = c.steep ? sy : sx;
+    c.acrossStep = c.steep ? sx : sy;
+    c.shortLength = c.steep ? ax : ay;
+    c.longLength = c.steep ? ay : ax;
+    c.half = c.longLength / 2;
+    return c;
+}
+
+// n steps of a line walker at once (none for n of 0 or less) along its
+// course: the same points and error terms as n calls of StepLine.
+inline void StepLines(LineWalker* w, int32_t n, const LineCourse& c) {
+    if (!w || n <= 0) return;
+    if (c.straight) {
+        w->x += c.stepX * n;
+        w->y += c.stepY * n;
         return;
     }
-    // The long axis moves every step, the short one when the error passes
-    // half the long length; the error is kept in 32 bits between steps.
-    const bool steep = ax < ay;
-    const int64_t shortLength = steep ? ax : ay, longLength = steep ? ay : ax, half = longLength / 2;
-    int32_t& error = steep ? w->steepError : w->flatError;
-    int32_t& along = steep ? w->y : w->x;
-    int32_t& across = steep ? w->x : w->y;
-    const int32_t alongStep = steep ? sy : sx, acrossStep = steep ? sx : sy;
+    int32_t& error = c.steep ? w->steepError : w->flatError;
+    int32_t& along = c.steep ? w->y : w->x;
+    int32_t& across = c.steep ? w->x : w->y;
     // Without branches: whether the short axis moves is as good as random.
-    int32_t e32 = error, c = across;
+    // The error is kept in 32 bits between steps.
+    int32_t e32 = error, moved = across;
     for (int32_t i = 0; i < n; ++i) {
-        const int64_t e = int64_t{e32} + shortLength;
-        const int64_t moves = -static_cast<int64_t>(e > half);
-        e32 = static_cast<int32_t>(e - (longLength & moves));
-        c += acrossStep & static_cast<int32_t>(moves);
+        const int64_t e = int64_t{e32} + c.shortLength;
+        const int64_t moves = -static_cast<int64_t>(e > c.half);
+        e32 = static_cast<int32_t>(e - (c.longLength & moves));
+        moved += c.acrossStep & static_cast<int32_t>(moves);
     }
     error = e32;
-    along += alongStep * n;
-    across = c;
+    along += c.alongStep * n;
+    across = moved;
+}
+
+// The same with the course worked out for this call.
+inline void StepLines(LineWalker* w, int32_t n) {
+    if (w) StepLines(w, n, PlanLine(*w));
 }
 
 class cLineTool {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "base/errorbox.h"
 #include "base/memory.h"
@@ -112,21 +113,29 @@ void DrawPictureLeft(const cLineTool& tool, uint16_t* pixels, const ParticleEmit
     }
 }
 
+// Two pixels of a block's row onto the screen at d: copied together where
+// both show, one by one otherwise.
+inline void PutBlockRow(uint16_t* d, const uint16_t* block, unsigned shown, const EffectPut& put) {
+    if (shown == 3 && !put.additive) {
+        std::memcpy(d, block, 2 * sizeof(uint16_t));
+        return;
+    }
+    if (shown & 1) PutEffectPixel(d, block[0], put);
+    if (shown & 2) PutEffectPixel(d + 1, block[1], put);
+}
+
 void DrawParticle(const cLineTool& tool, uint16_t* pixels, const Particle& p, const EffectPut& put) {
     const int32_t x = p.walk.x, y = p.walk.y;
     if (x >= 0 && y >= 0 && x + 1 < tool.viewWidth() && y + 1 < tool.viewHeight() && tool.viewRowTable()) {
         // The whole block inside the view.
-        uint16_t* top = pixels + tool.viewRowTable()[y] + x;
-        uint16_t* bottom = pixels + tool.viewRowTable()[y + 1] + x;
-        uint16_t* const at[4] = {top, top + 1, bottom, bottom + 1};
-        for (int k = 0; k < 4; ++k)
-            if (!IsEffectKeyed(p.block[k])) PutEffectPixel(at[k], p.block[k], put);
+        PutBlockRow(pixels + tool.viewRowTable()[y] + x, p.block, p.shown & 3, put);
+        PutBlockRow(pixels + tool.viewRowTable()[y + 1] + x, p.block + 2, p.shown >> 2, put);
         return;
     }
     for (int k = 0; k < 4; ++k) {
         // Each pixel is checked by itself: a particle at x = -1 still shows
         // its right column and writes nothing before the row.
-        if (IsEffectKeyed(p.block[k])) continue;
+        if (!(p.shown & (1 << k))) continue;
         if (uint16_t* d = tool.ViewPixel(pixels, p.walk.x + (k & 1), p.walk.y + (k >> 1))) PutEffectPixel(d, p.block[k], put);
     }
 }
@@ -177,6 +186,8 @@ void particle_put(ParticleEmitter* e, int count) {
             p.block[1] = TakePixel(e, col + 1, row);
             p.block[2] = TakePixel(e, col, row + 1);
             p.block[3] = TakePixel(e, col + 1, row + 1);
+            for (int k = 0; k < 4; ++k) p.shown |= IsEffectKeyed(p.block[k]) ? 0 : 1 << k;
+            p.course = PlanLine(p.walk);
         }
     }
     --e->batchesLeft;
@@ -214,13 +225,15 @@ int cLineTool::UpdateParticles(uint16_t* pixels, ParticleEmitter* e) const {
     if (pixels && e->batchesLeft && viewRowTable_) DrawPictureLeft(*this, pixels, e, put);
     int32_t remaining = e->live, kept = 0;
     for (int32_t i = 0; i < e->live; ++i) {
-        Particle p = e->particles[i];
+        Particle& p = e->particles[i];
         if (remaining <= e->lowWater) p.speed = CRand() % SpeedRange(e) + SpeedRange(e);
-        StepLines(&p.walk, p.speed);
+        StepLines(&p.walk, p.speed, p.course);
         p.life -= p.speed;
         if (p.life > 0 && !InTarget(e, p.walk.x, p.walk.y)) {
             if (pixels) DrawParticle(*this, pixels, p, put);
-            e->particles[kept++] = p;
+            // The living close up over the dead, in their order.
+            if (kept != i) e->particles[kept] = p;
+            ++kept;
         } else {
             --remaining;
             --e->opaqueLeft;

@@ -21,9 +21,11 @@ constexpr uint16_t kParticleFirstShare = 0x80;  // take from the first width x h
 
 struct Particle {
     uint16_t block[4];  // top-left, top-right, bottom-left, bottom-right
+    uint8_t shown;      // bit k: block[k] is drawn (neither key colour)
     int32_t speed;      // steps per frame
     int32_t life;       // in steps
     LineWalker walk;
+    LineCourse course;  // the walk's steps, worked out when it spawns
 };
 
 struct ParticleEmitter {

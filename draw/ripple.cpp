@@ -6,6 +6,11 @@
 
 #include "base/memory.h"
 #include "base/random.h"
+#include "draw/colour_ops.h"
+
+#if KYV_RUNS16
+#include <immintrin.h>
+#endif
 
 cRipple gRipple;
 
@@ -98,9 +103,54 @@ inline T StepCells(T up0, T up1, T up2, T mid0, T mid2, T down0, T down1, T down
     return v - (v >> shift);
 }
 
-// One row of the step; returns the OR of every value written.
+#if KYV_RUNS16
+// Eight cells widened straight from memory to 32-bit lanes.
+KYV_AVX2 inline __m256i Widen8(const int16_t* p) {
+    return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// StepCells for eight cells from c on, in 32-bit lanes.
+KYV_AVX2 inline __m256i StepCells8(const int16_t* up, const int16_t* mid, const int16_t* down, const int16_t* out,
+                                   __m128i shift) {
+    const __m256i sum = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(Widen8(up - 1), Widen8(up)), _mm256_add_epi32(Widen8(up + 1), Widen8(mid - 1))),
+        _mm256_add_epi32(_mm256_add_epi32(Widen8(mid + 1), Widen8(down - 1)), _mm256_add_epi32(Widen8(down), Widen8(down + 1))));
+    const __m256i v = _mm256_sub_epi32(_mm256_srai_epi32(sum, 2), Widen8(out));
+    return _mm256_sub_epi32(v, _mm256_sra_epi32(v, shift));
+}
+
+// The step of a row sixteen cells at a time, from cell 1 while sixteen
+// interior cells are left: the values kept to their low 16 bits, as the
+// one-cell step stores them. Returns the first cell not done; *any gets the
+// OR of every value written.
+KYV_AVX2 int32_t StepRow16(const int16_t* up, const int16_t* mid, const int16_t* down, int16_t* out, int32_t width,
+                           int shift, int32_t* any) {
+    const __m128i count = _mm_cvtsi32_si128(shift);
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    __m256i anyLanes = _mm256_setzero_si256();
+    int32_t c = 1;
+    for (; c + 16 < width; c += 16) {
+        const __m256i a = _mm256_and_si256(StepCells8(up + c, mid + c, down + c, out + c, count), low);
+        const __m256i b = _mm256_and_si256(StepCells8(up + c + 8, mid + c + 8, down + c + 8, out + c + 8, count), low);
+        // The pack works per half of the register: the quarters are put back in order.
+        const __m256i cells = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + c), cells);
+        anyLanes = _mm256_or_si256(anyLanes, cells);
+    }
+    *any = !_mm256_testz_si256(anyLanes, anyLanes);
+    return c;
+}
+#endif
+
+// One row of the step; returns the OR of every value written (or, where
+// sixteen cells were taken at a time, some value that is 0 only when they
+// all were).
 int32_t StepRow(const int16_t* up, const int16_t* mid, const int16_t* down, int16_t* out, int32_t width, int shift) {
     int32_t c = 1;
+    int32_t any16 = 0;
+#if KYV_RUNS16
+    if (gRuns16) c = StepRow16(up, mid, down, out, width, shift, &any16);
+#endif
     Cells8 anyLanes{};
     for (; c + kLanes < width; c += kLanes) {
         const Sums8 v = StepCells<Sums8>(Load8(up + c - 1), Load8(up + c), Load8(up + c + 1), Load8(mid + c - 1),
@@ -110,7 +160,7 @@ int32_t StepRow(const int16_t* up, const int16_t* mid, const int16_t* down, int1
         std::memcpy(out + c, &result, sizeof result);
         anyLanes |= result;
     }
-    int32_t any = 0;
+    int32_t any = any16;
     for (int k = 0; k < kLanes; ++k) any |= anyLanes[k];
     for (; c + 1 < width; ++c) {
         const int16_t result = static_cast<int16_t>(StepCells<int32_t>(up[c - 1], up[c], up[c + 1], mid[c - 1], mid[c + 1],

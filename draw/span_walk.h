@@ -389,12 +389,18 @@ struct OpWideRule : OpBase {
 // The background under the frame's shape, tinted; the frame's colours unused.
 struct TintRule {
     PixelTint t = MakePixelTint(gTintRed, gTintGreen, gTintBlue);
-    WidePixelTint wt = MakeWidePixelTint(gTintRed, gTintGreen, gTintBlue);
     template <class T>
     T operator()(T, T d) const { return TintPixelT<T>(d, t); }
-    Wide Wide8(Wide, Wide d) const { return TintWide(d, wt); }
 };
-using OpTint = OpWideRule<TintRule>;
+// The same over the runs: with the colours unused, a run is one stretch of
+// the screen to tint, whichever way the frame is drawn.
+struct OpTint : OpBase {
+    RunTint t = MakeRunTint(gTintRed, gTintGreen, gTintBlue);
+    template <int kDir>
+    void Literal(uint16_t* d, const uint8_t*, int n, int) {
+        TintRun(kDir > 0 ? d : d - (n - 1), n, t);
+    }
+};
 
 // Subtractive shadow: the tinted source taken from the background.
 struct SubtractRule {

@@ -1,5 +1,6 @@
-// Wave and mp3 decoding: any bytes decoded whole into the mixer's format, as
-// a sound effect is when it is loaded, with and without the mp3 hint.
+// Wave and mp3 decoding (SDL's wave loader and converter, libmpg123): any
+// bytes decoded whole into the mixer's format, as a sound effect is when it
+// is loaded, with and without the mp3 hint.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 void WriteFuzzSeeds(const std::string& dir) {
     WriteFuzzSeed(dir, "wave-stereo", 0, FuzzToneWave());
     WriteFuzzSeed(dir, "wave-mono", 2, FuzzToneWave(11025, 1));
+    WriteFuzzSeed(dir, "wave-8bit", 0, BuildWaveOf(1, 1, 11025, 8, std::vector<uint8_t>(600, 0x90)));
     WriteFuzzSeed(dir, "mp3", 1, FuzzToneMp3());
-    WriteFuzzSeed(dir, "video", 0, FuzzVideo(true));
+    const std::vector<uint8_t> mp3 = FuzzToneMp3();
+    if (!mp3.empty()) WriteFuzzSeed(dir, "mp3-in-wave", 0, BuildWaveOf(0x55, 1, 22050, 0, mp3));
 }

@@ -21,24 +21,33 @@ std::vector<int16_t> ToneSamples(int frequency, int milliseconds, int rate, int 
     return out;
 }
 
-std::vector<uint8_t> BuildWaveFile(const std::vector<int16_t>& samples, int rate, int channels) {
+std::vector<uint8_t> BuildWaveOf(uint16_t formatTag, int channels, int rate, int bitsPerSample,
+                                 const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out;
     ByteWriter w(out);
-    const uint32_t dataBytes = uint32_t(samples.size() * 2);
+    const uint32_t dataBytes = uint32_t(data.size());
+    const uint32_t frameBytes = uint32_t(channels) * uint32_t(bitsPerSample > 8 ? bitsPerSample / 8 : 1);
     w.bytes("RIFF", 4);
     w.u32(36 + dataBytes);
     w.bytes("WAVEfmt ", 8);
     w.u32(16);
-    w.u16(1); // PCM
+    w.u16(formatTag);
     w.u16(uint16_t(channels));
     w.u32(uint32_t(rate));
-    w.u32(uint32_t(rate) * uint32_t(channels) * 2u);
-    w.u16(uint16_t(channels * 2));
-    w.u16(16);
+    w.u32(uint32_t(rate) * frameBytes);
+    w.u16(uint16_t(frameBytes));
+    w.u16(uint16_t(bitsPerSample));
     w.bytes("data", 4);
     w.u32(dataBytes);
-    for (int16_t s : samples) w.i16(s);
+    w.bytes(data.data(), data.size());
     return out;
+}
+
+std::vector<uint8_t> BuildWaveFile(const std::vector<int16_t>& samples, int rate, int channels) {
+    std::vector<uint8_t> data;
+    ByteWriter w(data);
+    for (int16_t s : samples) w.i16(s);
+    return BuildWaveOf(1, channels, rate, 16, data);
 }
 
 std::vector<uint8_t> HeaderlessWave(const std::vector<uint8_t>& wave) {

@@ -10,6 +10,12 @@ std::vector<int16_t> ToneSamples(int frequency, int milliseconds, int rate, int 
 // A RIFF wave file of 16-bit PCM samples.
 std::vector<uint8_t> BuildWaveFile(const std::vector<int16_t>& samples, int rate, int channels);
 
+// A RIFF wave file of data already in the format its tag names: PCM (1) of
+// 8 or 16 bits a sample, or MPEG audio inside a wave (0x55, the bytes of an
+// mp3 file).
+std::vector<uint8_t> BuildWaveOf(uint16_t formatTag, int channels, int rate, int bitsPerSample,
+                                 const std::vector<uint8_t>& data);
+
 // The record bytes of a headerless (kind 0) sound: the 16-byte format block,
 // "data", then the samples. Empty when wave is not a plain PCM RIFF file.
 std::vector<uint8_t> HeaderlessWave(const std::vector<uint8_t>& wave);

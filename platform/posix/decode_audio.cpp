@@ -1,267 +1,287 @@
-// Sound decoding through the media library: demux, decode, convert to
-// interleaved 16-bit stereo at the mixer's rate.
+// Waves through SDL's wave loader, mp3 through libmpg123, both converted by
+// SDL's audio stream; a video's sound through the media library.
 #include "platform/posix/decode_audio.h"
 
+#include <SDL.h>
+#include <mpg123.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
-#include "platform/posix/media_library.h"
+#include "platform/posix/decode_media_audio.h"
 
 namespace {
-constexpr int kIoBufferSize = 4096;
-// A run of broken packets this long means the data is not sound at all.
-constexpr int kMaxBadPackets = 64;
-// No real sound is sampled this slowly; a broken head that claims it would
-// turn each source sample into thousands of output frames.
-constexpr int kMinSourceRate = 1000;
-// Nor this fast: the mixer plays at most 48 kHz, and a head claiming hundreds
-// of megahertz would make the converter take seconds and gigabytes.
-constexpr int kMaxSourceRate = 384000;
+// Source frames put into the converter at a time. SDL's stream drops part
+// of a put larger than its resampler's padding (512 frames or more) when it
+// is flushed, so the pieces stay below it.
+constexpr int kPieceFrames = 256;
+// An mp3 gives 16-bit mono or stereo.
+constexpr int kMp3FrameBytes = 4;
+constexpr int kOutFrameBytes = 4;
 // Longest whole sound held in memory, so a broken file cannot take all of it.
 constexpr int kMaxWholeSoundSeconds = 600;
+// How many bytes of a file's head tell what it holds.
+constexpr size_t kHeadBytes = 22;
 
-std::string AvErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    Av().av_strerror(code, text, sizeof text);
-    return text;
+// MPEG audio inside a RIFF wave (format 0x50 or 0x55 in a "fmt " chunk
+// right after the head): SDL does not read it, libmpg123 does (it steps
+// over the RIFF head itself).
+bool IsWave(const uint8_t* head, size_t size, bool* mpeg) {
+    if (size < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return false;
+    const unsigned tag = size >= kHeadBytes && std::memcmp(head + 12, "fmt ", 4) == 0 ? head[20] | head[21] << 8 : 0;
+    *mpeg = tag == 0x50 || tag == 0x55;
+    return true;
+}
+
+// SDL's wave loader takes a chunk's length from its head and allocates that
+// much before it reads: a broken head claiming 4 GB would have the program
+// ask for 4 GB. The offset of the first length field that claims more than
+// the wave holds after it, or -1 when every chunk fits.
+Sint64 FirstOverlongChunk(SDL_RWops* input) {
+    const Sint64 size = SDL_RWsize(input);
+    for (Sint64 at = 12; size > 0 && at + 8 <= size;) {
+        if (SDL_RWseek(input, at + 4, RW_SEEK_SET) < 0) return -1;
+        const Uint32 length = SDL_ReadLE32(input);
+        if (length > size - at - 8) return at + 4;
+        at += 8 + Sint64{length} + (length & 1);  // chunks keep to even offsets
+    }
+    return -1;
+}
+
+// The reader libmpg123 calls for an mp3's bytes.
+mpg123_ssize_t ReadInput(void* input, void* buffer, size_t bytes) {
+    return static_cast<mpg123_ssize_t>(SDL_RWread(static_cast<SDL_RWops*>(input), buffer, 1, bytes));
+}
+
+off_t SeekInput(void* input, off_t offset, int whence) {
+    const int from = whence == SEEK_CUR ? RW_SEEK_CUR : whence == SEEK_END ? RW_SEEK_END : RW_SEEK_SET;
+    return static_cast<off_t>(SDL_RWseek(static_cast<SDL_RWops*>(input), offset, from));
 }
 } // namespace
 
-int DecodeMemoryRead(void* opaque, uint8_t* buf, int size) {
-    cAudioDecoder* d = static_cast<cAudioDecoder*>(opaque);
-    size_t left = d->memSize_ - d->memPos_;
-    if (left == 0) return AVERROR_EOF;
-    size_t n = std::min(left, static_cast<size_t>(size));
-    std::memcpy(buf, d->memData_ + d->memPos_, n);
-    d->memPos_ += n;
-    return static_cast<int>(n);
+cAudioDecoder::cAudioDecoder() = default;
+
+cAudioDecoder::~cAudioDecoder() { Close(); }
+
+void cAudioDecoder::Reset(int rate) {
+    Close();
+    error_.clear();
+    rate_ = rate;
 }
 
-int64_t DecodeMemorySeek(void* opaque, int64_t offset, int whence) {
-    cAudioDecoder* d = static_cast<cAudioDecoder*>(opaque);
-    int64_t size = static_cast<int64_t>(d->memSize_);
-    int64_t base = 0;
-    switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE: return size;
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<int64_t>(d->memPos_); break;
-    case SEEK_END: base = size; break;
-    default: return -1;
-    }
-    int64_t pos = base + offset;
-    if (pos < 0 || pos > size) return -1;
-    d->memPos_ = static_cast<size_t>(pos);
-    return pos;
-}
-
-int OpenMediaInput(AVFormatContext** format, const char* hostPath, const AVInputFormat* formatHint) {
-    if (!LoadMediaLibrary()) return AVERROR(ENOSYS);
-    AVDictionary* options = nullptr;
-    Av().av_dict_set(&options, "protocol_whitelist", "file", 0);
-    // The file protocol's own prefix: the rest of the name is taken as it is.
-    std::string url = hostPath ? std::string("file:") + hostPath : std::string();
-    int rc = Av().avformat_open_input(format, hostPath ? url.c_str() : nullptr, formatHint, &options);
-    Av().av_dict_free(&options);
-    return rc;
-}
-
-bool cAudioDecoder::Fail(const char* what, int code) {
+bool cAudioDecoder::Fail(const std::string& what) {
     error_ = what;
-    if (code < 0) error_ += ": " + AvErrorText(code);
     Close();
     return false;
 }
 
 bool cAudioDecoder::OpenFile(const char* hostPath, int rate) {
-    Close();
-    error_.clear();
-    rate_ = rate;
-    if (!hostPath || !*hostPath) return Fail("no file name", 0);
-    if (!LoadMediaLibrary()) return Fail(MediaLibraryError().c_str(), 0);
-    return OpenContext(hostPath, nullptr);
+    Reset(rate);
+    if (!hostPath || !*hostPath) return Fail("no file name");
+    SDL_RWops* input = SDL_RWFromFile(hostPath, "rb");
+    if (!input) return Fail(std::string("cannot open: ") + SDL_GetError());
+    return Open(input, nullptr);
 }
 
 bool cAudioDecoder::OpenMemory(const void* data, size_t size, const char* formatHint, int rate) {
-    Close();
-    error_.clear();
-    rate_ = rate;
-    if (!data || size == 0) return Fail("no sound data", 0);
-    if (!LoadMediaLibrary()) return Fail(MediaLibraryError().c_str(), 0);
-    memData_ = static_cast<const uint8_t*>(data);
-    memSize_ = size;
-    memPos_ = 0;
-    uint8_t* buffer = static_cast<uint8_t*>(Av().av_malloc(kIoBufferSize));
-    if (!buffer) return Fail("out of memory", 0);
-    io_ = Av().avio_alloc_context(buffer, kIoBufferSize, 0, this, DecodeMemoryRead, nullptr, DecodeMemorySeek);
-    if (!io_) {
-        Av().av_free(buffer);
-        return Fail("out of memory", 0);
-    }
-    format_ = Av().avformat_alloc_context();
-    if (!format_) return Fail("out of memory", 0);
-    format_->pb = io_;
-    const AVInputFormat* hint = formatHint ? Av().av_find_input_format(formatHint) : nullptr;
-    return OpenContext(nullptr, hint);
+    Reset(rate);
+    if (!data || size == 0) return Fail("no sound data");
+    if (size > INT_MAX) return Fail("the sound is too long");
+    SDL_RWops* input = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!input) return Fail("out of memory");
+    return Open(input, formatHint);
 }
 
-bool cAudioDecoder::OpenContext(const char* url, const AVInputFormat* formatHint) {
-    // The library's own messages would go to the terminal; failures reach
-    // the caller through Error() instead.
-    Av().av_log_set_level(AV_LOG_QUIET);
-    int rc = OpenMediaInput(&format_, url, formatHint);
-    if (rc < 0) return Fail("cannot open", rc);
-    rc = Av().avformat_find_stream_info(format_, nullptr);
-    if (rc < 0) return Fail("cannot read stream facts", rc);
-    const AVCodec* codec = nullptr;
-    streamIndex_ = Av().av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (streamIndex_ < 0 || !codec) return Fail("no sound in the file", streamIndex_);
-    codec_ = Av().avcodec_alloc_context3(codec);
-    if (!codec_) return Fail("out of memory", 0);
-    rc = Av().avcodec_parameters_to_context(codec_, format_->streams[streamIndex_]->codecpar);
-    if (rc < 0) return Fail("bad sound parameters", rc);
-    rc = Av().avcodec_open2(codec_, codec, nullptr);
-    if (rc < 0) return Fail("cannot open the sound decoder", rc);
-    if (codec_->sample_rate < kMinSourceRate || codec_->sample_rate > kMaxSourceRate) return Fail("sound rate out of range", 0);
-    packet_ = Av().av_packet_alloc();
-    frame_ = Av().av_frame_alloc();
-    if (!packet_ || !frame_) return Fail("out of memory", 0);
-    // The copy below first clears its destination, so it must start cleared.
-    AVChannelLayout in = {};
-    if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || codec_->ch_layout.nb_channels <= 0) {
-        Av().av_channel_layout_default(&in, codec_->ch_layout.nb_channels > 0 ? codec_->ch_layout.nb_channels : 1);
-    } else {
-        Av().av_channel_layout_copy(&in, &codec_->ch_layout);
+bool cAudioDecoder::OpenVideoSound(const char* hostPath, int rate) {
+    Reset(rate);
+    video_ = std::make_unique<cMediaAudioDecoder>();
+    if (video_->OpenFile(hostPath, rate)) return true;
+    return Fail(video_->Error());
+}
+
+// Takes the input: a RIFF wave goes to SDL's loader, anything else (and
+// anything with the "mp3" hint) to the mp3 decoder.
+bool cAudioDecoder::Open(SDL_RWops* input, const char* formatHint) {
+    uint8_t head[kHeadBytes] = {};
+    const size_t got = SDL_RWread(input, head, 1, sizeof head);
+    if (SDL_RWseek(input, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(input);
+        return Fail("cannot read the file");
     }
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    rc = Av().swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_S16, rate_, &in, codec_->sample_fmt,
-                             codec_->sample_rate, 0, nullptr);
-    Av().av_channel_layout_uninit(&in);
-    if (rc < 0 || !resampler_) return Fail("cannot convert the sound", rc);
-    rc = Av().swr_init(resampler_);
-    if (rc < 0) return Fail("cannot convert the sound", rc);
+    bool mpeg = false;
+    const bool wave = IsWave(head, got, &mpeg);
+    if (wave && !mpeg && !(formatHint && std::strcmp(formatHint, "mp3") == 0)) return OpenWave(input);
+    return OpenMp3(input);
+}
+
+bool cAudioDecoder::OpenWave(SDL_RWops* input) {
+    // A wave whose chunk claims more than the file holds is read into memory
+    // with that length cut to what is there; the loader then plays what the
+    // truncated wave holds, as players do.
+    std::vector<uint8_t> whole;
+    if (const Sint64 at = FirstOverlongChunk(input); at >= 0) {
+        whole.resize(static_cast<size_t>(SDL_RWsize(input)));
+        const bool read = SDL_RWseek(input, 0, RW_SEEK_SET) == 0 && SDL_RWread(input, whole.data(), 1, whole.size()) == whole.size();
+        SDL_RWclose(input);
+        if (!read) return Fail("cannot read the file");
+        const Uint32 left = static_cast<Uint32>(whole.size() - static_cast<size_t>(at) - 4);
+        for (int i = 0; i < 4; ++i) whole[static_cast<size_t>(at) + i] = static_cast<uint8_t>(left >> (8 * i));
+        input = SDL_RWFromConstMem(whole.data(), static_cast<int>(whole.size()));
+        if (!input) return Fail("out of memory");
+    } else if (SDL_RWseek(input, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(input);
+        return Fail("cannot read the file");
+    }
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 bytes = 0;
+    // The loader closes the input, whatever it finds.
+    if (!SDL_LoadWAV_RW(input, 1, &spec, &samples, &bytes)) return Fail(std::string("not a wave: ") + SDL_GetError());
+    wave_ = samples;
+    waveBytes_ = bytes;
+    return StartConverter(spec.format, spec.channels, spec.freq);
+}
+
+bool cAudioDecoder::OpenMp3(SDL_RWops* input) {
+    input_ = input;
+    int rc = MPG123_OK;
+    mp3_ = mpg123_new(nullptr, &rc);
+    if (!mp3_) return Fail(std::string("cannot decode mp3: ") + mpg123_plain_strerror(rc));
+    // 16-bit samples at the file's own rate and channels; SDL converts them.
+    // Tags are passed over unread: a broken one could claim 256 MB.
+    mpg123_param(mp3_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0);
+    mpg123_format_none(mp3_);
+    const long* rates = nullptr;
+    size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (size_t i = 0; i < count; ++i) mpg123_format(mp3_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123_replace_reader_handle(mp3_, ReadInput, SeekInput, nullptr) != MPG123_OK ||
+        mpg123_open_handle(mp3_, input_) != MPG123_OK) {
+        return Fail(std::string("cannot open: ") + mpg123_strerror(mp3_));
+    }
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_getformat(mp3_, &rate, &channels, &encoding) != MPG123_OK) return Fail("no sound in the file");
+    return StartConverter(AUDIO_S16SYS, channels, static_cast<int>(std::min<long>(rate, INT_MAX)));
+}
+
+bool cAudioDecoder::StartConverter(int format, int channels, int rate) {
+    if (!SoundRateUsable(rate)) return Fail("sound rate out of range");
+    if (converter_) SDL_FreeAudioStream(converter_);
+    converter_ = SDL_NewAudioStream(static_cast<SDL_AudioFormat>(format), static_cast<Uint8>(channels), rate,
+                                    AUDIO_S16SYS, 2, rate_);
+    if (!converter_) return Fail(std::string("cannot convert the sound: ") + SDL_GetError());
+    sourceChannels_ = channels;
+    sourceRate_ = rate;
+    frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     return true;
 }
 
-// Converts one decoded frame and appends it to the pending samples.
-static bool AppendConverted(SwrContext* resampler, const AVFrame* frame, std::vector<int16_t>* pending) {
-    int room = Av().swr_get_out_samples(resampler, frame ? frame->nb_samples : 0);
-    if (room <= 0) return true;
-    size_t old = pending->size();
-    pending->resize(old + static_cast<size_t>(room) * 2);
-    uint8_t* out[1] = {reinterpret_cast<uint8_t*>(pending->data() + old)};
-    int got = Av().swr_convert(resampler, out, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
-                          frame ? frame->nb_samples : 0);
-    if (got < 0) {
-        pending->resize(old);
-        return false;
-    }
-    pending->resize(old + static_cast<size_t>(got) * 2);
-    return true;
-}
-
-// One step of decoding: 1 when samples were added, 0 at the end, -1 on error.
-int cAudioDecoder::DecodeMore() {
-    int badPackets = 0;
+// A piece of the mp3's samples into buffer (room for kPieceFrames of
+// stereo): the bytes given, 0 at the end, -1 when the data is broken. A
+// change of rate or channels part way starts a new converter.
+int cAudioDecoder::ReadMp3(uint8_t* buffer) {
     for (;;) {
-        int rc = Av().avcodec_receive_frame(codec_, frame_);
-        if (rc == 0) {
-            bool ok = AppendConverted(resampler_, frame_, &pending_);
-            Av().av_frame_unref(frame_);
-            if (!ok) return error_ = "cannot convert the sound", -1;
-            return 1;
-        }
-        if (rc == AVERROR_EOF) {
-            size_t before = pending_.size();
-            if (!AppendConverted(resampler_, nullptr, &pending_)) return -1;
-            if (pending_.size() > before) return 1;
-            ended_ = true;
-            return 0;
-        }
-        if (rc != AVERROR(EAGAIN)) return error_ = "sound decoding failed: " + AvErrorText(rc), -1;
-        if (draining_) {
-            // Nothing more will come out of an emptied decoder.
-            ended_ = true;
-            return 0;
-        }
-        rc = Av().av_read_frame(format_, packet_);
-        if (rc == AVERROR_EOF) {
-            draining_ = true;
-            Av().avcodec_send_packet(codec_, nullptr);
-            continue;
-        }
-        if (rc < 0) return error_ = "sound file read failed: " + AvErrorText(rc), -1;
-        if (packet_->stream_index == streamIndex_) {
-            rc = Av().avcodec_send_packet(codec_, packet_);
-            // A broken packet is skipped, as players do; a long run of them
-            // means the data is not sound.
-            if (rc == AVERROR_INVALIDDATA && ++badPackets < kMaxBadPackets) rc = 0;
-            if (rc < 0 && rc != AVERROR(EAGAIN)) {
-                Av().av_packet_unref(packet_);
-                return error_ = "sound decoding failed: " + AvErrorText(rc), -1;
+        size_t done = 0;
+        const size_t ask = static_cast<size_t>(kPieceFrames) * frameBytes_;
+        const int rc = mpg123_read(mp3_, buffer, ask, &done);
+        if (rc == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0, encoding = 0;
+            if (mpg123_getformat(mp3_, &rate, &channels, &encoding) != MPG123_OK) return error_ = "no sound in the file", -1;
+            if ((channels != sourceChannels_ || rate != sourceRate_) &&
+                !StartConverter(AUDIO_S16SYS, channels, static_cast<int>(std::min<long>(rate, INT_MAX)))) {
+                return -1;
             }
+            if (done == 0) continue;
+        } else if (rc != MPG123_OK && rc != MPG123_DONE) {
+            return error_ = std::string("sound decoding failed: ") + mpg123_strerror(mp3_), -1;
         }
-        Av().av_packet_unref(packet_);
+        // Whole frames only: a torn frame at the very end is dropped.
+        return static_cast<int>(done - done % static_cast<size_t>(frameBytes_));
     }
+}
+
+// Puts the next piece of the source into the converter (the flush after
+// the last one): 1 when something was put, 0 at the end, -1 when broken.
+int cAudioDecoder::PutPiece() {
+    if (flushed_) return 0;
+    const uint8_t* piece = nullptr;
+    int bytes = 0;
+    uint8_t buffer[kPieceFrames * kMp3FrameBytes];
+    if (mp3_) {
+        bytes = ReadMp3(buffer);
+        if (bytes < 0) return -1;
+        piece = buffer;
+    } else {
+        const uint32_t left = waveBytes_ - wavePos_;
+        bytes = static_cast<int>(std::min<uint32_t>(left - left % frameBytes_, uint32_t(kPieceFrames) * frameBytes_));
+        piece = wave_ + wavePos_;
+        wavePos_ += bytes;
+    }
+    if (bytes == 0) {
+        flushed_ = true;
+        if (SDL_AudioStreamFlush(converter_) < 0) return error_ = "cannot convert the sound", -1;
+        return 1;
+    }
+    if (SDL_AudioStreamPut(converter_, piece, bytes) < 0) return error_ = "cannot convert the sound", -1;
+    return 1;
 }
 
 int cAudioDecoder::Read(int16_t* out, int frames) {
-    if (!codec_ || frames <= 0) return codec_ ? 0 : -1;
-    size_t want = static_cast<size_t>(frames) * 2;
-    while (pending_.size() - pendingPos_ < want && !ended_) {
-        int rc = DecodeMore();
+    if (video_) {
+        const int got = video_->Read(out, frames);
+        if (got < 0) error_ = video_->Error();
+        return got;
+    }
+    if (!converter_ || frames <= 0) return converter_ ? 0 : -1;
+    auto* bytes = reinterpret_cast<uint8_t*>(out);
+    const int want = frames * kOutFrameBytes;
+    int have = 0;
+    while (have < want) {
+        const int got = SDL_AudioStreamGet(converter_, bytes + have, want - have);
+        if (got < 0) return error_ = "cannot convert the sound", -1;
+        have += got;
+        if (got > 0) continue;
+        const int rc = PutPiece();
         if (rc < 0) return -1;
         if (rc == 0) break;
     }
-    size_t have = std::min(want, pending_.size() - pendingPos_);
-    // A sound that decodes to nothing has no pending buffer at all.
-    if (have) std::memcpy(out, pending_.data() + pendingPos_, have * sizeof(int16_t));
-    pendingPos_ += have;
-    if (pendingPos_ == pending_.size()) {
-        pending_.clear();
-        pendingPos_ = 0;
-    } else if (pendingPos_ > 65536) {
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingPos_));
-        pendingPos_ = 0;
-    }
-    return static_cast<int>(have / 2);
+    return have / kOutFrameBytes;
 }
 
 bool cAudioDecoder::Rewind() {
-    if (!codec_) return false;
-    int rc = Av().av_seek_frame(format_, streamIndex_, format_->streams[streamIndex_]->start_time == AV_NOPTS_VALUE
-                                                     ? 0
-                                                     : format_->streams[streamIndex_]->start_time,
-                           AVSEEK_FLAG_BACKWARD);
-    if (rc < 0) rc = Av().avformat_seek_file(format_, -1, INT64_MIN, 0, 0, 0);
-    if (rc < 0) return error_ = "cannot go back to the start", false;
-    Av().avcodec_flush_buffers(codec_);
+    if (video_) {
+        if (video_->Rewind()) return true;
+        error_ = video_->Error();
+        return false;
+    }
+    if (!converter_) return false;
+    if (mp3_ && mpg123_seek(mp3_, 0, SEEK_SET) < 0) return error_ = "cannot go back to the start", false;
+    wavePos_ = 0;
     // Drop what the converter still holds from the end of the last pass.
-    Av().swr_close(resampler_);
-    if (Av().swr_init(resampler_) < 0) return error_ = "cannot convert the sound", false;
-    pending_.clear();
-    pendingPos_ = 0;
-    ended_ = false;
-    draining_ = false;
+    SDL_AudioStreamClear(converter_);
+    flushed_ = false;
     return true;
 }
 
 void cAudioDecoder::Close() {
-    if (resampler_) Av().swr_free(&resampler_);
-    if (frame_) Av().av_frame_free(&frame_);
-    if (packet_) Av().av_packet_free(&packet_);
-    if (codec_) Av().avcodec_free_context(&codec_);
-    if (format_) Av().avformat_close_input(&format_);
-    if (io_) {
-        Av().av_freep(&io_->buffer);
-        Av().avio_context_free(&io_);
+    video_.reset();
+    if (converter_) SDL_FreeAudioStream(converter_);
+    converter_ = nullptr;
+    if (mp3_) {
+        mpg123_close(mp3_);
+        mpg123_delete(mp3_);
     }
-    streamIndex_ = -1;
-    ended_ = false;
-    draining_ = false;
-    pending_.clear();
-    pendingPos_ = 0;
-    memData_ = nullptr;
-    memSize_ = memPos_ = 0;
+    mp3_ = nullptr;
+    if (input_) SDL_RWclose(input_);
+    input_ = nullptr;
+    if (wave_) SDL_FreeWAV(wave_);
+    wave_ = nullptr;
+    waveBytes_ = wavePos_ = 0;
+    sourceChannels_ = sourceRate_ = frameBytes_ = 0;
+    flushed_ = false;
 }
 
 bool DecodeWholeSound(const void* data, size_t size, const char* formatHint, int rate,

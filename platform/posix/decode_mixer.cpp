@@ -335,7 +335,9 @@ int32_t PlatVoiceUser(PlatVoice voice) {
     return v ? v->user : 0;
 }
 
-PlatStream PlatStreamOpen(const char* gamePath) {
+namespace {
+// Opens a stream of a music file or of a video's sound track.
+PlatStream OpenStream(const char* gamePath, bool video) {
     if (!gMixer.open) {
         gMixer.lastError = "no audio device";
         return kPlatNoStream;
@@ -346,7 +348,8 @@ PlatStream PlatStreamOpen(const char* gamePath) {
     }
     auto decoder = std::make_unique<cAudioDecoder>();
     std::string host = PlatResolvePath(gamePath);
-    if (!decoder->OpenFile(host.c_str(), gMixer.rate)) {
+    const bool opened = video ? decoder->OpenVideoSound(host.c_str(), gMixer.rate) : decoder->OpenFile(host.c_str(), gMixer.rate);
+    if (!opened) {
         gMixer.lastError = std::string(gamePath) + ": " + decoder->Error();
         return kPlatNoStream;
     }
@@ -364,6 +367,11 @@ PlatStream PlatStreamOpen(const char* gamePath) {
     gMixer.lastError = "too many streams";
     return kPlatNoStream;
 }
+} // namespace
+
+PlatStream PlatStreamOpen(const char* gamePath) { return OpenStream(gamePath, false); }
+
+PlatStream MixerOpenVideoSound(const char* gamePath) { return OpenStream(gamePath, true); }
 
 void PlatStreamClose(PlatStream stream) {
     std::unique_ptr<cAudioDecoder> old;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/plat_audio.h"
+
 // Supplied by each back-end.
 // Opens the output at about rate Hz; *obtained gets the rate the mixer must
 // produce and *voices how many voices it offers. False (with the reason)
@@ -27,3 +29,6 @@ void MixerReset();
 // Marks a stream broken, as a decoder failure would (headless tests).
 void MixerBreakStream(int stream);
 void MixerSetLastError(const std::string& text);
+// A stream of a video's sound track (decoded through the media library),
+// stopped until PlatStreamStart; kPlatNoStream when it does not open.
+PlatStream MixerOpenVideoSound(const char* gamePath);

@@ -10,7 +10,7 @@
 #include "platform/plat_clock.h"
 #include "platform/plat_file.h"
 #include "platform/plat_video.h"
-#include "platform/posix/decode_audio.h"
+#include "platform/posix/decode_media_audio.h"
 #include "platform/posix/decode_mixer.h"
 
 #include "platform/posix/media_library.h"
@@ -130,7 +130,7 @@ void FetchNext(PlatVideo& v) {
 bool OpenFile(PlatVideo& v, const char* gamePath) {
     Av().av_log_set_level(AV_LOG_QUIET);
     std::string host = PlatResolvePath(gamePath);
-    int rc = OpenMediaInput(&v.format, host.c_str(), nullptr);
+    int rc = OpenMediaInput(&v.format, host.c_str());
     if (rc < 0) return MixerSetLastError(std::string(gamePath) + ": cannot open the video"), false;
     if (Av().avformat_find_stream_info(v.format, nullptr) < 0) return MixerSetLastError("bad video file"), false;
     const AVCodec* codec = nullptr;
@@ -163,7 +163,7 @@ void StartSound(PlatVideo& v, const char* gamePath, int volume) {
     if (v.generated || !PlatAudioIsOpen()) return;
     bool hasSound = Av().av_find_best_stream(v.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     if (!hasSound) return;
-    v.sound = PlatStreamOpen(gamePath);
+    v.sound = MixerOpenVideoSound(gamePath);
     if (v.sound == kPlatNoStream) return;
     PlatStreamSetVolume(v.sound, volume);
     PlatStreamSetLoopCount(v.sound, 1);

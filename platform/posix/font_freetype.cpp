@@ -7,6 +7,11 @@
 #include FT_FREETYPE_H
 #include <iconv.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -72,23 +77,79 @@ const FaceLocation& LocateFace(int charset) {
     return loc;
 }
 
+// A face's file, read as FreeType asks rather than mapped: a mapped face
+// brings the pages around every glyph it touches into the process (the
+// kernel maps a neighbourhood at each fault), 5 MB of a 20 MB face for a
+// map's worth of text, where reading takes the bytes of the glyphs drawn.
+struct FaceFile {
+    FT_StreamRec stream;
+    int fd;
+};
+
+unsigned long ReadFaceFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    // A count of 0 is a seek: an error (not 0) past the end.
+    if (count == 0) return offset > stream->size ? 1 : 0;
+    const int fd = static_cast<FaceFile*>(stream->descriptor.pointer)->fd;
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t got = pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<unsigned long>(got);
+    }
+    return done;
+}
+
+// FreeType closes the stream when the face goes (or fails to open); the
+// record itself is freed by whoever opened it, after that.
+void CloseFaceFile(FT_Stream stream) {
+    FaceFile* file = static_cast<FaceFile*>(stream->descriptor.pointer);
+    if (file->fd >= 0) close(file->fd);
+    file->fd = -1;
+}
+
 FT_Face OpenFace(int pixelSize, int charset) {
     const FaceLocation& loc = LocateFace(charset);
     if (!loc.file[0]) return nullptr;
-    if (gFontState.openFaces == 0 && FT_Init_FreeType(&gFontState.library) != 0) return nullptr;
+    FaceFile* file = new (std::nothrow) FaceFile{};
+    if (!file) return nullptr;
+    file->fd = open(loc.file, O_RDONLY | O_CLOEXEC);
+    struct stat info{};
+    if (file->fd < 0 || fstat(file->fd, &info) != 0 || info.st_size <= 0 || info.st_size > 0x7FFFFFFF) {
+        if (file->fd >= 0) close(file->fd);
+        delete file;
+        return nullptr;
+    }
+    file->stream.size = static_cast<unsigned long>(info.st_size);
+    file->stream.descriptor.pointer = file;
+    file->stream.read = ReadFaceFile;
+    file->stream.close = CloseFaceFile;
+    if (gFontState.openFaces == 0 && FT_Init_FreeType(&gFontState.library) != 0) {
+        CloseFaceFile(&file->stream);
+        delete file;
+        return nullptr;
+    }
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &file->stream;
     FT_Face face = nullptr;
-    if (FT_New_Face(gFontState.library, loc.file, loc.index, &face) != 0 ||
+    if (FT_Open_Face(gFontState.library, &args, loc.index, &face) != 0 ||
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
         if (face) FT_Done_Face(face);
+        CloseFaceFile(&file->stream);
+        delete file;
         if (gFontState.openFaces == 0) FT_Done_FreeType(gFontState.library);
         return nullptr;
     }
+    face->generic.data = file;
     ++gFontState.openFaces;
     return face;
 }
 
 void CloseFace(FT_Face face) {
+    FaceFile* file = static_cast<FaceFile*>(face->generic.data);
     FT_Done_Face(face);
+    delete file;
     if (--gFontState.openFaces == 0) FT_Done_FreeType(gFontState.library);
 }
 

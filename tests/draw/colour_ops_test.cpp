@@ -166,4 +166,31 @@ TEST(WideColourRules, TintAndLevelBlendMatchTheOnePixelRules) {
     ResetDrawKernel();
 }
 
+// A tint run of any length, on processors with and without sixteen-pixel
+// blocks: blocks of eight or sixteen, the last one over the run's end, or
+// pixel by pixel, each pixel as the one-pixel rule has it and nothing past
+// either end touched.
+TEST(WideColourRules, TintRunsOfEveryLengthMatchTheOnePixelRule) {
+    constexpr int kGuard = 20;
+    uint32_t seed = 99;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int layout : {kFormat555, kFormat565}) {
+        SCOPED_TRACE(layout);
+        ResetDrawKernel();
+        InitDrawKernel(nullptr, layout);
+        for (const auto& tint : std::vector<std::array<int, 3>>{{4, -3, 0}, {-40, 31, -31}, {32, -1, 7}}) {
+            const RunTint t = MakeRunTint(tint[0], tint[1], tint[2]);
+            for (int n = 1; n <= 40; ++n) {
+                std::vector<uint16_t> run(size_t(n) + 2 * kGuard);
+                for (uint16_t& p : run) p = static_cast<uint16_t>(next());
+                std::vector<uint16_t> expected = run;
+                for (int i = kGuard; i < kGuard + n; ++i) AddRgbToPixels(&expected[size_t(i)], 1, tint[0], tint[1], tint[2]);
+                TintRun(run.data() + kGuard, n, t);
+                EXPECT_EQ(run, expected) << n << " pixels, tint " << tint[0] << " " << tint[1] << " " << tint[2];
+            }
+        }
+    }
+    ResetDrawKernel();
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -381,6 +384,36 @@ TEST(PlatFontReal, KnownCharactersRenderToInk) {
         EXPECT_GT(ink, 4);
         PlatFontClose(f);
     }
+}
+
+// The face's file is read, never mapped: a mapped face brings the pages
+// around every glyph drawn into the process. Open faces hold the file open
+// and nothing more; closed, they leave nothing behind.
+TEST(PlatFontReal, TheFaceFileIsReadNotMapped) {
+    PlatFontSetRasteriser(nullptr);
+    auto mapsMentioning = [](const char* what) {
+        std::ifstream maps("/proc/self/maps");
+        int count = 0;
+        for (std::string line; std::getline(maps, line);) count += line.find(what) != std::string::npos;
+        return count;
+    };
+    auto openFiles = [] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) count += entry.exists() ? 1 : 0;
+        return count;
+    };
+    const int filesBefore = openFiles();
+    std::vector<PlatFont*> fonts;
+    for (const RealCase& c : kRealCases) {
+        fonts.push_back(PlatFontOpen(c.size, c.charset));
+        ASSERT_NE(fonts.back(), nullptr);
+        std::vector<uint8_t> cell(size_t((c.size + 7) / 8) * c.size);
+        EXPECT_TRUE(PlatFontRender(fonts.back(), c.code, cell.data(), c.size, c.size, (c.size + 7) / 8, nullptr));
+    }
+    EXPECT_EQ(mapsMentioning(".ttc") + mapsMentioning(".ttf") + mapsMentioning(".otf"), 0);
+    EXPECT_EQ(openFiles(), filesBefore + int(fonts.size()));
+    for (PlatFont* f : fonts) PlatFontClose(f);
+    EXPECT_EQ(openFiles(), filesBefore);
 }
 
 TEST(PlatFontReal, TwoFullStopsDrawSideBySide) {

@@ -1,15 +1,19 @@
-// The media library is loaded when the first sound or video opens: this
-// test binary does not link it, so the decoder below finds it only by
-// loading it. The programs themselves start without it (tests/shell).
+// The media library is loaded when the first video opens: this test binary
+// does not link it, so the decoder below finds it only by loading it. The
+// programs themselves start without it (tests/shell), and waves and mp3
+// never load it (decode_audio_test.cpp).
 #include "platform/posix/media_library.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/posix/decode_audio.h"
-#include "tools/snd_writer.h"
+#include "tests/support/temp_folder.h"
+#include "tools/media_writer.h"
 
 namespace {
 
@@ -23,15 +27,24 @@ TEST(MediaLibrary, LoadsOnceWithEveryFunction) {
 #undef KYV_EXPECT_LOADED
 }
 
-TEST(MediaLibrary, AWaveDecodesThroughTheLoadedLibrary) {
-    std::vector<int16_t> samples(4000);  // stereo frames at the mixer's own rate: nothing to convert
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t((i % 50) * 100 - 2500 + int(i % 2) * 7);
-    const std::vector<uint8_t> wave = BuildWaveFile(samples, 22050, 2);
-    std::vector<int16_t> out;
+TEST(MediaLibrary, AVideosSoundDecodesThroughTheLoadedLibrary) {
+    TempFolder folder;
+    VideoClipSpec spec;
+    spec.width = 32;
+    spec.height = 24;
+    spec.frames = 10;
+    spec.withSound = true;
     std::string error;
-    ASSERT_TRUE(DecodeWholeSound(wave.data(), wave.size(), nullptr, 22050, &out, &error)) << error;
+    ASSERT_TRUE(WriteVideoFile(folder / "clip.avi", spec, &error)) << error;
+    cAudioDecoder sound;
+    ASSERT_TRUE(sound.OpenVideoSound((folder / "clip.avi").c_str(), 22050)) << sound.Error();
     EXPECT_TRUE(MediaLibraryLoaded());
-    EXPECT_EQ(out, samples);
+    std::vector<int16_t> samples(4000 * 2);
+    const int got = sound.Read(samples.data(), 4000);
+    ASSERT_GT(got, 1000);
+    int peak = 0;
+    for (int i = 0; i < got * 2; ++i) peak = std::max(peak, std::abs(int(samples[size_t(i)])));
+    EXPECT_GT(peak, 1000) << "the clip's tone";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The programs start without the media decoders: none of FFmpeg's libraries
 // (which bring a hundred more with them) is among the libraries the loader
-// maps at start-up; they are loaded when the first video or sound opens.
-#include "shell_fixture.h"
+// maps at start-up, nor among those mapped once the launcher has played its
+// start chime; they are loaded when the first video opens.
+#include "xvfb_fixture.h"
 
 #include <cstdio>
 #include <string>
@@ -31,6 +32,36 @@ TEST(ProgramLibraries, TheProgramsDoNotLoadTheMediaLibraryAtStart) {
         for (const char* library : {"libavcodec", "libavformat", "libavutil", "libswresample", "libswscale"})
             EXPECT_EQ(list.find(library), std::string::npos) << library << " is loaded at start:\n" << list;
     }
+}
+
+// The start chime is a wave: SDL reads and converts it, and the launcher's
+// window shows with the media library still unloaded.
+TEST(ProgramLibrariesXvfb, TheLauncherAndItsStartChimeLeaveTheMediaLibraryUnloaded) {
+    std::string missing = MissingTools({"xvfb-run", "xdotool", "xwd"});
+    if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
+    const std::string program = BuildTreeProgram("KYV102e_Simp");
+    ASSERT_EQ(access(program.c_str(), X_OK), 0) << "no program at " << program;
+    InstallFolder folder;
+    const std::string& dir = folder.Path();
+    // The dummy driver gives the program a sound device, so the chime is
+    // decoded and played.
+    const std::string script =
+        "cd '" + dir + "' || fail 10 'enter the install folder'\n"
+        "export XDG_RUNTIME_DIR='" + dir + "' ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy\n"
+        "step 'start the program'\n"
+        "'" + program + "' & game=$!\n"
+        "step 'the launcher shows its picture'\n"
+        "wait_window 60 $game || fail 11 'the window appears'\n"
+        "wait_picture 60 || fail 12 'the window shows a picture'\n"
+        "sleep 1\n"
+        "step 'the libraries it has mapped'\n"
+        "cp /proc/$game/maps maps.txt || fail 13 'read the maps of the program'\n"
+        "grep -q libSDL2 maps.txt || fail 14 'the maps name SDL2'\n"
+        "grep -E 'libav(codec|format|util)|libsw(resample|scale)' maps.txt && fail 15 'the media library is unloaded'\n"
+        "kill -TERM $game; wait $game\n"
+        "step 'done'\n";
+    XvfbResult r = RunOnVirtualDisplay(folder, script, 120);
+    EXPECT_EQ(r.code, 0) << Explain(r);
 }
 
 } // namespace
