@@ -257,6 +257,14 @@ TswFrameData LabelledFrame(int w, int h, uint16_t colour, const std::string& lab
     return c.Rle();
 }
 
+// A digit of the numbers' sheets: the digit on a plain box, a line of the
+// box's ground between it and the rim, so no stroke of the digit runs into
+// the rim (a zero whose sides merge with the rim reads as a Z).
+constexpr int kDigitWidth = 14, kDigitHeight = 18;
+TswFrameData DigitFrame(uint16_t colour, const std::string& label) {
+    return LabelledFrame(kDigitWidth, kDigitHeight, colour, label, 2, true);
+}
+
 // A band with a rim and a see-through middle: a frame around what is drawn
 // under it.
 TswFrameData FramedBand(int w, int h, uint16_t rim) {
@@ -299,8 +307,8 @@ std::vector<TswEntryData> DialogPictures() {
     TswEntryData digits{79, 16, {}, {}}, timer{78, 16, {}, {}};
     for (int d = 0; d <= 10; ++d) {
         const std::string label = d == 10 ? "." : Num(d);
-        if (d < 10) digits.frames.push_back(LabelledFrame(12, 18, ArtRgb(6, 10, 20), label, 2, true));
-        timer.frames.push_back(LabelledFrame(12, 18, ArtRgb(20, 6, 6), label, 2, true));
+        if (d < 10) digits.frames.push_back(DigitFrame(ArtRgb(6, 10, 20), label));
+        timer.frames.push_back(DigitFrame(ArtRgb(20, 6, 6), label));
     }
     pictures.push_back(digits);
     pictures.push_back(timer);
@@ -632,8 +640,8 @@ std::vector<TswEntryData> BattleHudPictures() {
     p.push_back({93, 16, {}, {chargeBack.Rle(), chargeFill.Rle()}});
     TswEntryData middle{80, 16, {}, {}}, low{81, 16, {}, {}};
     for (int d = 0; d < 10; ++d) {
-        middle.frames.push_back(LabelledFrame(12, 18, ArtRgb(20, 16, 2), Num(d), 2, true));
-        low.frames.push_back(LabelledFrame(12, 18, ArtRgb(22, 4, 4), Num(d), 2, true));
+        middle.frames.push_back(DigitFrame(ArtRgb(20, 16, 2), Num(d)));
+        low.frames.push_back(DigitFrame(ArtRgb(22, 4, 4), Num(d)));
     }
     p.push_back(middle);
     p.push_back(low);

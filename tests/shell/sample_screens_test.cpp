@@ -1,0 +1,58 @@
+// What a player sees of the sample install's own art, drawn by the game's
+// picture code on its back buffer: the digits of the numbers read as the
+// digits they are.
+#include "sample_game.h"
+
+#include "draw/act_pack.h"
+#include "draw/draw_kernel.h"
+#include "draw/surface.h"
+
+namespace {
+
+class SampleScreensTest : public SampleGameTest {
+protected:
+    // The back buffer of the running game, cleared to one colour.
+    void ClearScreen(uint16_t colour) {
+        gBackPixels = LockBackBuffer(gBackBuffer);
+        UnlockBackBuffer(gBackBuffer, gBackPixels);
+        ASSERT_NE(gBackPixels, nullptr);
+        for (int y = 0; y < gScreenHeight; ++y)
+            for (int x = 0; x < gScreenWidth; ++x) *BackPixel(x, y) = colour;
+    }
+    static uint16_t At(int x, int y) { return *BackPixel(x, y); }
+};
+
+// The zero of every number sheet is a plain ring: nothing inside it, and the
+// box's ground between its sides and the box's rim (a slashed zero whose
+// sides ran into the rim read as a Z: "100" as "1ZZ").
+TEST_F(SampleScreensTest, TheZeroOfEveryDigitSheetIsAPlainRingInsideItsBox) {
+    StartNewGame();
+    ClearScreen(0x1234);
+    const int x0 = 100, y0 = 100;
+    // The boxed digits: the money and dialog numbers (9079), the story
+    // countdown (9078), the battle HUD's life numbers (9080, 9081).
+    for (uint16_t sheet : {9079, 9078, 9080, 9081}) {
+        SCOPED_TRACE(sheet);
+        DrawPictureFrame(sheet, 0, x0, y0, 0, 0);
+        const uint16_t ground = At(x0 + 1, y0 + 9), ink = At(x0 + 2, y0 + 9);
+        ASSERT_NE(ground, ink) << "the zero's left side";
+        for (int y = y0 + 1; y < y0 + 17; ++y) {
+            EXPECT_EQ(At(x0 + 1, y), ground) << "the ground left of the digit, row " << y - y0;
+            EXPECT_EQ(At(x0 + 12, y), ground) << "the ground right of the digit, row " << y - y0;
+        }
+        for (int y = y0 + 4; y < y0 + 14; ++y)
+            for (int x = x0 + 4; x < x0 + 10; ++x) EXPECT_EQ(At(x, y), ground) << "inside the zero at " << x - x0 << "," << y - y0;
+    }
+    // The numbers floating over the roles: the digit on see-through ground.
+    for (uint16_t sheet : {9085, 9086, 9087, 9097}) {
+        SCOPED_TRACE(sheet);
+        ClearScreen(0x1234);
+        DrawPictureFrame(sheet, 0, x0, y0, 0, 0);
+        const uint16_t ink = At(x0 + 3, y0 + 9);
+        ASSERT_NE(ink, 0x1234) << "the zero's left side";
+        for (int y = y0 + 7; y < y0 + 13; ++y)
+            for (int x = x0 + 6; x < x0 + 10; ++x) EXPECT_NE(At(x, y), ink) << "inside the zero at " << x - x0 << "," << y - y0;
+    }
+}
+
+} // namespace
