@@ -1,11 +1,13 @@
 // What a player sees of the sample install's own art, drawn by the game's
-// picture code on its back buffer: the digits of the numbers read as the
-// digits they are.
+// picture code: the digits of the numbers read as the digits they are, and
+// the save screen frames the slot under the cursor.
 #include "sample_game.h"
 
 #include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
 #include "draw/surface.h"
+#include "menu/frame/menu_pages.h"
+#include "menu/save/save_screen.h"
 
 namespace {
 
@@ -53,6 +55,35 @@ TEST_F(SampleScreensTest, TheZeroOfEveryDigitSheetIsAPlainRingInsideItsBox) {
         for (int y = y0 + 7; y < y0 + 13; ++y)
             for (int x = x0 + 6; x < x0 + 10; ++x) EXPECT_NE(At(x, y), ink) << "inside the zero at " << x - x0 << "," << y - y0;
     }
+}
+
+// The slot under the save screen's cursor stands in the two frame windows
+// (around its picture and around its text); the other rows have none, and a
+// move takes the frames along. A frame of no thickness drew nothing, and the
+// selected row only differed by a shade of its dark fill.
+TEST_F(SampleScreensTest, TheSaveScreenFramesTheSlotUnderTheCursor) {
+    StartNewGame();
+    FinishOpening();
+    OpenSaveScreen(kSaveKindTalk, 1, 0);
+    Frames(12);
+    ASSERT_EQ(gSaveLoadMode, 1u);
+    // The top band of a row's frames (their pieces lie 8 pixels outside the
+    // rectangles (22, top + 55)-(178, top + 169) and (196, ...)-(624, ...)),
+    // above the row's fill, against the same band of a row not selected:
+    // the pixels that differ.
+    const auto framed = [](int row, int plain) {
+        int differ = 0;
+        for (int x = 200; x < 620; ++x) differ += HeadlessPixel(x, 140 * row + 48) != HeadlessPixel(x, 140 * plain + 48);
+        return differ + (HeadlessPixel(16, 140 * row + 110) != HeadlessPixel(16, 140 * plain + 110) ? 1 : 0);
+    };
+    EXPECT_GE(framed(0, 2), 400) << "the selected row's frames";
+    EXPECT_EQ(framed(1, 2), 0) << "a row not selected";
+    Press(kKeyDown);
+    Frames(2);
+    ASSERT_EQ(gSlot, 1);
+    EXPECT_GE(framed(1, 2), 400) << "the frames moved to the second row";
+    EXPECT_EQ(framed(0, 2), 0) << "and left the first";
+    for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
 }
 
 } // namespace

@@ -426,7 +426,7 @@ TEST_F(BattleHudTest, ThePartyPanelMatchesItsGoldenFrame) {
     // swelling gauge of the commanding member, the spirit's corner, the
     // running total and the auto-attack box). It changes with the sample's
     // HUD pictures; look at the dump again before taking a new value.
-    EXPECT_EQ(Hash(350, 480), 0x8b9886d68c92ad2full) << std::hex << Hash(350, 480);
+    EXPECT_EQ(Hash(350, 480), 0xa32fd5640d84f56full) << std::hex << Hash(350, 480);
 }
 
 // With the debug tool's overlay on, the party panel adds the true gauge,
