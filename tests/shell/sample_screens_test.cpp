@@ -6,8 +6,12 @@
 #include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
 #include "draw/surface.h"
+#include "menu/frame/menu_frame.h"
 #include "menu/frame/menu_pages.h"
 #include "menu/save/save_screen.h"
+#include "platform/plat_display.h"
+#include "world/requests.h"
+#include "world/story_flags.h"
 
 namespace {
 
@@ -22,6 +26,27 @@ protected:
             for (int x = 0; x < gScreenWidth; ++x) *BackPixel(x, y) = colour;
     }
     static uint16_t At(int x, int y) { return *BackPixel(x, y); }
+    // The presented pixels of a rectangle: their summed brightness (the
+    // three channels as 5-bit values) and how many are grey.
+    struct Look {
+        int brightness = 0, grey = 0;
+    };
+    static Look LookAt(int x0, int y0, int w, int h) {
+        const PlatLayoutMasks m = PlatMasksOf(PlatDisplayLayout());
+        const auto channel = [](uint16_t p, uint16_t mask) {
+            const int shift = __builtin_ctz(mask), bits = __builtin_popcount(mask);
+            return (((p & mask) >> shift) << 5) >> bits;
+        };
+        Look look;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const uint16_t p = HeadlessPixel(x, y);
+                const int r = channel(p, m.red), g = channel(p, m.green), b = channel(p, m.blue);
+                look.brightness += r + g + b;
+                look.grey += (r == g && g == b) ? 1 : 0;
+            }
+        return look;
+    }
 };
 
 // The zero of every number sheet is a plain ring: nothing inside it, and the
@@ -83,6 +108,45 @@ TEST_F(SampleScreensTest, TheSaveScreenFramesTheSlotUnderTheCursor) {
     ASSERT_EQ(gSlot, 1);
     EXPECT_GE(framed(1, 2), 400) << "the frames moved to the second row";
     EXPECT_EQ(framed(0, 2), 0) << "and left the first";
+    for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+}
+
+// The icon bar greys the icons of the pages that have nothing to do yet:
+// refining before the elder's talisman (story flag 73), feeding without a
+// spirit; once they work their icons look like the others.
+TEST_F(SampleScreensTest, TheIconsOfPagesThatCannotBeUsedYetLookGreyed) {
+    StartNewGame();
+    FinishOpening();
+    struct Icon {
+        const char* page;
+        int x;  // where the icon cursor stands on it (the sample's 48 x 48 icons)
+    };
+    const Icon item{"item", 211}, refine{"refine", 423}, feed{"feed", 498};
+    const auto menuLooks = [&](std::vector<Look>* looks) {
+        gMenuRequest = kMenuPending | kMenuRoot;
+        Frames(30);  // the status panel slides in
+        ASSERT_EQ(gMenu.depth, 1);
+        looks->clear();
+        for (const Icon& i : {item, refine, feed}) looks->push_back(LookAt(i.x + 2, 11, 44, 44));
+        Press(kMenuKeyEsc);
+        Frames(4);
+        ASSERT_EQ(gMenuRequest, 0u);
+    };
+    ASSERT_FALSE(IsFlag(73));
+    ASSERT_EQ(gSpiritSlot, 0u);
+    std::vector<Look> shut, open;
+    menuLooks(&shut);
+    SetFlag(73);
+    gSpiritSlot = 5;
+    menuLooks(&open);
+    // The item page's icon is the same both times (it has the cursor).
+    EXPECT_EQ(shut[0].brightness, open[0].brightness);
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(i == 1 ? "refining" : "feeding");
+        EXPECT_EQ(shut[size_t(i)].grey, 44 * 44) << "every pixel of the icon grey";
+        EXPECT_LT(open[size_t(i)].grey, 44 * 44 / 2) << "the icon in its colours";
+        EXPECT_LT(shut[size_t(i)].brightness * 10, open[size_t(i)].brightness * 8) << "and darker";
+    }
     for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
 }
 
