@@ -6,6 +6,9 @@
 #include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
 #include "draw/surface.h"
+#include "draw/text_font.h"
+#include "menu/frame/menu_texts.h"
+#include "menu/system/system_menu.h"
 #include "menu/frame/menu_frame.h"
 #include "menu/frame/menu_pages.h"
 #include "menu/save/save_screen.h"
@@ -147,6 +150,44 @@ TEST_F(SampleScreensTest, TheIconsOfPagesThatCannotBeUsedYetLookGreyed) {
         EXPECT_LT(open[size_t(i)].grey, 44 * 44 / 2) << "the icon in its colours";
         EXPECT_LT(shut[size_t(i)].brightness * 10, open[size_t(i)].brightness * 8) << "and darker";
     }
+    for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+}
+
+// The system menu's records entry lists the story's records reached, each
+// record's text from the role database; before the story has reached any
+// the page says so (it drew nothing, as if the entry had not opened).
+TEST_F(SampleScreensTest, TheRecordsPageListsTheStorysRecordsOrSaysThereAreNone) {
+    StartNewGame();
+    FinishOpening();
+    std::vector<TextDrawn> texts;
+    const auto recordsPage = [&](std::string* shown) {
+        gMenuRequest = kMenuPending | kMenuRoot;
+        Frames(4);
+        Press(kMenuKeyRight, 5);
+        Press(kMenuKeyReturn);  // the system page
+        Press(kMenuKeyRight, 2);
+        Press(kMenuKeyReturn);  // its records
+        ASSERT_EQ(gSystem.entry, kSysRecords);
+        ASSERT_EQ(gSystem.state, kSysInside);
+        texts.clear();
+        gTextDrawLog = &texts;
+        Frames(1);
+        gTextDrawLog = nullptr;
+        shown->clear();
+        for (const TextDrawn& t : texts) *shown += t.text;
+        while (gMenuRequest != 0) Press(kMenuKeyEsc);
+    };
+    const std::string none = kTextNoRecords;
+    // The sample's record 1 (sample/maps.txt), the elder's errand: "村長託我".
+    const std::string elder = "\xA7\xF8\xAA\xF8\xB0\x55\xA7\xDA";
+    std::string shown;
+    recordsPage(&shown);
+    EXPECT_NE(shown.find(none.substr(0, 6)), std::string::npos) << "the page says there are no records";
+    EXPECT_EQ(shown.find(elder), std::string::npos);
+    SetFlag(3701);  // as the elder's talk sets it when the hero says yes
+    recordsPage(&shown);
+    EXPECT_NE(shown.find(elder), std::string::npos) << "the elder's errand is listed";
+    EXPECT_EQ(shown.find(none.substr(0, 6)), std::string::npos);
     for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
 }
 
