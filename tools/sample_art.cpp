@@ -260,9 +260,8 @@ TswFrameData LabelledFrame(int w, int h, uint16_t colour, const std::string& lab
 // A digit of the numbers' sheets: the digit on a plain box, a line of the
 // box's ground between it and the rim, so no stroke of the digit runs into
 // the rim (a zero whose sides merge with the rim reads as a Z).
-constexpr int kDigitWidth = 14, kDigitHeight = 18;
 TswFrameData DigitFrame(uint16_t colour, const std::string& label) {
-    return LabelledFrame(kDigitWidth, kDigitHeight, colour, label, 2, true);
+    return LabelledFrame(kArtDigitWidth, kArtDigitHeight, colour, label, 2, true);
 }
 
 // A band with a rim and a see-through middle: a frame around what is drawn

@@ -26,6 +26,10 @@ constexpr uint16_t kArtKey = 0x026B;
 constexpr uint16_t kArtShadow = 0x319F;
 constexpr uint16_t ArtRgb(int r, int g, int b) { return uint16_t((r << 10) | (g << 5) | b); }
 
+// The boxed digits of the numbers' sheets (9078..9081): the width the pen
+// moves on by.
+constexpr int kArtDigitWidth = 14, kArtDigitHeight = 18;
+
 // Colours the screen tests look for: the talk window's edge and fill (its
 // edge is a checker of the edge colour and a dark one), and the menu pages'
 // background.

@@ -59,7 +59,7 @@ void DrawThumbnail(const std::vector<uint8_t>& stored, int x, int y) {
 // that cannot be found is told once in an opening of the screen, not every frame.
 void DrawStepped(ActRecord* act, int x, int y, const char* caption, bool* shown) {
     if (!TakeActData(act)) {
-        if (!*shown) ErrorBox(caption, "act[%d] qq[%d] dir[%d]", act->act, act->qq, act->dir);
+        if (!*shown) ActErrorBox(act->act, caption, "act[%d] qq[%d] dir[%d]", act->act, act->qq, act->dir);
         *shown = true;
         return;
     }
