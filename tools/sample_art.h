@@ -91,6 +91,10 @@ std::vector<uint8_t> SampleHitAct(int pack);
 
 // Everything of the system pack (pack 3): pictures and acts.
 std::vector<TswEntryData> SystemPictures();
+// The menus' portraits of the members (act 9002 qq 8..11, frames of the
+// menu sheet among the system pictures), drawn from the members' figures
+// (acts 1..4): head and shoulders in the figure's colours, no label.
+void PutMemberPortraits(std::vector<TswEntryData>* systemPictures, const std::vector<FigureSpec>& figures);
 std::vector<PackEntryData> SystemActs();
 
 // ---- The battle's art (docs/sample-story.md, "The battle's art") ----

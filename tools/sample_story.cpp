@@ -452,6 +452,9 @@ bool FigureRecord(Fields& f, SampleStory* story) {
     FigureSpec fig;
     long long rgb[3] = {};
     if (!f.Count(5) || !f.U16(&fig.act) || !f.Text(&fig.label)) return false;
+    // The label stands above the head in the 32-pixel figure: five letters
+    // of the bitmap font (6 pixels each, less the last gap) fit.
+    if (fig.label.size() > 5) return f.Fail("a figure's label fits five letters: \"" + fig.label + "\"");
     for (long long& c : rgb)
         if (!f.Number(0, 31, &c)) return false;
     fig.colour = ArtRgb(int(rgb[0]), int(rgb[1]), int(rgb[2]));

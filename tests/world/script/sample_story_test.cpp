@@ -287,7 +287,10 @@ TEST(StoryTables, SourcesThatDoNotFitTogetherAreRefused) {
         {"woods.txt", "___2__", "______", "roles.txt/maps.txt: event 2 of map 2 has no cell"},
         {"woods.txt", "~~..F..", "~~..F?.", "woods.txt: line 26: unknown cell '?'"},
         {"maps.txt", "woods.txt", "forest.txt", "forest.txt: cannot be read"},
-        {"roles.txt", "figure 1", "figur 1", "roles.txt: line 23: unknown record \"figur\""},
+        {"roles.txt", "figure 1", "figur 1", "roles.txt: line 31: unknown record \"figur\""},
+        // A label wider than the figure would be cut ("HERMI").
+        {"roles.txt", "figure 7 \"SAGE\"", "figure 7 \"HERMIT\"",
+         "roles.txt: line 39: a figure's label fits five letters: \"HERMIT\""},
     };
     const std::string source = SampleSourceFolder() + "/";
     for (const auto& c : cases) {
