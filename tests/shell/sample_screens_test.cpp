@@ -3,12 +3,19 @@
 // the save screen frames the slot under the cursor.
 #include "sample_game.h"
 
+#include <map>
+#include <set>
+
 #include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
+#include "draw/pixel_format.h"
 #include "draw/surface.h"
 #include "draw/text_font.h"
 #include "menu/frame/menu_texts.h"
 #include "menu/system/system_menu.h"
+#include "tools/sample_art.h"
+#include "base/text_convert.h"
+#include "world/script/talk_machine.h"
 #include "menu/frame/menu_frame.h"
 #include "menu/frame/menu_pages.h"
 #include "menu/save/save_screen.h"
@@ -32,9 +39,10 @@ protected:
     // The presented pixels of a rectangle: their summed brightness (the
     // three channels as 5-bit values) and how many are grey.
     struct Look {
-        int brightness = 0, grey = 0;
+        int brightness = 0, grey = 0, matching = 0;
     };
-    static Look LookAt(int x0, int y0, int w, int h) {
+    // `matching` counts the pixels of the 5-bit colour (r, g, b), when given.
+    static Look LookAt(int x0, int y0, int w, int h, int r5 = -1, int g5 = -1, int b5 = -1) {
         const PlatLayoutMasks m = PlatMasksOf(PlatDisplayLayout());
         const auto channel = [](uint16_t p, uint16_t mask) {
             const int shift = __builtin_ctz(mask), bits = __builtin_popcount(mask);
@@ -47,6 +55,7 @@ protected:
                 const int r = channel(p, m.red), g = channel(p, m.green), b = channel(p, m.blue);
                 look.brightness += r + g + b;
                 look.grey += (r == g && g == b) ? 1 : 0;
+                look.matching += (r == r5 && g == g5 && b == b5) ? 1 : 0;
             }
         return look;
     }
@@ -189,6 +198,114 @@ TEST_F(SampleScreensTest, TheRecordsPageListsTheStorysRecordsOrSaysThereAreNone)
     EXPECT_NE(shown.find(elder), std::string::npos) << "the elder's errand is listed";
     EXPECT_EQ(shown.find(none.substr(0, 6)), std::string::npos);
     for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+}
+
+// The talks of the sample as they show, page by page: no row and no page
+// holds only a full stop or a mark (a row one character too long for its
+// box wrapped its "。" onto a page of its own).
+TEST_F(SampleScreensTest, NoTalkRowIsOnlyAMark) {
+    StartNewGame();
+    BuildBig5ToGbTable();
+    // Big5 marks: ，、。．？！：；…
+    const std::set<std::string> marks = {"\xA1\x41", "\xA1\x42", "\xA1\x43", "\xA1\x44", "\xA1\x48",
+                                         "\xA1\x49", "\xA1\x47", "\xA1\x46", "\xA1\x4B"};
+    const auto onlyMarks = [&](const std::string& row) {
+        if (row.empty()) return false;
+        for (size_t i = 0; i + 1 < row.size(); i += 2)
+            if (!marks.count(row.substr(i, 2))) return false;
+        return row.size() % 2 == 0;
+    };
+    int pages = 0;
+    std::vector<TextDrawn> texts;
+    // Plays the talk page by page: each page typed out, its rows put
+    // together from what was drawn at each height, then confirmed.
+    const auto play = [&](uint32_t talk, uint16_t guid) {
+        SCOPED_TRACE("talk " + std::to_string(talk));
+        if (talk != 100) StartStoryTalk(talk, guid);
+        for (int frame = 0; frame < 3000 && !TalkIdle(); frame += 2) {
+            if (gDialogList == nullptr) {
+                if (gMenuRequest != 0) Press(kMenuKeyEsc);  // the merchant's shop: leave it
+                else Frames(2);
+                continue;
+            }
+            Frames(60);
+            texts.clear();
+            gTextDrawLog = &texts;
+            Frames(1);
+            gTextDrawLog = nullptr;
+            std::map<int, std::map<int, std::string>> rows;  // top, left: the longest text drawn there
+            for (const TextDrawn& t : texts) {
+                std::string& at = rows[t.top][t.left];
+                if (t.text.size() > at.size()) at = t.text;
+            }
+            for (const auto& [top, pieces] : rows) {
+                std::string row;
+                for (const auto& [left, text] : pieces) row += text;
+                EXPECT_FALSE(onlyMarks(row)) << "a row of marks only at y " << top;
+            }
+            ++pages;
+            Press(kKeyConfirm);
+        }
+        ASSERT_TRUE(TalkIdle());
+    };
+    play(100, 0);  // the opening
+    play(120, 11);  // Mei, before the elder
+    play(110, 10);  // the elder's errand (yes), his herbs and talisman
+    play(110, 10);  // again
+    play(120, 11);  // Mei joins
+    play(120, 11);  // and walks along
+    play(130, 12);  // the farmer
+    play(400, 16);  // the merchant: his purse, then his shop
+    SetFlag(302);
+    play(110, 10);  // the charm given back
+    play(99, 0);    // a lost fight
+    EXPECT_GE(pages, 14);
+    for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+}
+
+// The sample's pictures carry no placeholder labels: the menu's page grounds
+// and portraits had "PAGE 52" and "FACE 1" in a grey of (19, 19, 19); the
+// portraits now show the member (the hero's body colour); the battle
+// backgrounds name their place only ("BACKGROUND 15001" stood below the
+// name); the list tabs are numbered as large as the digits elsewhere ("T0"
+// was small and dark).
+TEST_F(SampleScreensTest, ThePicturesCarryNoPlaceholderLabels) {
+    StartNewGame();
+    FinishOpening();
+    gMenuRequest = kMenuPending | kMenuRoot;
+    Frames(30);
+    ASSERT_EQ(gMenu.depth, 1);
+    // Below the icon bar, whose greyed icons may hold that grey.
+    EXPECT_EQ(LookAt(0, 60, 640, 420, 19, 19, 19).matching, 0) << "a corner label";
+    const int hr = (kArtHeroColour >> 10) & 31, hg = (kArtHeroColour >> 5) & 31, hb = kArtHeroColour & 31;
+    EXPECT_GE(LookAt(14, 52, 76, 96, hr, hg, hb).matching, 300) << "the hero's portrait";
+    // The battle backgrounds, drawn at the screen's top left: nothing in the
+    // labels' colour below the place's name (rows 60..80).
+    const uint16_t label = uint16_t(MakeColour(31, 31, 24));
+    for (uint16_t picture : {15001, 15002, 15003}) {
+        SCOPED_TRACE(picture);
+        ClearScreen(0);
+        DrawPictureFrame(picture, 0, 0, 0, 0, 0);
+        int name = 0, below = 0;
+        for (int x = 0; x < 640; ++x) {
+            for (int y = 60; y < 81; ++y) name += At(x, y) == label ? 1 : 0;
+            for (int y = 81; y < 150; ++y) below += At(x, y) == label ? 1 : 0;
+        }
+        EXPECT_GT(name, 100) << "the place's name";
+        EXPECT_EQ(below, 0) << "a label below it";
+    }
+    // The list tabs (9108 frames 0..3, and 4..7 the chosen one): a digit of
+    // the numbers' size on each.
+    for (uint16_t frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        ClearScreen(0);
+        DrawPictureFrame(9108, frame, 100, 100, 0, 0);
+        const uint16_t white = uint16_t(MakeColour(31, 31, 31));
+        int ink = 0;
+        for (int y = 101; y < 119; ++y)
+            for (int x = 101; x < 139; ++x) ink += At(x, y) == white ? 1 : 0;
+        EXPECT_GE(ink, 40) << "the tab's number";
+    }
 }
 
 } // namespace
