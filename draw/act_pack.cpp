@@ -563,10 +563,9 @@ int ActErrorBox(int32_t act, const char* caption, const char* format, ...) {
         TellBrokenPack(pack);
         return 0;
     }
-    char text[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    const int result = ErrorBoxV(caption, format, args);
     va_end(args);
-    return ErrorBox(caption, "%s", text);
+    return result;
 }

@@ -184,12 +184,11 @@ int ObjErrorBox(const char* caption, const char* format, ...) {
         gObjFiles.monTold = true;
         return ErrorBox(kBrokenMonCaption, kBrokenMonFormat, (std::string(gInstallPath) + "mon.dat").c_str());
     }
-    char text[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    const int result = ErrorBoxV(caption, format, args);
     va_end(args);
-    return ErrorBox(caption, "%s", text);
+    return result;
 }
 
 int ReadActionRecord(ActionRecord* record, uint32_t id) {
