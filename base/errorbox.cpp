@@ -33,8 +33,13 @@ RequestCloseFn gRequestClose = NoClose;
 int ErrorBox(const char* caption, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(gBoxText.errorText, sizeof gBoxText.errorText, format ? format : "", args);
+    const int result = ErrorBoxV(caption, format, args);
     va_end(args);
+    return result;
+}
+
+int ErrorBoxV(const char* caption, const char* format, va_list args) {
+    std::vsnprintf(gBoxText.errorText, sizeof gBoxText.errorText, format ? format : "", args);
     return PlatMessageBox(gBoxText.errorText, caption ? caption : "", kMsgButtonsOk);
 }
 

@@ -6,6 +6,7 @@
 // single lines for the maintainer (standard error in play, recorded in
 // tests); there is no log file.
 #pragma once
+#include <cstdarg>
 #include <cstdint>
 
 // Set by the shell; called when the player chooses Abort in a maintenance box.
@@ -18,6 +19,10 @@ int ErrorBox(const char* caption, const char* format, ...)
     __attribute__((format(printf, 2, 3)))
 #endif
     ;
+
+// The same with the format's arguments in a va_list (for the boxes that
+// decide first whether to show at all).
+int ErrorBoxV(const char* caption, const char* format, va_list args);
 
 // Internal error: error = format applied to value; the box names the source
 // file (gEdition.sourceRoot + module) and the line. Returns 1 for Ignore,

@@ -14,7 +14,7 @@ const char* const kDefaultNickNames[kNickRows][kNickSlots] = {
     // The second member is the sample story's companion: no family name,
     // her given name as the map shows it (the role's name text), so that the
     // menus name her alike, and a familiar form.
-    {"", "Mei", "A-Mei"},
+    {"", "\xA4\x70\xA9\x66", "\xAA\xFC\xA9\x66"}, // "little sister" (her name), "sis"
     {"\xA6\xD1\xA5\x53", "\xA4\x70\xA4\x6C", "\xAA\xFC\xA7\xCC"}, // "old fellow", "lad", "younger one"
     {"\xA9\x68\xAE\x51", "\xA4\x70\xA9\x6A", "\xAA\xFC\xA9\x66"}, // "maiden", "miss", "little one"
 };

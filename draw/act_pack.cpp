@@ -12,7 +12,9 @@
 #include "draw/zoom_render.h"
 #include "platform/plat_system.h"
 
+#include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -32,6 +34,12 @@ constexpr const char kDrawActFormat[] = "\xB3\x5D\xA9\x77\xBF\xF9\xBB\x7E \nact[
 // How many failing (act, qq, dir) are remembered, so that a stream missing
 // every frame is reported once and not in a box every frame.
 constexpr int kReportedActs = 16;
+// "<path>: the animation file is missing, empty or incomplete; its actions
+// will not play."
+constexpr char kBrokenPackCaption[] = "Act Err(Misc:ActPack)";
+constexpr char kBrokenPackFormat[] =
+    "%s\n\xB0\xCA\xB5\x65\xC0\xC9\xBF\xF2\xA5\xA2\xA1\x42\xAC\x4F\xAA\xC5\xAA\xBA\xA9\xCE\xA4\xA3\xA7\xB9\xBE\xE3\xA1\x41"
+    "\n\xA8\xE4\xA4\xA4\xAA\xBA\xB0\xCA\xA7\x40\xA4\xA3\xB7\x7C\xBC\xBD\xA9\xF1\xA1\x43";
 
 struct ReportedAct {
     int32_t act, qq, dir;
@@ -59,17 +67,39 @@ struct ActPackState {
     ReportedAct reported[kReportedActs] = {};
     int reportedCount = 0;
     int reportedNext = 0;
+    // A pack that is missing, too short for its head and record table, or
+    // whose entry runs past its end, and whether its one box was shown.
+    bool broken[kPackCount] = {};
+    bool told[kPackCount] = {};
 };
 
 ActPackState gActPacks;
 
+std::string ActPackPath(int p) { return std::string(gInstallPath) + kActPackNames[p]; }
+
 void OpenActPacks() {
     gActPacks.opened = true;
     for (int p = 0; p < kPackCount; ++p) {
-        char path[kPathMax + 32];
-        std::snprintf(path, sizeof path, "%s%s", gInstallPath, kActPackNames[p]);
-        OpenPack(gActPacks.packs[p], path, gActPacks.records[p]);
+        const bool opened = OpenPack(gActPacks.packs[p], ActPackPath(p).c_str(), gActPacks.records[p]);
+        gActPacks.broken[p] = !opened || gActPacks.packs[p].GetSize() < kPackHeadSize + kPackTableSize;
     }
+}
+
+// The one box of a broken pack, in place of the first box about an act it
+// could not give: the file is named, and the boxes of its other acts stay
+// away (ActErrorBox), so a missing character pack is one box and not one
+// for every role in every frame.
+void TellBrokenPack(int p) {
+    if (gActPacks.told[p]) return;
+    gActPacks.told[p] = true;
+    ErrorBox(kBrokenPackCaption, kBrokenPackFormat, ActPackPath(p).c_str());
+}
+
+// The pack of `act` was found broken (when it was opened, or when an entry
+// ran past its end); the pack's index through *pack.
+bool BrokenPackOf(int32_t act, int* pack) {
+    int record = 0;
+    return act > 0 && PackSlotOf(uint32_t(act), pack, &record) && gActPacks.broken[*pack];
 }
 
 // Reads entry `act` into a new block; null when it names nothing or cannot be read.
@@ -77,10 +107,15 @@ uint8_t* ReadActEntry(int32_t act, uint32_t* length) {
     int pack = 0, record = 0;
     if (act <= 0 || !PackSlotOf(uint32_t(act), &pack, &record)) return nullptr;
     if (!gActPacks.opened) OpenActPacks();
+    if (gActPacks.broken[pack]) return nullptr;
     const PackRecord& rec = gActPacks.records[pack][record];
     if (rec.length < 2 || rec.length > kActMaxEntryBytes || rec.offset == 0) return nullptr;
-    // An entry past the end of its pack is refused before room is made for it.
-    if (uint64_t(rec.offset) + rec.length > gActPacks.packs[pack].GetSize()) return nullptr;
+    // An entry past the end of its pack is refused before room is made for
+    // it: the file was cut short.
+    if (uint64_t(rec.offset) + rec.length > gActPacks.packs[pack].GetSize()) {
+        gActPacks.broken[pack] = true;
+        return nullptr;
+    }
     uint8_t* block = static_cast<uint8_t*>(AllocZero(int(rec.length)));
     if (!block) return nullptr;
     if (!ReadPackBytes(gActPacks.packs[pack], rec.offset, block, rec.length)) {
@@ -366,6 +401,10 @@ void RunGroup(ActRecord* r, const ActStream& stream) {
 // Shows the error box for a stream that cannot be found, unless this act,
 // qq and dir were reported already.
 void ReportMissingStream(const ActRecord* r) {
+    if (int pack = 0; BrokenPackOf(r->act, &pack)) {
+        TellBrokenPack(pack);
+        return;
+    }
     for (int i = 0; i < gActPacks.reportedCount; ++i) {
         const ReportedAct& seen = gActPacks.reported[i];
         if (seen.act == r->act && seen.qq == r->qq && seen.dir == r->dir) return;
@@ -516,4 +555,17 @@ void ResetActPacks() {
     gDrawCallWatcher = nullptr;
     gActPacks.reportedCount = 0;
     gActPacks.reportedNext = 0;
+    for (int p = 0; p < kPackCount; ++p) gActPacks.broken[p] = gActPacks.told[p] = false;
+}
+
+int ActErrorBox(int32_t act, const char* caption, const char* format, ...) {
+    if (int pack = 0; BrokenPackOf(act, &pack)) {
+        TellBrokenPack(pack);
+        return 0;
+    }
+    va_list args;
+    va_start(args, format);
+    const int result = ErrorBoxV(caption, format, args);
+    va_end(args);
+    return result;
 }

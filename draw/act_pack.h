@@ -82,6 +82,19 @@ struct ActRecord {
 // entry, index dir + qq out of range, or no stream there).
 int TakeActData(ActRecord* record);
 
+// An animation pack that is missing, too short for its record table, or
+// cut short inside an entry gives no act of it (TakeActData gives 0, nothing
+// is drawn) and play goes on. The first box about one of its acts names the
+// file instead, once; the boxes about its other acts stay away.
+// The error box of an act that could not be stepped (ErrorBox's caption
+// and text); for an act of a broken pack the pack's one box, or nothing
+// once it was shown. Returns the box's result, 0 when none is shown.
+int ActErrorBox(int32_t act, const char* caption, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 3, 4)))
+#endif
+    ;
+
 // TakeActData, then draws the record's picture at (x, y) less its hot spot.
 // A stream that cannot be found is reported in an error box (once for each
 // act, qq and dir in a row) and the result is 0.

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint16_t kBoxFramePicture = 9019;
 
 int Field(uint32_t p, int shift) { return int((p >> shift) & 31u); }
 uint16_t Pack(int r, int g, int b) {
@@ -104,7 +103,11 @@ void DrawFramedBox(int x, int y, int width, int height, int mode, int r, int g, 
     // The window frame draws on the whole screen; the box under it too.
     SetClip(0, 0, gScreenWidth, gScreenHeight);
     FillMenuRect(x - 8, y - 8, width + 16, height + 16, r, g, b, mode);
-    DrawFrameWindow(kBoxFramePicture, x, y, x + width, y + height, 0, kFrameNoFill);
+    DrawMenuFrame(x, y, x + width, y + height, false);
+}
+
+void DrawMenuFrame(int left, int top, int right, int bottom, bool fill) {
+    DrawFrameWindow(kMenuFramePicture, left, top, right, bottom, 0, kMenuFrameBorder | (fill ? 0 : kFrameNoFill));
 }
 
 void DrawShadowText(int x, int y, uint16_t colour, uint16_t shadow, const char* text, cTextFont& font) {

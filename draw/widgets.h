@@ -18,8 +18,16 @@ enum MenuFillMode : int {
 // The rectangle, clipped to the drawing clip (gClip), in one of the modes;
 // any other mode draws nothing.
 void FillMenuRect(int x, int y, int width, int height, int r, int g, int b, int mode);
-// FillMenuRect(x - 8, y - 8, w + 16, h + 16, r, g, b, mode) and the window
-// frame of picture 9019 around the rectangle.
+// The menus' window frame: picture 9019, its pieces drawn 8 pixels thick
+// outside the rectangle (where the framed box's fill reaches). A frame of
+// thickness 0 would draw no piece at all.
+constexpr uint16_t kMenuFramePicture = 9019;
+constexpr uint32_t kMenuFrameBorder = 8;
+// The menus' window frame around the rectangle; with `fill` its middle
+// piece is tiled inside as well.
+void DrawMenuFrame(int left, int top, int right, int bottom, bool fill);
+// FillMenuRect(x - 8, y - 8, w + 16, h + 16, r, g, b, mode) and the menus'
+// window frame around the rectangle.
 void DrawFramedBox(int x, int y, int width, int height, int mode, int r, int g, int b);
 // The text at (x + 2, y + 1) in the shadow colour, then at (x, y) and
 // (x + 1, y) in the colour (screen colours).

@@ -23,8 +23,10 @@ const ZonePlace kZonePlaces[kZoneCount] = {
 };
 
 const char kMakerWebPage[] = "https://example.com/";
+const char kNoReadmeOpener[] = "NO PROGRAM OPENS README.TXT. SEE THE GAME FOLDER.";
+const char kNoWebPageOpener[] = "NO PROGRAM OPENS THE WEB PAGE.";
 
-LauncherState gLauncher = {{}, {}, 0, {}, kPlatNoVoice, false};
+LauncherState gLauncher = {{}, {}, 0, {}, kPlatNoVoice, false, nullptr};
 
 namespace {
 
@@ -45,8 +47,12 @@ void ActOnZone(int z) {
     switch (z) {
     case kZoneContinue: EndLauncher(kLauncherContinue); break;
     case kZoneNewGame: EndLauncher(kLauncherNewGame); break;
-    case kZoneWebPage: OpenUrl(kMakerWebPage); break;
-    case kZoneReadme: OpenReadme(std::string(gInstallPath) + "Readme.txt"); break;
+    // Without a program to open them the zones would do nothing at all: the
+    // launcher says so in its one line.
+    case kZoneWebPage: gLauncher.notice = OpenUrl(kMakerWebPage) ? nullptr : kNoWebPageOpener; break;
+    case kZoneReadme:
+        gLauncher.notice = OpenReadme(std::string(gInstallPath) + "Readme.txt") ? nullptr : kNoReadmeOpener;
+        break;
     case kZoneQuit: EndLauncher(kLauncherQuit); break;
     default: break;
     }
@@ -131,9 +137,13 @@ void Blit(std::vector<uint16_t>& frame, const LauncherPicture& pic, int x, int y
 
 void DrawLauncher(const LauncherArt& art, const Pointer& p, std::vector<uint16_t>& frame) {
     frame = art.background.pixels;
+    // Continue without a saved game neither lights nor acts, and looks so.
+    if (!IsFlag(kFlagTimedTalkRunning))
+        Blit(frame, art.unavailable, kZonePlaces[kZoneContinue].left, kZonePlaces[kZoneContinue].top, false);
     for (int z = 0; z < kZoneCount; ++z) {
         if (gLauncher.state[z] == kZoneShown) Blit(frame, art.lit[z], kZonePlaces[z].left, kZonePlaces[z].top, false);
     }
+    if (gLauncher.notice) DrawLauncherNotice(PlatDisplayLayout(), gLauncher.notice, frame.data());
     Blit(frame, art.pointer, p.x, p.y, true);
 }
 
@@ -151,6 +161,7 @@ int LauncherDlgProc(uint32_t message, uint32_t wParam, uint32_t lParam) {
         std::memset(gLauncher.state, 0, sizeof gLauncher.state);
         std::memset(gLauncher.previous, 0, sizeof gLauncher.previous);
         gLauncher.result = 0;
+        gLauncher.notice = nullptr;
         return 1;
     case kWmClose: EndLauncher(kLauncherQuit); return 1;
     case kWmMouseMove:
@@ -226,5 +237,5 @@ int RunLauncher() {
 
 void ResetLauncher() {
     CloseLauncherSound();
-    gLauncher = LauncherState{{}, {}, 0, {}, kPlatNoVoice, false};
+    gLauncher = LauncherState{{}, {}, 0, {}, kPlatNoVoice, false, nullptr};
 }

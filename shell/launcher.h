@@ -41,6 +41,10 @@ extern const ZonePlace kZonePlaces[kZoneCount];
 
 // The maker's web page.
 extern const char kMakerWebPage[];
+// The launcher's line when the desktop has no program to open the readme
+// or the web page (capitals, digits and '.', the launcher's bitmap font).
+extern const char kNoReadmeOpener[];
+extern const char kNoWebPageOpener[];
 
 struct LauncherState {
     uint8_t state[kZoneCount];     // this mouse message
@@ -49,6 +53,7 @@ struct LauncherState {
     std::vector<int> soundsPlayed; // sound resources, in order
     int voice;                     // the voice of the launcher's sounds, -1 none
     bool openedAudio;              // the launcher opened the audio device
+    const char* notice;            // the line under the title (an opener that failed), or null
 };
 extern LauncherState gLauncher;
 

@@ -31,7 +31,7 @@ constexpr Glyph kGlyphs[] = {
     {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
     {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
     {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
-    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'0', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
     {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
     {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
     {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
@@ -85,8 +85,17 @@ void Label(LauncherPicture* p, int x, int y, int w, int h, const char* text, int
 }
 
 // A button face: a vertical ramp between two colours, a light and a dark
-// edge, the label with a drop shadow.
-void Button(LauncherPicture* p, int x, int y, const char* label, bool lit) {
+// edge, the label with a drop shadow. An unavailable button is a flat grey
+// with a dim label and no shadow.
+enum class ButtonLook { kUnlit, kLit, kUnavailable };
+void Button(LauncherPicture* p, int x, int y, const char* label, ButtonLook look) {
+    const bool lit = look == ButtonLook::kLit;
+    if (look == ButtonLook::kUnavailable) {
+        FillRect(p, x, y, kZoneWidth, kZoneHeight, Rgb5(5, 5, 6));
+        FrameRect(p, x, y, kZoneWidth, kZoneHeight, Rgb5(9, 9, 10));
+        Label(p, x, y, kZoneWidth, kZoneHeight, label, 2, Rgb5(11, 11, 12));
+        return;
+    }
     for (int row = 0; row < kZoneHeight; ++row) {
         int t = row * 31 / (kZoneHeight - 1);
         uint16_t c = lit ? Rgb5(24 - t / 4, 18 - t / 5, 6 + t / 8) : Rgb5(5 + t / 10, 6 + t / 10, 12 - t / 8);
@@ -134,7 +143,8 @@ void MakeBackground(LauncherPicture* p) {
     DrawBitmapText(p->pixels.data(), p->width, p->height, tx, 60, title, scale, Rgb5(30, 24, 8));
     // The five buttons unlit, where the launcher's zones are; the lit
     // pictures are drawn over them.
-    for (int z = 0; z < kZoneCount; ++z) Button(p, kZonePlaces[z].left, kZonePlaces[z].top, kZoneLabels[z], false);
+    for (int z = 0; z < kZoneCount; ++z)
+        Button(p, kZonePlaces[z].left, kZonePlaces[z].top, kZoneLabels[z], ButtonLook::kUnlit);
 }
 
 void MakePointer(LauncherPicture* p) {
@@ -202,11 +212,22 @@ void MakeLauncherArt(PlatPixelLayout layout, LauncherArt* art) {
     Convert(layout, &art->background, false);
     for (int z = 0; z < kZoneCount; ++z) {
         Fill(&art->lit[z], kZoneWidth, kZoneHeight, 0);
-        Button(&art->lit[z], 0, 0, kZoneLabels[z], true);
+        Button(&art->lit[z], 0, 0, kZoneLabels[z], ButtonLook::kLit);
         Convert(layout, &art->lit[z], false);
     }
+    Fill(&art->unavailable, kZoneWidth, kZoneHeight, 0);
+    Button(&art->unavailable, 0, 0, kZoneLabels[kZoneContinue], ButtonLook::kUnavailable);
+    Convert(layout, &art->unavailable, false);
     MakePointer(&art->pointer);
     Convert(layout, &art->pointer, true);
+}
+
+void DrawLauncherNotice(PlatPixelLayout layout, const char* text, uint16_t* frame) {
+    const int x = (kLauncherWidth - BitmapTextWidth(text, 2)) / 2;
+    DrawBitmapText(frame, kLauncherWidth, kLauncherHeight, x + 2, kLauncherNoticeTop + 2, text, 2,
+                   LayoutPixel(layout, Rgb5(1, 1, 3)));
+    DrawBitmapText(frame, kLauncherWidth, kLauncherHeight, x, kLauncherNoticeTop, text, 2,
+                   LayoutPixel(layout, Rgb5(31, 28, 14)));
 }
 
 std::vector<uint8_t> MakeLauncherSound(int resource) {

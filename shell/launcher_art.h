@@ -28,6 +28,7 @@ struct LauncherPicture {
 struct LauncherArt {
     LauncherPicture background;    // resource 113
     LauncherPicture lit[5];        // resources 114..118, in zone order
+    LauncherPicture unavailable;   // continue while there is no saved game: greyed
     LauncherPicture pointer;       // the window's pointer (kPointerClear is see-through)
 };
 
@@ -36,6 +37,10 @@ extern const char* const kZoneLabels[5];
 
 // Makes every picture for a display of this layout.
 void MakeLauncherArt(PlatPixelLayout layout, LauncherArt* art);
+// The launcher's one line of text, centred above the buttons (y 296..309),
+// light on a dark shadow, on a 640 x 480 frame of this layout.
+constexpr int kLauncherNoticeTop = 296;
+void DrawLauncherNotice(PlatPixelLayout layout, const char* text, uint16_t* frame);
 // A 555 colour turned into the layout's pixel.
 uint16_t LayoutPixel(PlatPixelLayout layout, uint16_t stored555);
 

@@ -288,6 +288,8 @@ std::vector<uint16_t> SampleFrame(int pack, int frame) {
 
 // Nine window pieces of size x size (corners, edges, fill) in the given
 // colours; the fill piece is plain.
+// A fill of kArtKey makes a frame around what is drawn under it: the pieces
+// are then run-length frames, whose key runs are see-through.
 std::vector<TswFrameData> WindowPieces(int size, uint16_t edge, uint16_t dark, uint16_t fill) {
     std::vector<TswFrameData> pieces;
     const int band = size < 8 ? 1 : 3;
@@ -301,7 +303,7 @@ std::vector<TswFrameData> WindowPieces(int size, uint16_t edge, uint16_t dark, u
                 if (top || bottom || left || right) c.Set(x, y, (x + y) % 2 ? edge : dark);
             }
         }
-        pieces.push_back(c.Raw());
+        pieces.push_back(fill == kArtKey ? c.Rle() : c.Raw());
     }
     return pieces;
 }
@@ -329,6 +331,13 @@ TswFrameData LabelledFrame(int w, int h, uint16_t colour, const std::string& lab
     if (keyedCorners) c.Set(0, 0, kArtKey), c.Set(w - 1, 0, kArtKey), c.Set(0, h - 1, kArtKey), c.Set(w - 1, h - 1, kArtKey);
     c.Text((w - BitmapTextWidth(label.c_str(), scale)) / 2, (h - 7 * scale) / 2, label, scale, ArtRgb(31, 31, 31));
     return c.Rle();
+}
+
+// A digit of the numbers' sheets: the digit on a plain box, a line of the
+// box's ground between it and the rim, so no stroke of the digit runs into
+// the rim (a zero whose sides merge with the rim reads as a Z).
+TswFrameData DigitFrame(uint16_t colour, const std::string& label) {
+    return LabelledFrame(kArtDigitWidth, kArtDigitHeight, colour, label, 2, true);
 }
 
 // A band with a rim and a see-through middle: a frame around what is drawn
@@ -373,8 +382,8 @@ std::vector<TswEntryData> DialogPictures() {
     TswEntryData digits{79, 16, {}, {}}, timer{78, 16, {}, {}};
     for (int d = 0; d <= 10; ++d) {
         const std::string label = d == 10 ? "." : Num(d);
-        if (d < 10) digits.frames.push_back(LabelledFrame(12, 18, ArtRgb(6, 10, 20), label, 2, true));
-        timer.frames.push_back(LabelledFrame(12, 18, ArtRgb(20, 6, 6), label, 2, true));
+        if (d < 10) digits.frames.push_back(DigitFrame(ArtRgb(6, 10, 20), label));
+        timer.frames.push_back(DigitFrame(ArtRgb(20, 6, 6), label));
     }
     pictures.push_back(digits);
     pictures.push_back(timer);
@@ -527,16 +536,19 @@ const char* const kMenuIcons[6] = {"ITEM", "EQUIP", "MAGIC", "REFINE", "FEED", "
 SheetItem MenuItem(int qq) {
     const uint16_t page = kArtMenuPage, face = ArtRgb(12, 10, 20), icon = ArtRgb(8, 16, 22);
     const uint16_t panel = ArtRgb(8, 6, 14), rim = ArtRgb(24, 20, 10);
-    if (qq == 55 || qq == 57 || qq == 59 || qq == 70) return {640, 480, "PAGE " + Num(qq), page, LabelAt::kCorner, false, 180};
-    if (qq == 0 || qq == 12 || qq == 68 || qq == 78) return {640, 480, "PAGE " + Num(qq), page, LabelAt::kCorner};
-    if (qq >= 41 && qq <= 58) return {460, 480, "PAGE " + Num(qq), page, LabelAt::kCorner};
+    // Page grounds carry no label: a player sees the page by what is on it.
+    if (qq == 55 || qq == 57 || qq == 59 || qq == 70) return {640, 480, "", page, LabelAt::kNone, false, 180};
+    if (qq == 0 || qq == 12 || qq == 68 || qq == 78) return {640, 480, "", page, LabelAt::kNone};
+    if (qq >= 41 && qq <= 58) return {460, 480, "", page, LabelAt::kNone};
     if (qq == 1 || qq == 91 || (qq >= 72 && qq <= 75)) return {180, 480, "", panel, LabelAt::kNone};
     if (qq == 2 || qq == 4) return {640, 52, "", ArtRgb(6, 8, 18), LabelAt::kNone};  // drawn with its icons below
     if (qq == 3) return {81, 6, "", rim, LabelAt::kNone, true};
     if (qq == 7) return {384, 340, "", rim, LabelAt::kNone, true};
     if (qq >= 60 && qq <= 65) return {30, 4, "", ArtRgb(31, 26, 4), LabelAt::kNone};
-    if (qq >= 8 && qq <= 11) return {76, 96, "FACE " + Num(qq - 7), face, LabelAt::kCorner};
-    if (qq == 5) return {76, 96, "FACE", face, LabelAt::kCorner};
+    // Portraits: the members' (8..11) are drawn from their figures by
+    // PutMemberPortraits; the shop's (5) is a plain panel.
+    if (qq >= 8 && qq <= 11) return {76, 96, "", face, LabelAt::kNone};
+    if (qq == 5) return {76, 96, "", face, LabelAt::kNone};
     if (qq >= 92 && qq <= 95) return {44, 16, Num(qq - 91), face};
     if (qq >= 16 && qq <= 21) return {48, 48, kMenuIcons[qq - 16], icon};
     if (qq == 26 || qq == 27 || qq == 30 || qq == 31) return {16, 16, qq == 26 || qq == 30 ? "UP" : "DN", ArtRgb(20, 20, 8)};
@@ -558,6 +570,23 @@ TswFrameData IconBarFrame() {
         c.Frame(x, 0, x + 48, 48, ArtRgb(10, 16, 20));
         c.Text(x + (48 - BitmapTextWidth(kMenuIcons[i], 1)) / 2, 20, kMenuIcons[i], 1, ArtRgb(20, 22, 24));
     }
+    return c.Rle();
+}
+
+// A member's portrait for the menus: head and shoulders of the figure.
+TswFrameData MemberPortrait(const FigureSpec& f) {
+    Canvas c(76, 96, ArtRgb(5, 5, 10));
+    c.Frame(0, 0, 76, 96, Darker(f.colour, 6));
+    const uint16_t outline = Darker(f.colour, 10), skin = ArtRgb(29, 22, 16);
+    c.Disc(38, 100, 34, outline);
+    c.Disc(38, 100, 32, f.colour);
+    c.Rect(32, 56, 44, 70, skin);
+    c.Disc(38, 40, 21, outline);
+    c.Disc(38, 40, 20, skin);
+    c.Rect(18, 18, 58, 28, outline);  // hair
+    c.Disc(30, 40, 2, ArtRgb(4, 4, 4));
+    c.Disc(46, 40, 2, ArtRgb(4, 4, 4));
+    c.Rect(33, 50, 43, 52, ArtRgb(20, 8, 8));
     return c.Rle();
 }
 
@@ -603,7 +632,6 @@ TswFrameData RefineFrame(int qq) {
     c.Rect(413, 338, 452, 358, ArtRgb(10, 8, 4));
     c.Frame(413, 338, 452, 358, rim);
     c.Text(416, 345, "MERGE", 1, ink);
-    c.Text(4, 470, "PAGE " + Num(qq), 1, Darker(ArtRgb(31, 31, 31), 12));
     return c.Rle();
 }
 
@@ -643,6 +671,14 @@ std::vector<SheetItem> SpiritSheet() {
 }
 
 } // namespace
+
+void PutMemberPortraits(std::vector<TswEntryData>* systemPictures, const std::vector<FigureSpec>& figures) {
+    for (TswEntryData& e : *systemPictures) {
+        if (e.index != kMenuEntry) continue;
+        for (const FigureSpec& f : figures)
+            if (f.act >= 1 && f.act <= 4) e.frames[size_t(7 + f.act)] = MemberPortrait(f);
+    }
+}
 
 TswEntryData SamplePicture(int pack) {
     TswEntryData e;
@@ -708,8 +744,8 @@ std::vector<TswEntryData> BattleHudPictures() {
     p.push_back({93, 16, {}, {chargeBack.Rle(), chargeFill.Rle()}});
     TswEntryData middle{80, 16, {}, {}}, low{81, 16, {}, {}};
     for (int d = 0; d < 10; ++d) {
-        middle.frames.push_back(LabelledFrame(12, 18, ArtRgb(20, 16, 2), Num(d), 2, true));
-        low.frames.push_back(LabelledFrame(12, 18, ArtRgb(22, 4, 4), Num(d), 2, true));
+        middle.frames.push_back(DigitFrame(ArtRgb(20, 16, 2), Num(d)));
+        low.frames.push_back(DigitFrame(ArtRgb(22, 4, 4), Num(d)));
     }
     p.push_back(middle);
     p.push_back(low);
@@ -740,9 +776,12 @@ std::vector<TswEntryData> BattleHudPictures() {
     p.push_back(SheetPicture(136, {{64, 30, "", ArtRgb(8, 6, 14)}, {64, 30, "", ArtRgb(20, 14, 4)}}));
     // The nine-part frame of the command panels (9095).
     p.push_back({95, 16, {}, WindowPieces(16, ArtRgb(24, 20, 10), ArtRgb(8, 6, 2), ArtRgb(4, 4, 12))});
-    std::vector<SheetItem> tabs;
-    for (int t = 0; t < 8; ++t) tabs.push_back({40, 20, "T" + Num(t % 4), t < 4 ? ArtRgb(8, 8, 14) : ArtRgb(24, 18, 6)});
-    p.push_back(SheetPicture(108, tabs));
+    // The list tabs (9108), numbered as a player counts them (the magic list
+    // has three, the item list four; frames 4..7 the chosen tab, lit).
+    TswEntryData tabs{108, 16, {}, {}};
+    for (int t = 0; t < 8; ++t)
+        tabs.frames.push_back(LabelledFrame(40, 20, t < 4 ? ArtRgb(8, 12, 22) : ArtRgb(26, 18, 4), Num(t % 4 + 1), 2));
+    p.push_back(tabs);
     std::vector<SheetItem> arrows(20, SheetItem{10, 10, "", ArtRgb(10, 10, 10), LabelAt::kNone});
     arrows[19] = {10, 10, ">", ArtRgb(8, 24, 8)};
     p.push_back(SheetPicture(142, arrows));
@@ -807,11 +846,11 @@ std::vector<TswEntryData> SystemPictures() {
     for (TswEntryData& e : NumberedPictures()) pictures.push_back(std::move(e));
     for (TswEntryData& e : BattleHudPictures()) pictures.push_back(std::move(e));
     // The book's category pictures: 9030 the row of tabs, 9058 the current
-    // one, a frame per category 0..10.
+    // one, a frame per category 0..10, numbered as a player counts them.
     std::vector<SheetItem> tabs, current;
     for (int c = 0; c < 11; ++c) {
-        tabs.push_back({36, 16, "C" + Num(c), ArtRgb(10, 12, 16)});
-        current.push_back({40, 20, "C" + Num(c), ArtRgb(24, 18, 6)});
+        tabs.push_back({36, 16, Num(c + 1), ArtRgb(10, 12, 16)});
+        current.push_back({40, 20, Num(c + 1), ArtRgb(24, 18, 6)});
     }
     pictures.push_back(SheetPicture(30, tabs));
     pictures.push_back(SheetPicture(58, current));
@@ -1027,7 +1066,7 @@ void AddBattlePoseStreams(std::vector<ActStreamData>* streams, const BattleFigur
 
 std::vector<BattleFigureSpec> MonsterBattleFigures() {
     return {{1001, "DUMMY", ArtRgb(26, 20, 10), false},
-            {1002, "BEAST", ArtRgb(8, 20, 8), false},
+            {1002, "HARE", ArtRgb(8, 20, 8), false},
             {1003, "THIEF", ArtRgb(16, 8, 22), false},
             {1004, "GUARDIAN", ArtRgb(18, 18, 22), false, 96, 112},
             {1005, "IMP", ArtRgb(26, 10, 4), false},
@@ -1100,7 +1139,7 @@ TswFrameData EffectFrame(const EffectActSpec& e, int f) {
 }
 
 // A talking head of the script's sliding heads (act 6017, qq n = frame n).
-const char* const kHeadLabels[8] = {"HERO", "MEI", "PAL", "LASS", "DUMMY", "BEAST", "THIEF", "GUARDIAN"};
+const char* const kHeadLabels[8] = {"HERO", "MEI", "PAL", "LASS", "DUMMY", "HARE", "THIEF", "GUARDIAN"};
 const uint16_t kHeadColours[8] = {kArtHeroColour,     ArtRgb(28, 8, 18),  ArtRgb(10, 22, 10), ArtRgb(24, 20, 6),
                                   ArtRgb(26, 20, 10), ArtRgb(8, 20, 8),   ArtRgb(16, 8, 22),  ArtRgb(18, 18, 22)};
 
@@ -1197,7 +1236,6 @@ TswEntryData BattleBackground(int n) {
     // It stands below the strip at the top where the battle shows the names
     // of actions.
     c.Text(8, 60, l.name, 3, ArtRgb(31, 31, 24));
-    c.Text(8, 86, "BACKGROUND " + Num(15000 + n), 1, ArtRgb(31, 31, 24));
     TswEntryData e;
     e.index = n;  // picture 15000 + n: record n of the sixth pack
     e.frames.push_back(c.Rle());

@@ -27,6 +27,10 @@ constexpr uint16_t kArtKey = 0x026B;
 constexpr uint16_t kArtShadow = 0x319F;
 constexpr uint16_t ArtRgb(int r, int g, int b) { return uint16_t((r << 10) | (g << 5) | b); }
 
+// The boxed digits of the numbers' sheets (9078..9081): the width the pen
+// moves on by.
+constexpr int kArtDigitWidth = 14, kArtDigitHeight = 18;
+
 // Colours the screen tests look for: the talk window's edge and fill (its
 // edge is a checker of the edge colour and a dark one), and the menu pages'
 // background.
@@ -98,6 +102,10 @@ std::vector<uint8_t> SampleHitAct(int pack);
 
 // Everything of the system pack (pack 3): pictures and acts.
 std::vector<TswEntryData> SystemPictures();
+// The menus' portraits of the members (act 9002 qq 8..11, frames of the
+// menu sheet among the system pictures), drawn from the members' figures
+// (acts 1..4): head and shoulders in the figure's colours, no label.
+void PutMemberPortraits(std::vector<TswEntryData>* systemPictures, const std::vector<FigureSpec>& figures);
 std::vector<PackEntryData> SystemActs();
 
 // ---- The battle's art (docs/sample-story.md, "The battle's art") ----

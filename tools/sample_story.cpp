@@ -452,6 +452,9 @@ bool FigureRecord(Fields& f, SampleStory* story) {
     FigureSpec fig;
     long long rgb[3] = {};
     if (!f.Count(5) || !f.U16(&fig.act) || !f.Text(&fig.label)) return false;
+    // The label stands above the head in the 32-pixel figure: five letters
+    // of the bitmap font (6 pixels each, less the last gap) fit.
+    if (fig.label.size() > 5) return f.Fail("a figure's label fits five letters: \"" + fig.label + "\"");
     for (long long& c : rgb)
         if (!f.Number(0, 31, &c)) return false;
     fig.colour = ArtRgb(int(rgb[0]), int(rgb[1]), int(rgb[2]));
@@ -590,6 +593,14 @@ bool ParseStoryMaps(const std::string& text, SampleStory* story, std::string* er
             SampleStory::Travel t;
             if (!f.Count(5, true) || !f.Text(&t.name) || !WordsRecord(f, &t.words, 4)) return false;
             story->travel.push_back(t);
+            return true;
+        }
+        if (head == "record") {
+            uint16_t n = 0;
+            std::string text;
+            if (!f.Count(2) || !f.U16(&n) || !f.Text(&text)) return false;
+            if (n < 1 || n > 299) return f.Fail("records are 1..299 (story flags 3701..3999)");
+            story->records[n] = text;
             return true;
         }
         if (head == "learn") {
@@ -775,7 +786,10 @@ void PutLe16(std::vector<uint8_t>& out, uint16_t v) {
 // Table 19: a u32 offset (from the image's start) for every id up to the
 // highest named one, then the names, each ended by "%Q"; ids without a name
 // point at an empty text.
-std::vector<uint8_t> ItemNameTable(uint32_t at, const std::map<uint16_t, std::string>& names) {
+// A table of u32 text offsets by number, then the texts, each ended by
+// "%Q" (the item names, table 19; the menu texts, table 17); `at` is where
+// the table lies in the image.
+std::vector<uint8_t> TextTable(uint32_t at, const std::map<uint16_t, std::string>& names) {
     const size_t slots = names.empty() ? 0 : size_t(names.rbegin()->first) + 1;
     std::vector<uint8_t> t(slots * 4, 0);
     auto text = [&](const std::string& name) {
@@ -861,10 +875,11 @@ std::vector<uint8_t> BuildStoryMapsDat(const SampleStory& story, MapsDatSpec spe
     // The music and fight tables hold offsets from the image's start: build
     // once to learn where they lie (their size does not depend on it), then
     // again with the offsets.
-    uint32_t musicAt = 0, fightsAt = 0, namesAt = 0;
+    uint32_t musicAt = 0, fightsAt = 0, namesAt = 0, recordsAt = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (auto& [n, bytes] : StoryTables(story, musicAt, fightsAt)) spec.raw[n] = bytes;
-        spec.raw[19] = ItemNameTable(namesAt, story.itemNames);
+        spec.raw[19] = TextTable(namesAt, story.itemNames);
+        if (!story.records.empty()) spec.raw[17] = TextTable(recordsAt, story.records);
         const std::vector<uint8_t> image = BuildMapsImage(spec);
         ByteReader r(image.data(), image.size());
         r.seek(4 * 2);
@@ -873,6 +888,8 @@ std::vector<uint8_t> BuildStoryMapsDat(const SampleStory& story, MapsDatSpec spe
         fightsAt = r.u32();
         r.seek(4 * 19);
         namesAt = r.u32();
+        r.seek(4 * 17);
+        recordsAt = r.u32();
     }
     return BuildMapsDat(spec);
 }

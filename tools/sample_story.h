@@ -81,6 +81,9 @@ struct SampleStory {
         std::vector<uint16_t> words;                 // map, x, y, the maps
     };
     std::vector<Travel> travel;
+    // The system menu's records (maps.dat table 17): record n is shown once
+    // story flag 3700 + n is set.
+    std::map<uint16_t, std::string> records;
     // The refining table (maps.dat table 24): result types and recipes.
     std::map<std::pair<int, int>, uint16_t> refineTypes;
     std::vector<std::array<uint16_t, 3>> recipes;

@@ -179,11 +179,11 @@ public:
         Check(kCheckNewGame);
         FinishTalk("the opening");
         Check(kCheckOpeningDone);
-        TalkTo(RoleNamed("Elder"));
+        TalkTo(RoleNamed(kRoleElder));
         Choose(0, kCheckElderChoice);
         FinishTalk("the elder's talk");
         Check(kCheckElderAsked);
-        TalkTo(RoleNamed("Mei"));
+        TalkTo(RoleNamed(kRoleMei));
         FinishTalk("Mei's talk");
         Check(kCheckMeiJoined);
         OpenPage(kPageItem);
@@ -249,12 +249,12 @@ public:
         Launcher(kZoneNewGame);
         NewGame("Lan");
         FinishTalk("the opening");
-        TalkTo(RoleNamed("Elder"));
+        TalkTo(RoleNamed(kRoleElder));
         Choose(0, kCheckElderChoice);
         FinishTalk("the elder's talk");
-        TalkTo(RoleNamed("Mei"));
+        TalkTo(RoleNamed(kRoleMei));
         FinishTalk("Mei's talk");
-        TalkTo(RoleNamed("Dummy"));
+        TalkTo(RoleNamed(kRoleDummy));
         Choose(0, kCheckFightChoice);
         PlayFight(kReplayTrainingFight);
         Close();
@@ -271,7 +271,7 @@ public:
         Launcher(kZoneNewGame);
         NewGame("Lan");
         FinishTalk("the opening");
-        TalkTo(RoleNamed("Elder"));
+        TalkTo(RoleNamed(kRoleElder));
         Choose(0, kCheckElderChoice);
         FinishTalk("the elder's talk");
         ToTheWoods();
@@ -291,14 +291,14 @@ public:
         PlayFight(kReplayShrineFight);
         // Mei, the paper talisman worn by the hero (it grows in the fights
         // he wins), the training fight, the woods' random fight.
-        TalkTo(RoleNamed("Mei"));
+        TalkTo(RoleNamed(kRoleMei));
         FinishTalk("Mei's talk");
         OpenPage(kPageEquip);
         Frames(kSettleFrames);  // the status panel slides in
         Wear(kReplayTreasureSlot, kReplayTreasure);
         LeaveMenu();
         Check(kCheckTreasureWorn);
-        TalkTo(RoleNamed("Dummy"));
+        TalkTo(RoleNamed(kRoleDummy));
         Choose(0, kCheckFightChoice);
         PlayFight(kReplayTrainingFight);
         // The dummy again, and the menu as soon as the map is back.

@@ -18,6 +18,11 @@
 #include "tools/replay_file.h"
 #include "tools/sample_story.h"
 
+// The names (roles.txt, Big5 bytes) of the people the player talks to.
+constexpr const char* kRoleElder = "\xA7\xF8\xAA\xF8";        // 村長
+constexpr const char* kRoleMei = "\xA4\x70\xA9\x66";          // 小妹
+constexpr const char* kRoleDummy = "\xBD\x5F\xAF\xF3\xA4\x48"; // 稻草人
+
 // The check points the sample run records, in order.
 constexpr const char* kCheckTitle = "title";
 constexpr const char* kCheckNameEntry = "name-entry";

@@ -172,7 +172,7 @@ void ThumbnailFromScreen(uint16_t* pixels) {
 void newRoleInit(RoleRecord* role) {
     role->act.wait = 0;
     if (role->act.act != 0 && !TakeActData(&role->act)) {
-        ErrorBox("Act Err(Misc:newRoleInit)", "GUID(%d) act[%d] qq[%d] dir[%d]", int(role->guid), role->act.act,
+        ActErrorBox(role->act.act, "Act Err(Misc:newRoleInit)", "GUID(%d) act[%d] qq[%d] dir[%d]", int(role->guid), role->act.act,
                  role->act.qq, role->act.dir);
     }
     role->flags &= 0xDF0FFFFFu;

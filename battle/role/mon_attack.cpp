@@ -215,7 +215,7 @@ int MonRole::MonRoleAttack(Role* t) {
         if (!(state & kStateSelfDestruct)) {
             const int32_t act = attackKind == 1 ? 48 : attackKind == 2 ? 49 : 40;
             if (!StartBlockAct(&acts[kActPerform], spriteSet, act)) {
-                ErrorBox(kAttackActCaption, kActErrorText, NameOf(this), int(act));
+                ActErrorBox(spriteSet, kAttackActCaption, kActErrorText, NameOf(this), int(act));
                 EndMonPerform();
                 performFrames = 0;
                 return 1;
@@ -286,7 +286,7 @@ int MonRole::MonSpecialAct(Role* t) {
         if (!Teleport(this, t)) return 0;
         const int32_t act = int32_t(std::min<uint32_t>(specialAct, 0x7FFFFFFF));
         if (!StartBlockAct(&acts[kActPerform], spriteSet, act)) {
-            ErrorBox(kMonSpecialActCaption, kActErrorText, NameOf(this), int(act));
+            ActErrorBox(spriteSet, kMonSpecialActCaption, kActErrorText, NameOf(this), int(act));
             EndMonPerform();
             performFrames = 0;
             return 1;

@@ -43,7 +43,7 @@ void ReportAct(const Role& r, const ActRecord& rec) {
     if (gActReport.act == rec.act && gActReport.qq == rec.qq) return;
     gActReport.act = rec.act;
     gActReport.qq = rec.qq;
-    ErrorBox("Attack Act", "[%s]QQ:%d\xB8\xB9\xBF\xF9\xBB\x7E!!", r.name != nullptr ? r.name : "", rec.qq);
+    ActErrorBox(rec.act, "Attack Act", "[%s]QQ:%d\xB8\xB9\xBF\xF9\xBB\x7E!!", r.name != nullptr ? r.name : "", rec.qq);
 }
 
 void PlayActSound(ActRecord& rec, int32_t x) {

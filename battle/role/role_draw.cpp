@@ -245,7 +245,7 @@ void Role::DrawRoleWait(int mode) {
         // Reported once for each act, not every frame it is asked for.
         if (reportedWaitQq != wait.rec.qq) {
             reportedWaitQq = wait.rec.qq;
-            ErrorBox("Wait Act", kQqError, NameOf(*this), int(wait.rec.qq));
+            ActErrorBox(wait.rec.act, "Wait Act", kQqError, NameOf(*this), int(wait.rec.qq));
         }
         return;
     }
@@ -473,7 +473,7 @@ uint32_t Role::RoleAppear(Role* targetRole) {
     };
     if (!Step(b, holdFlag != 0)) {
         // Shown once: the teleport ends here rather than boxing every frame.
-        ErrorBox("Fade Act", kQqError, NameOf(*this), int(act));
+        ActErrorBox(spriteSet, "Fade Act", kQqError, NameOf(*this), int(act));
         return end(kTeleportEnd + 1);
     }
     if (actFlags[0] & 0x14) return end(kTeleportEnd + 1);

@@ -112,7 +112,7 @@ void DrawBanner() {
         DrawFrameWindow(gBannerFrame.picNumber, 14, 14, 626, 38, 0, kFrameNoFill | 8);
     } else if (!gBannerFailureTold) {
         gBannerFailureTold = true;
-        ErrorBox("Act Err(Battle:Message)", "act[%d] qq[%d] dir[%d]", gBannerFrame.act, gBannerFrame.qq,
+        ActErrorBox(gBannerFrame.act, "Act Err(Battle:Message)", "act[%d] qq[%d] dir[%d]", gBannerFrame.act, gBannerFrame.qq,
                  gBannerFrame.dir);
     }
 }

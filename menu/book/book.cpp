@@ -115,7 +115,7 @@ void BuildBookCategory() {
         const bool read = gBook.type[id] != kBookNoType && ReadObjRecord(&object, uint32_t(id)) != 0;
         if (!read) {
             FreeRecordText(&object);
-            if (!unreadableShown) ErrorBox(kTextBookCaption, kTextBookUnreadable, id);
+            if (!unreadableShown) ObjErrorBox(kTextBookCaption, kTextBookUnreadable, id);
             unreadableShown = true;
             continue;
         }
@@ -155,7 +155,7 @@ void ReadBookItems() {
     }
     gBook.card.id = row->id;
     gBook.card.count = 1;
-    if (!ReadObjRecord(&gBook.card.obj, row->id)) ErrorBox(kTextBookCardCaption, kTextBookNoObject, int(row->id));
+    if (!ReadObjRecord(&gBook.card.obj, row->id)) ObjErrorBox(kTextBookCardCaption, kTextBookNoObject, int(row->id));
     BookContractValues(gBook.card.obj, gBook.contract);
     DrawMonsterCard(row->knowledge);
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "draw/act_pack.h"
-#include "draw/frame_window.h"
 #include "menu/feed/feed_page.h"
 #include "menu/frame/menu_frame.h"
 #include "menu/frame/menu_widgets.h"
@@ -15,7 +14,6 @@ namespace {
 
 constexpr uint16_t kStageSheet = 9139, kMarkerSheet = 9146, kElementPicture = 9132;
 constexpr uint16_t kCategoryPicture = 9030, kCategoryMark = 9058;
-constexpr uint16_t kWindowPicture = 9019;
 
 uint16_t Ink() { return PageColour(21, 15, 8); }
 
@@ -107,7 +105,7 @@ void DrawFeedPage() {
     if (e) {
         PageText(214, 443, e->name.c_str(), Ink(), gFontMedium);
         const FeedSkill* s = gFeed.state == kFeedChoice ? &e->choice[gFeed.choice] : nullptr;
-        DrawFrameWindow(kWindowPicture, 210, 332, 612, 424, 0, 0);
+        DrawMenuFrame(210, 332, 612, 424, true);
         PageTextLines(220, 340, s && s->id > 0 ? s->description.c_str() : e->description.c_str(), 4, 380, Ink());
     }
     if (gFeed.state == kFeedTooFull || gFeed.state == kFeedWrongElement) {

@@ -393,6 +393,7 @@ void RegisterFeedPage() {
     page.slots.right = FeedRight;
     page.slots.confirm = FeedConfirm;
     page.slots.draw = DrawFeedPage;
+    page.shut = [] { return HaveSpirit() ? 0 : 1; };
     RegisterMenuPage(kPageFeed, page);
 }
 

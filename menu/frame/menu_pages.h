@@ -86,6 +86,10 @@ struct MenuPage {
     int lastId;
     MenuSlots slots;
     int (*busy)();
+    // Nonzero while the page has nothing the player can do yet (refining
+    // before the talisman, feeding without a spirit): the icon bar draws its
+    // icon greyed. Null: always open.
+    int (*shut)();
 };
 
 // Replaces the registration of a root page index (11..17) or of the title

@@ -35,7 +35,7 @@ bool StepMenuAct(ActRecord* record, const char* tag) {
     for (const Reported& r : gReported)
         if (r.tag == tag && r.act == record->act && r.qq == record->qq && r.dir == record->dir) return false;
     gReported.push_back({tag, record->act, record->qq, record->dir});
-    ErrorBox(tag, kActErrorText, record->act, record->qq, record->dir);
+    ActErrorBox(record->act, tag, kActErrorText, record->act, record->qq, record->dir);
     return false;
 }
 

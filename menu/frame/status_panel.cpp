@@ -9,6 +9,7 @@
 #include "draw/draw_kernel.h"
 #include "draw/pixel_format.h"
 #include "draw/text_font.h"
+#include "draw/tsw_pack.h"
 #include "menu/frame/menu_frame.h"
 #include "menu/frame/menu_texts.h"
 #include "menu/frame/menu_widgets.h"
@@ -189,15 +190,38 @@ uint32_t ExperienceStillNeeded(int member) {
     return next > have ? next - have : 0;
 }
 
+namespace {
+constexpr int kIconAdjust[6] = {0, -3, -2, 2, 7, 11};
+int IconX(int index) { return 70 * (index - 11) + 211 + kIconAdjust[index - 11]; }
+
+// The icons of the pages that have nothing to do yet, greyed and darkened
+// where the icon cursor would stand on them (the cursor's picture for that
+// page gives the size).
+void GreyShutIcons() {
+    for (int index = kFirstRootPage; index <= kPageSystem; ++index) {
+        const MenuPage& page = gMenu.pages[index - kFirstRootPage];
+        if (!page.shut || !page.shut()) continue;
+        ActRecord cursor = gMenu.acts.iconCursor;
+        cursor.qq = index + 5;
+        if (!TakeActData(&cursor)) continue;
+        const PicFrame* pic = GetTswPicture(cursor.picNumber, cursor.picFrame);
+        if (!pic) continue;
+        const int x = IconX(index) - int(cursor.hotX), y = 9 - int(cursor.hotY);
+        FillMenuRect(x, y, pic->width, pic->height, 0, 0, 0, kFillGrey);
+        FillMenuRect(x, y, pic->width, pic->height, -3, -3, -3, kFillAdd);
+    }
+}
+} // namespace
+
 void DrawMemberTab() {
-    static constexpr int kAdjust[6] = {0, -3, -2, 2, 7, 11};
     MenuActs& a = gMenu.acts;
     a.iconBar.dir = 2;
     DrawActData(&a.iconBar, 0, 9);
+    GreyShutIcons();
     const int index = gMenu.pageIndex;
     if (index < kFirstRootPage || index > kPageSystem) return;
     a.iconCursor.qq = index + 5;
-    DrawActData(&a.iconCursor, 70 * (index - 11) + 211 + kAdjust[index - 11], 9);
+    DrawActData(&a.iconCursor, IconX(index), 9);
 }
 
 void DrawStatusPanel(int32_t slide, int mode) {

@@ -9,7 +9,6 @@
 #include "base/nick_names.h"
 #include "draw/dialog_text.h"
 #include "draw/draw_kernel.h"
-#include "draw/frame_window.h"
 #include "draw/pixel_format.h"
 #include "draw/text_font.h"
 #include "menu/frame/menu_frame.h"
@@ -29,7 +28,6 @@
 namespace {
 
 constexpr int kGrowFrames = 5;
-constexpr uint16_t kFramePicture = 9019;
 
 uint16_t Colour(int r, int g, int b) { return uint16_t(MakeColour(r, g, b)); }
 
@@ -169,7 +167,7 @@ void DrawDescription() {
     const ItemRecord* item = SelectedItem();
     const int y = gItems.panelY;
     FillMenuRect(216, y - 8, 388, 486 - y, 0, 0, 0, kFillEighth);
-    DrawFrameWindow(kFramePicture, 220, y, 596, 470, 0, kFrameNoFill);
+    DrawMenuFrame(220, y, 596, 470, false);
     if (item && item->obj.description) DrawMessageBox(item->obj.description, 220, y + 5, 5, 360);
 }
 } // namespace

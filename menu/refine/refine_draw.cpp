@@ -5,7 +5,6 @@
 #include <string>
 
 #include "draw/act_pack.h"
-#include "draw/frame_window.h"
 #include "menu/frame/menu_frame.h"
 #include "menu/frame/menu_lists.h"
 #include "menu/frame/menu_widgets.h"
@@ -17,7 +16,6 @@
 namespace {
 
 constexpr uint16_t kArrowUp = 9054, kArrowDown = 9055;
-constexpr uint16_t kWindowPicture = 9019;
 constexpr int kFieldX[2] = {255, 466};
 constexpr int kPictureX[3] = {260, 120, 300};
 constexpr int kPictureY = 180;
@@ -162,7 +160,7 @@ void DrawRefinePage() {
     switch (gRefine.state) {
     case kRefinePreview:
         DrawContractPage(175, 40, gRefine.refused);
-        DrawFrameWindow(kWindowPicture, 130, 320, 506, 461, 0, 0);
+        DrawMenuFrame(130, 320, 506, 461, true);
         PageTextLines(140, 330, gRefine.result.obj.description, 6, 356, Ink());
         if (gRefine.refused) MessageBox(220, 250, kTextRefineRefused);
         break;

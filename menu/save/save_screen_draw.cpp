@@ -8,7 +8,6 @@
 #include "base/errorbox.h"
 #include "draw/display.h"
 #include "draw/draw_kernel.h"
-#include "draw/frame_window.h"
 #include "draw/pic_number.h"
 #include "draw/pixel_format.h"
 #include "draw/text_font.h"
@@ -22,7 +21,6 @@ namespace {
 constexpr uint16_t kBackgroundAct = 9002;
 constexpr uint16_t kArrowSheet = 9051;
 constexpr uint16_t kCursorAct = 9001;
-constexpr uint16_t kFramePicture = 9019;
 constexpr int kRowHeight = 140;
 constexpr int kGlyphWidth = 8; // medium font: 8 pixels a byte
 
@@ -61,7 +59,7 @@ void DrawThumbnail(const std::vector<uint8_t>& stored, int x, int y) {
 // that cannot be found is told once in an opening of the screen, not every frame.
 void DrawStepped(ActRecord* act, int x, int y, const char* caption, bool* shown) {
     if (!TakeActData(act)) {
-        if (!*shown) ErrorBox(caption, "act[%d] qq[%d] dir[%d]", act->act, act->qq, act->dir);
+        if (!*shown) ActErrorBox(act->act, caption, "act[%d] qq[%d] dir[%d]", act->act, act->qq, act->dir);
         *shown = true;
         return;
     }
@@ -106,7 +104,7 @@ void DrawPreview(const SlotPreview& p, int top, bool selected, int row) {
 void DrawQuestion(int row) {
     const int qy = kRowHeight * row + 70;
     const uint16_t white = Colour(31, 31, 31);
-    DrawFrameWindow(kFramePicture, 400, qy, 500, qy + 50, 0, 0);
+    DrawMenuFrame(400, qy, 500, qy + 50, true);
     Text(400, qy, kOverwriteText, white);
     FillMenuRect(44 * gSaveScreen.question + 180, qy + 24, 44, 24, 20, 13, 0, 5);
     Text(400, qy + 24, kAnswersText, white);
@@ -146,8 +144,8 @@ void DrawSlotList() {
         else if (p.state == kPreviewDamaged) Text(508, top + 156, kDamagedText, white);
         else Text(508, top + 156, kNoSaveText, white);
         if (selected) {
-            DrawFrameWindow(kFramePicture, 22, top + 55, 178, top + 169, 0, kFrameNoFill);
-            DrawFrameWindow(kFramePicture, 196, top + 55, 624, top + 169, 0, kFrameNoFill);
+            DrawMenuFrame(22, top + 55, 178, top + 169, false);
+            DrawMenuFrame(196, top + 55, 624, top + 169, false);
         }
         char number[8];
         std::snprintf(number, sizeof number, "%02d", first + row);

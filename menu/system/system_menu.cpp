@@ -223,6 +223,9 @@ void Text(int x, int y, const char* text, uint16_t colour = Colour(21, 15, 8)) {
 }
 
 void DrawRecords() {
+    // The design draws nothing for an empty list: the page then looked as if
+    // the entry had not opened.
+    if (RecordCount() == 0) DrawMessageBox(kTextNoRecords, 240, 110, 3, 340, 2);
     for (int i = 0; i < gSystem.recordShown; ++i) {
         const int index = gSystem.recordTop + i;
         if (index >= RecordCount()) break;

@@ -463,7 +463,8 @@ TEST_F(FightReplayTest, TheThreeFightsPlayFromTheMapToTheirPagesAndBack) {
         std::vector<std::string> spells;
         for (const FightMessage& m : run.messages)
             if (m.played == 1) spells.push_back(m.text);
-        EXPECT_EQ(spells, (std::vector<std::string>{"Rain Charm", "Fire Charm"}));
+        // 雨符 and 火符 (objects.txt), as the game's Big5 bytes.
+        EXPECT_EQ(spells, (std::vector<std::string>{"\xAB\x42\xB2\xC5", "\xA4\xF5\xB2\xC5"}));
         EXPECT_EQ(r.back->map, 1u);
         EXPECT_EQ(r.back->cellX, r.before->cellX) << "the party stands where it talked to the dummy";
         // The dummy is a unique monster: the worn talisman grows by 20.

@@ -258,7 +258,7 @@ TEST_F(SampleInstallTest, NewGameGetsPastTheDatabases) {
     ASSERT_NE(gInventory, nullptr);
     const ItemRecord* sword = FindItem(gInventory, 101);  // one of the starting bag
     ASSERT_NE(sword, nullptr);
-    EXPECT_STREQ(sword->obj.name, "Iron Sword");
+    EXPECT_STREQ(sword->obj.name, "\xC5\x4B\xBC\x43");  // 鐵劍, sample/objects.txt
     EXPECT_EQ(gMemberStats[3].gauge[0], 130);
     ASSERT_NE(gMagicLists[1], nullptr);
     EXPECT_EQ(gMagicLists[1]->next->id, 202);

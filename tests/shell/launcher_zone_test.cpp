@@ -172,6 +172,70 @@ TEST_F(LauncherRunTest, TheLitPictureShowsUnderThePointer) {
     EXPECT_EQ(HeadlessPixel(400, 390), 0);
 }
 
+// Continue without a saved game neither lights nor acts, and it is drawn
+// greyed from the first frame; with a saved game it is the unlit button
+// like the others.
+TEST_F(LauncherRunTest, ContinueLooksUnavailableWithoutASavedGame) {
+    HeadlessSetLayout(kLayout565);
+    LauncherArt art;
+    MakeLauncherArt(kLayout565, &art);
+    const ZonePlace& c = kZonePlaces[kZoneContinue];
+    for (bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "a saved game" : "no saved game");
+        if (saved) SetFlag(kFlagTimedTalkRunning);
+        else ClearFlag(kFlagTimedTalkRunning);
+        PlatEvent close{kPlatEventQuit, 0, 0};
+        HeadlessQueueEvent(close, HeadlessPresentCount() + 3);
+        EXPECT_EQ(RunLauncher(), kLauncherQuit);
+        int asUnavailable = 0, asBackground = 0;
+        for (int y = 0; y < kZoneHeight; ++y)
+            for (int x = 0; x < kZoneWidth; ++x) {
+                const uint16_t p = HeadlessPixel(c.left + x, c.top + y);
+                asUnavailable += p == art.unavailable.pixels[size_t(y) * kZoneWidth + x] ? 1 : 0;
+                asBackground += p == art.background.pixels[size_t(c.top + y) * kLauncherWidth + c.left + x] ? 1 : 0;
+            }
+        const int all = kZoneWidth * kZoneHeight;
+        EXPECT_EQ(saved ? asBackground : asUnavailable, all);
+        EXPECT_LT(saved ? asUnavailable : asBackground, all / 2);
+    }
+}
+
+// A readme or web page that no program on the desktop opens is said in one
+// line above the buttons; an opener that works shows no line.
+TEST_F(LauncherRunTest, AZoneNoProgramOpensSaysSoInOneLine) {
+    const struct {
+        bool works;
+        int zone;
+        const char* line;
+    } cases[] = {
+        {true, kZoneReadme, nullptr},
+        {true, kZoneWebPage, nullptr},
+        {false, kZoneReadme, kNoReadmeOpener},
+        {false, kZoneWebPage, kNoWebPageOpener},
+    };
+    LauncherArt art;
+    MakeLauncherArt(kLayout565, &art);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.works ? "an opener" : "no opener") + (c.zone == kZoneReadme ? ", readme" : ", web page"));
+        HeadlessReset();
+        ResetShell();
+        HeadlessSetLayout(kLayout565);
+        UseInstallFolder();
+        HeadlessSetOpenerWorks(c.works);
+        QueueLauncherChoice(c.zone);
+        PlatEvent close{kPlatEventQuit, 0, 0};
+        HeadlessQueueEvent(close, 8);
+        EXPECT_EQ(RunLauncher(), kLauncherQuit);
+        EXPECT_EQ(gLauncher.notice, c.line);
+        int ink = 0;
+        for (int y = kLauncherNoticeTop; y < kLauncherNoticeTop + 16; ++y)
+            for (int x = 0; x < kLauncherWidth; ++x)
+                ink += HeadlessPixel(x, y) != art.background.pixels[size_t(y) * kLauncherWidth + x] ? 1 : 0;
+        if (c.line) EXPECT_GE(ink, 300) << "the line";
+        else EXPECT_EQ(ink, 0);
+    }
+}
+
 TEST_F(LauncherRunTest, AButtonHeldWhenTheLauncherOpensIsNoClick) {
     PlatMouseState m{};
     m.x = 240 - 320; // over new game, button already down

@@ -297,9 +297,12 @@ protected:
             if (item == id) n += count;
         return n;
     }
+    // The GUID of the role of that name (a member's name text may be the same).
     uint16_t Guid(const char* name) const {
         for (const auto& [number, text] : story_.names)
-            if (text == name) return number;
+            if (text == name)
+                for (const RoleDef& def : story_.roleDefs)
+                    if (def.guid == number) return number;
         return 0;
     }
 
@@ -418,7 +421,7 @@ TEST_F(ReplayTest, TheSampleStoryPlaysToASaveAndBackThroughContinue) {
 
     // Mei joined the party.
     EXPECT_TRUE(Flag(*joined, kFlagMeiJoined));
-    EXPECT_EQ(joined->party, (std::vector<uint16_t>{fresh->party[0], Guid("Mei")}));
+    EXPECT_EQ(joined->party, (std::vector<uint16_t>{fresh->party[0], Guid(kRoleMei)}));
 
     // One Herb used from the bag on the item page, and the menu left.
     EXPECT_EQ(CountOf(*used, kHerb), CountOf(*joined, kHerb) - 1);
@@ -528,7 +531,8 @@ TEST_F(ReplayTest, EveryScreenOfTheRunIsReadable) {
     EXPECT_GE(TextsIn(screen(kCheckFeedChoice), 432, 113, 180, 108), 2) << "the choices";
     for (const char* name : {kCheckSaveScreen, kCheckSaveScrolled}) {
         SCOPED_TRACE(name);
-        EXPECT_GE(ShareNear(screen(name), 0, 0, 16, 480, page), 90) << "the slots' own ground";
+        // Left of the selected slot's frame (its pieces from x 14).
+        EXPECT_GE(ShareNear(screen(name), 0, 0, 14, 480, page), 90) << "the slots' own ground";
     }
     EXPECT_GE(ShareNear(screen(kCheckSaveScrolled), 20, 52, 160, 100, page), 80) << "no old thumbnail";
     EXPECT_GE(CountNear(screen(kCheckLoadScreen), 200, 200, 440, 80, kArtHeroColour), 50);

@@ -170,8 +170,9 @@ TEST_F(StoryXvfb, FirstMinuteShowsTheDialogTheMapAndTheMenu) {
         "step 'the save screen, scrolled'\n"
         "press Return; sleep 1.2; shot; snap save; nobox 'the save screen'\n"
         "for i in $(seq 1 12); do press Down; done; sleep 0.6; shot; snap scrolled; nobox 'scrolling'\n"
-        "c=$(near 0 0 16 480 " + page + "); echo \"save screen after scrolling: left ground $c\"\n"
-        "[ $c -ge 6900 ] || fail 26 \"the scrolled slots stand on a clean ground ($c)\"\n"
+        // Left of the selected slot's frame (its pieces from x 14).
+        "c=$(near 0 0 14 480 " + page + "); echo \"save screen after scrolling: left ground $c\"\n"
+        "[ $c -ge 6030 ] || fail 26 \"the scrolled slots stand on a clean ground ($c)\"\n"
         "press Escape; sleep 1; press Escape; sleep 0.6; press Escape; sleep 1\n"
         "until_shown 10 map || fail 27 'the map after the menu'\n"
         "nobox 'the map'\n"

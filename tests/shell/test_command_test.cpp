@@ -79,4 +79,56 @@ TEST(TestCommand, EveryStageRunsAndReportsThenAnyFailureFailsTheRun) {
     }
 }
 
+// scripts/run builds the game and, for the sample, the tool that writes its
+// install, by name: never the whole tree with its tests. Run on a copy of
+// the script with stand-ins for the build tools and the programs.
+struct RunCase {
+    std::vector<std::string> args;
+    std::string build;   // the build line cmake was given
+    std::string started; // what the started program said
+};
+
+RunCase RunRunCommand(const std::vector<std::string>& args) {
+    InstallFolder repo;
+    for (const char* folder : {"scripts", "bin", "build", "build/normal", "game"}) repo.MakeFolder(folder);
+    fs::copy_file(SourceRoot() + "scripts/run", repo / "scripts/run");
+    fs::permissions(repo / "scripts/run", fs::perms::owner_all, fs::perm_options::add);
+    WriteScript(repo, "scripts/setup", "#!/bin/sh\nexit 0\n");
+    WriteScript(repo, "bin/cmake", "#!/bin/sh\ncase \"$1\" in --build) echo \"$*\" >>'" + repo.Path() +
+                                       "build.txt';; esac\nexit 0\n");
+    WriteScript(repo, "build/normal/make_sample", "#!/bin/sh\nexit 0\n");
+    for (const char* program : {"KYV102e_Simp", "KYV102e_dvd"})
+        WriteScript(repo, std::string("build/normal/") + program, std::string("#!/bin/sh\necho ") + program + " ran\n");
+    std::string command = "PATH='" + repo.Path() + "bin':\"$PATH\" '" + repo.Path() + "scripts/run'";
+    for (const std::string& a : args) command += " '" + (a == "GAME" ? repo.Path() + "game" : a) + "'";
+    command += " >'" + repo.Path() + "out.txt' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    RunCase run;
+    const std::vector<uint8_t> build = repo.Read("build.txt"), out = repo.Read("out.txt");
+    run.build.assign(build.begin(), build.end());
+    run.started.assign(out.begin(), out.end());
+    return run;
+}
+
+TEST(RunCommand, BuildsOnlyTheGameAndWhatItsSampleNeeds) {
+    const struct {
+        std::vector<std::string> args;
+        std::string targets, program;
+    } cases[] = {
+        {{}, "--target KYV102e_Simp make_sample", "KYV102e_Simp ran"},
+        {{"--dvd"}, "--target KYV102e_dvd make_sample", "KYV102e_dvd ran"},
+        {{"GAME"}, "--target KYV102e_Simp", "KYV102e_Simp ran"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("no arguments") : c.args[0]);
+        const RunCase run = RunRunCommand(c.args);
+        // One build, of the named targets and nothing else.
+        EXPECT_EQ(std::count(run.build.begin(), run.build.end(), '\n'), 1) << run.build;
+        const size_t at = run.build.find("--target");
+        ASSERT_NE(at, std::string::npos) << run.build;
+        EXPECT_EQ(run.build.substr(at), c.targets + "\n");
+        EXPECT_TRUE(Has(run.started, c.program)) << run.started;
+    }
+}
+
 } // namespace

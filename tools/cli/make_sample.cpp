@@ -148,6 +148,7 @@ bool WritePacks(const fs::path& folder) {
             for (PackEntryData& e : BattleEffectActData()) acts.push_back(std::move(e));
         } else if (p == 3) {
             pictures = SystemPictures();
+            PutMemberPortraits(&pictures, gStory.figures);
             acts = SystemActs();
         } else if (p == 5) {
             // The battle backgrounds are pictures 15001.. of this pack.

@@ -58,7 +58,7 @@ Reported gReportedNext, gReportedEnd, gReportedSpeaker;
 void ReportOnce(Reported* seen, const char* caption, uint16_t guid, const ActRecord& r) {
     if (seen->act == r.act && seen->qq == r.qq && seen->dir == r.dir) return;
     *seen = {r.act, r.qq, r.dir};
-    ErrorBox(caption, kActErrorText, guid, r.act, r.qq, r.dir);
+    ActErrorBox(r.act, caption, kActErrorText, guid, r.act, r.qq, r.dir);
 }
 
 struct Box {

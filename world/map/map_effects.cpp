@@ -64,7 +64,7 @@ bool StepMapAct(ActRecord* a, const char* caption) {
     if (TakeActData(a)) return true;
     if (gReported.act != a->act || gReported.qq != a->qq || gReported.dir != a->dir) {
         gReported = {a->act, a->qq, a->dir};
-        ErrorBox(caption, kTextActErr, a->act, a->qq, a->dir);
+        ActErrorBox(a->act, caption, kTextActErr, a->act, a->qq, a->dir);
     }
     return false;
 }

@@ -439,7 +439,7 @@ bool PlayerListener(int* x, int* y) {
 void ReportRoleActOnce(const char* caption, const RoleRecord& r) {
     if (gLastActReport.act == r.act.act && gLastActReport.qq == r.act.qq && gLastActReport.dir == r.act.dir) return;
     gLastActReport = {r.act.act, r.act.qq, r.act.dir};
-    ErrorBox(caption, kTextActErrGuid, int(r.guid), r.act.act, r.act.qq, r.act.dir);
+    ActErrorBox(r.act.act, caption, kTextActErrGuid, int(r.guid), r.act.act, r.act.qq, r.act.dir);
 }
 
 namespace {

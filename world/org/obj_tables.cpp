@@ -1,5 +1,7 @@
 #include "world/org/obj_tables.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -19,6 +21,13 @@ namespace {
 constexpr size_t kMonIndexPos = 516;     // object index; its entry 0 is the action index's base
 constexpr size_t kLevelIndexPos = 112;
 constexpr int kLevelMembers = 4;
+
+// "!!! Attention !!!" / "<path>: the object file is missing, empty or
+// incomplete; none of its items and monsters can be had."
+constexpr char kBrokenMonCaption[] = "!!! \xAA\x60\xB7\x4E !!!";
+constexpr char kBrokenMonFormat[] =
+    "%s\n\xAA\xAB\xA5\xF3\xB8\xEA\xAE\xC6\xC0\xC9\xBF\xF2\xA5\xA2\xA1\x42\xAC\x4F\xAA\xC5\xAA\xBA\xA9\xCE\xA4\xA3\xA7\xB9\xBE\xE3\xA1\x41"
+    "\n\xA8\xE4\xA4\xA4\xAA\xBA\xAA\xAB\xAB\x7E\xBB\x50\xA9\xC7\xAA\xAB\xB3\xA3\xB5\x4C\xAA\x6B\xA8\xFA\xB1\x6F\xA1\x43";
 
 // "Magic number is 0!!" / "Level-up magic number is 0!!"
 constexpr char kMagicZeroText[] = "\xC5\x5D\xAA\x6B\xBD\x73\xB8\xB9\xAC\xB0\x30\x21\x21";
@@ -42,7 +51,15 @@ bool LoadWhole(const char* name, std::vector<uint8_t>* out, bool* open) {
     return true;
 }
 
-bool MonFile() { return LoadWhole("mon.dat", &gObjFiles.mon, &gObjFiles.monOpen); }
+// The object file, read once; a file that is missing or too short to hold
+// its index's first entry is broken and gives nothing.
+bool MonFile() {
+    if (LoadWhole("mon.dat", &gObjFiles.mon, &gObjFiles.monOpen) && gObjFiles.mon.size() >= kMonIndexPos + 4)
+        return true;
+    gObjFiles.monBroken = true;
+    return false;
+}
+
 bool LevelFile() { return LoadWhole("level.dat", &gObjFiles.level, &gObjFiles.levelOpen); }
 
 // The record block at 512 + the offset stored at `entry`, at most 1024 bytes
@@ -133,12 +150,45 @@ bool LevelRecordInFile(const std::vector<uint8_t>& file, int member, int level, 
     }
 }
 
+namespace {
+// A record that could not be read because the file ends first: its index
+// entry, its start or its walk to the end tag lies past the end of the
+// file, which was cut short (an id outside the index is an unknown id, and
+// a broken record well inside the file a broken record).
+bool MonRecordCut(uint32_t id) {
+    const std::vector<uint8_t>& file = gObjFiles.mon;
+    const uint64_t entry = kMonIndexPos + 4ull * MapObjectId(id);
+    const uint64_t end = kIndexedHeadSize + uint64_t(ActionBase(file));
+    if (MapObjectId(id) == 0 || entry + 4 > end) return false;
+    if (entry + 4 > file.size()) return true;
+    ByteReader in(file);
+    in.seek(size_t(entry));
+    const uint64_t at = kIndexedHeadSize + uint64_t(in.u32());
+    return at > file.size() || file.size() - at < kRecordBlockBytes;
+}
+} // namespace
+
 int ReadObjRecord(ObjRecord* record, uint32_t id) {
     if (!MonFile()) {
         *record = ObjRecord{};
         return 0;
     }
-    return ObjRecordInFile(gObjFiles.mon, id, record) ? 1 : 0;
+    if (ObjRecordInFile(gObjFiles.mon, id, record)) return 1;
+    if (MonRecordCut(id)) gObjFiles.monBroken = true;
+    return 0;
+}
+
+int ObjErrorBox(const char* caption, const char* format, ...) {
+    if (gObjFiles.monBroken) {
+        if (gObjFiles.monTold) return 0;
+        gObjFiles.monTold = true;
+        return ErrorBox(kBrokenMonCaption, kBrokenMonFormat, (std::string(gInstallPath) + "mon.dat").c_str());
+    }
+    va_list args;
+    va_start(args, format);
+    const int result = ErrorBoxV(caption, format, args);
+    va_end(args);
+    return result;
 }
 
 int ReadActionRecord(ActionRecord* record, uint32_t id) {

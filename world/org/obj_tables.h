@@ -23,6 +23,9 @@ constexpr int kMaxLevel = 99;
 struct ObjFiles {
     std::vector<uint8_t> mon, level;
     bool monOpen = false, levelOpen = false;
+    // "mon.dat" was found missing, without its index, or cut short before a
+    // record it indexes; and whether its one box was shown.
+    bool monBroken = false, monTold = false;
 };
 extern ObjFiles gObjFiles;
 
@@ -36,7 +39,18 @@ uint32_t MapObjectId(uint32_t id);
 // entry outside the index, an offset outside the file) or the record does
 // not start with tag 1000 (the record is then zeroed; its old text is the
 // caller's).
+// A broken "mon.dat" (missing, shorter than its index head, or cut short
+// before a record it indexes) gives no record: the reads fail, as for an
+// unknown id, and gObjFiles.monBroken is set.
 int ReadObjRecord(ObjRecord* record, uint32_t id);
+// The error box of an object that could not be read (ErrorBox's caption and
+// text); while "mon.dat" is broken, the file's one box naming it instead,
+// or nothing once that was shown. Returns the box's result, 0 for none.
+int ObjErrorBox(const char* caption, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
 int ReadActionRecord(ActionRecord* record, uint32_t id);
 // Member 1..4, level 0..99: the next-level experience of that record.
 int ReadLevelStats(int member, int level, uint32_t* nextExperience);

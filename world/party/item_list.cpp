@@ -136,7 +136,7 @@ ItemRecord* AddItem(ItemRecord** list, uint16_t id, int delta, int mode) {
     } else {
         n = NewItemNode(id);
         if (!n) {
-            ErrorBox(kAddItemCaption, kNoObjectText, int(id));
+            ObjErrorBox(kAddItemCaption, kNoObjectText, int(id));
             return nullptr;
         }
     }

@@ -76,7 +76,7 @@ long FindMarker(const uint8_t* text, size_t size, size_t limit) {
 }
 
 void StepAct(ActRecord* act, const char* caption) {
-    if (act && !TakeActData(act)) ErrorBox(caption, kActErrText, act->act, act->qq, act->dir);
+    if (act && !TakeActData(act)) ActErrorBox(act->act, caption, kActErrText, act->act, act->qq, act->dir);
 }
 
 int FacingOf(uint32_t speaker) {

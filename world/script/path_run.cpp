@@ -53,7 +53,7 @@ void Fault(uint32_t role, const char* format, int a, int b) {
 void StepAct(uint32_t role, const char* caption) {
     RoleRecord& r = gRole[role];
     if (TakeActData(&r.act) == 0 && FirstReport(role))
-        ErrorBox(caption, kActFailure, r.guid, r.act.act, r.act.qq, r.act.dir);
+        ActErrorBox(r.act.act, caption, kActFailure, r.guid, r.act.act, r.act.qq, r.act.dir);
 }
 
 void FreeRoleText(RoleRecord& r) {
@@ -349,7 +349,7 @@ void PathRun() {
             PathCommand(i);
         } else if ((r.flags & kRoleAnimated) && i != gPlayerRole) {
             if (TakeActData(&r.act) == 0 && FirstReport(i))
-                ErrorBox("Act Err(Path:NoPathCycle)", kActFailure, r.guid, r.act.act, r.act.qq, r.act.dir);
+                ActErrorBox(r.act.act, "Act Err(Path:NoPathCycle)", kActFailure, r.guid, r.act.act, r.act.qq, r.act.dir);
             if (r.act.act != 0) SetRoleBlockKind(&r);
         }
     }

@@ -144,7 +144,7 @@ void FillWindow(const std::vector<uint8_t>& file, uint32_t offset) {
 bool RoleIndexOk(uint32_t index) { return index < TotalRole && index < kMaxRoles; }
 
 void StepActOrReport(RoleRecord& r, const char* caption) {
-    if (!TakeActData(&r.act)) ErrorBox(caption, kActErrText, r.guid, r.act.act, r.act.qq, r.act.dir);
+    if (!TakeActData(&r.act)) ActErrorBox(r.act.act, caption, kActErrText, r.guid, r.act.act, r.act.qq, r.act.dir);
 }
 
 // A role that turned to its talker faces as before; nothing stays saved.

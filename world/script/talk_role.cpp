@@ -54,7 +54,7 @@ RoleRecord* Player() { return gPlayerRole < TotalRole && gPlayerRole < kMaxRoles
 
 bool StepAct(RoleRecord& r, const char* caption) {
     if (TakeActData(&r.act)) return true;
-    ErrorBox(caption, kTextActErrGuid, int(r.guid), r.act.act, r.act.qq, r.act.dir);
+    ActErrorBox(r.act.act, caption, kTextActErrGuid, int(r.guid), r.act.act, r.act.qq, r.act.dir);
     return false;
 }
 

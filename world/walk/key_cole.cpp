@@ -31,7 +31,7 @@ bool TalkRunning() { return Ask(gKeyColeHooks.talkRunning); }
 bool Pressed(const KeyState& k) { return k.framesHeld == 1; }
 
 void StepOrReport(RoleRecord& r, const char* caption, const char* text) {
-    if (TakeActData(&r.act) == 0) ErrorBox(caption, text, r.guid, r.act.act, r.act.qq, r.act.dir);
+    if (TakeActData(&r.act) == 0) ActErrorBox(r.act.act, caption, text, r.guid, r.act.act, r.act.qq, r.act.dir);
 }
 
 // The display fade: falls by 2 while walking, rises by 1 per still frame

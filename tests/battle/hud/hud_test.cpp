@@ -155,9 +155,9 @@ protected:
         std::vector<int> out;
         const uint16_t rim = uint16_t(MakeColour(31, 31, 24));
         for (int x = 0; x < 640; ++x)
-            if (At(x, y + 9) == rim && x + 11 < 640 && At(x + 11, y + 9) == rim) {
+            if (At(x, y + 9) == rim && x + kArtDigitWidth - 1 < 640 && At(x + kArtDigitWidth - 1, y + 9) == rim) {
                 out.push_back(x);
-                x += 11;
+                x += kArtDigitWidth - 1;
             }
         return out;
     }
@@ -190,8 +190,9 @@ TEST_F(BattleHudTest, BattleNumberDrawsLeftToRightWithoutLeadingZeros) {
         uint32_t value;
         std::vector<int> lefts;
     };
-    // Each digit at the pen less 16, the pen moving on by the digit's width (12).
-    for (const Case& c : {Case{0, {84}}, Case{1005, {84, 96, 108, 120}}, Case{42, {84, 96}}}) {
+    // Each digit at the pen less 16, the pen moving on by the digit's width.
+    constexpr int w = kArtDigitWidth;
+    for (const Case& c : {Case{0, {84}}, Case{1005, {84, 84 + w, 84 + 2 * w, 84 + 3 * w}}, Case{42, {84, 84 + w}}}) {
         Fill(kGround);
         DrawBattleNumber(9079, c.value, 100, 50);
         EXPECT_EQ(DigitLefts(50), c.lefts) << c.value;
@@ -203,12 +204,13 @@ TEST_F(BattleHudTest, DigitsRightPutTheOnesAtXAndTheRestToTheLeft) {
         uint32_t value;
         std::vector<int> lefts;
     };
-    for (const Case& c : {Case{42, {88, 100}}, Case{0, {100}}, Case{4000000000u, {}}}) {
+    constexpr int w = kArtDigitWidth;
+    for (const Case& c : {Case{42, {100 - w, 100}}, Case{0, {100}}, Case{4000000000u, {}}}) {
         Fill(kGround);
         DrawDigitsRight(9079, c.value, 100, 50);
         if (c.value == 4000000000u) {
             // Ten digits, the last one at the left: nothing is lost or repeated.
-            EXPECT_EQ(DigitLefts(50).size(), 9u);  // the leftmost lies off the screen's left edge
+            EXPECT_EQ(DigitLefts(50).size(), size_t(100 / w + 1));  // the leftmost lie off the screen's left edge
         } else {
             EXPECT_EQ(DigitLefts(50), c.lefts) << c.value;
         }
@@ -426,7 +428,7 @@ TEST_F(BattleHudTest, ThePartyPanelMatchesItsGoldenFrame) {
     // swelling gauge of the commanding member, the spirit's corner, the
     // running total and the auto-attack box). It changes with the sample's
     // HUD pictures; look at the dump again before taking a new value.
-    EXPECT_EQ(Hash(350, 480), 0x8b9886d68c92ad2full) << std::hex << Hash(350, 480);
+    EXPECT_EQ(Hash(350, 480), 0xa32fd5640d84f56full) << std::hex << Hash(350, 480);
 }
 
 // With the debug tool's overlay on, the party panel adds the true gauge,

@@ -10,6 +10,8 @@
 #include "draw/surface.h"
 #include "menu/frame/menu_pages.h"
 #include "tests/menu/save/save_fixture.h"
+#include "tools/act_writer.h"
+#include "tools/file_writer.h"
 #include "world/walk/key_state.h"
 
 namespace {
@@ -246,6 +248,9 @@ TEST_F(SaveScreenTest, TheFlagEditorTogglesAndWraps) {
 }
 
 TEST_F(SaveScreenTest, AMissingCursorActIsReportedOnce) {
+    // A sound system pack without the cursor's act (a pack that is missing
+    // altogether is named in a box of its own instead).
+    ASSERT_TRUE(WriteBytesToFile((install.Path() + "all_sys.act").c_str(), BuildActPack({})));
     gBackBuffer = CreateSurface(640, 480);
     ASSERT_EQ(InitDrawKernel(gBackBuffer, 0), 1);
     Open(kSaveKindSystemSave, false, 0);

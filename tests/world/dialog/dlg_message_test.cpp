@@ -23,6 +23,7 @@
 #include "tools/snd_writer.h"
 #include "world/role/role_record.h"
 #include "world/story_flags.h"
+#include "tests/support/empty_act_packs.h"
 
 namespace {
 
@@ -383,10 +384,11 @@ TEST_F(DlgMessageTest, BoxTooSmallForACharacterStillEnds) {
 }
 
 TEST_F(DlgMessageTest, ButtonFailuresAreReportedOncePerAct) {
+    const EmptyActPacks packs;
     InitDialogActs();
     Open("AB%Q", 10, 2);
     Frames(20);
-    // No act pack: the end and the next-page button each report once.
+    // No act in the pack: the end and the next-page button each report once.
     ASSERT_EQ(HeadlessMessageBoxes().size(), 2u);
     EXPECT_EQ(HeadlessMessageBoxes()[0].caption, "Act Err(DlgMessage:EndBtn)");
     EXPECT_EQ(HeadlessMessageBoxes()[1].caption, "Act Err(DlgMessage:NextPage)");

@@ -86,7 +86,7 @@ TEST_F(StoryMapTest, TheVillageIsDrawnFromTheStoryTilesAroundThePlayer) {
     const MapPoint* gate = FindNodeById(1);
     ASSERT_NE(gate, nullptr);
     EXPECT_EQ(gate->values[0], 140u);
-    EXPECT_STREQ(gate->name, "east gate");
+    EXPECT_STREQ(gate->name, "\xAA\x46\xAA\xF9");  // 東門, maps.txt
 }
 
 TEST_F(StoryMapTest, TheWoodsHaveRainTheirOwnMusicAndTheShrine) {

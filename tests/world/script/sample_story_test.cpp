@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -16,6 +17,7 @@
 
 #include "base/nick_names.h"
 #include "tests/support/talk_walk.h"
+#include "tools/asm_text.h"
 #include "tests/support/temp_folder.h"
 #include "tools/path_asm.h"
 #include "tools/talk_asm.h"
@@ -50,6 +52,75 @@ protected:
     Files talk_;
     std::vector<uint8_t> paths_;
 };
+
+// The English words of a text a player reads: runs of ASCII letters outside
+// the two-byte characters, the text codes (%N, %P, %B, %Cn, %T<id>.) and the
+// names of keys taken out.
+std::vector<std::string> EnglishWords(const std::string& text) {
+    static const std::set<std::string> kKeys = {"Enter", "Esc", "F8", "P"};
+    std::vector<std::string> words;
+    std::string word;
+    const auto endWord = [&] {
+        if (!word.empty() && !kKeys.count(word)) words.push_back(word);
+        word.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t c = uint8_t(text[i]);
+        if (c >= 0x81 && i + 1 < text.size()) {
+            endWord();
+            ++i;
+        } else if (c == '%' && i + 1 < text.size()) {
+            endWord();
+            const char code = text[++i];
+            if (code == 'C') ++i;
+            if (code == 'T')
+                while (i + 1 < text.size() && text[i] != '.') ++i;
+        } else if (std::isalnum(c)) {
+            word += char(c);
+        } else {
+            endWord();
+        }
+    }
+    endWord();
+    return words;
+}
+
+// Every text of the story a player reads is Chinese: the names (captions),
+// the maps', items', monsters', events' and records' names, the objects'
+// descriptions, the talks' and the fights' lines. An English word inside a
+// Chinese line ("這兩份Herb給你") or a caption "Elder" is refused.
+TEST_F(SampleStoryTest, EveryTextAPlayerReadsIsChinese) {
+    std::vector<std::pair<std::string, std::string>> texts;  // where, text
+    for (const auto& [n, t] : story_.names) texts.push_back({"name " + std::to_string(n), t});
+    for (const StoryMap& m : story_.maps) texts.push_back({"map " + std::to_string(m.number), m.name});
+    for (const StoryEvent& e : story_.events) texts.push_back({"event " + std::to_string(e.point), e.name});
+    for (const auto& t : story_.travel) texts.push_back({"travel", t.name});
+    for (const auto& [id, t] : story_.itemNames) texts.push_back({"item " + std::to_string(id), t});
+    for (const auto& [n, t] : story_.records) texts.push_back({"record " + std::to_string(n), t});
+    for (const auto& [id, bytes] : story_.objects) {
+        ObjRecord o{};
+        if (!ParseObjRecord(bytes.data(), bytes.size(), &o)) continue;
+        if (o.description) texts.push_back({"description " + std::to_string(id), o.description});
+        FreeRecordText(&o);
+    }
+    const auto spoken = [&](const std::string& source, const std::set<std::string>& heads, const char* file) {
+        std::vector<AsmStatement> statements;
+        std::string error;
+        ASSERT_TRUE(ParseAsmSource(source, &statements, &error)) << error;
+        for (const AsmStatement& st : statements)
+            if (heads.count(st.head))
+                for (const AsmToken& t : st.args)
+                    if (t.quoted) texts.push_back({std::string(file) + " line " + std::to_string(st.line), t.text});
+    };
+    spoken(story_.talkSource, {"dlgw", "dlg"}, "talk.txt");
+    spoken(story_.figSource, {"name", "say", "bubble", "note"}, "figtalk.txt");
+    ASSERT_GT(texts.size(), 100u);
+    for (const auto& [where, text] : texts) {
+        const std::vector<std::string> words = EnglishWords(text);
+        EXPECT_TRUE(words.empty()) << where << ": \"" << words.front() << "\" in " << EscapeAsmText(
+            reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    }
+}
 
 TEST_F(SampleStoryTest, TheSourcesHoldTwoMapsAndTheirPeople) {
     ASSERT_EQ(story_.maps.size(), 2u);
@@ -287,7 +358,10 @@ TEST(StoryTables, SourcesThatDoNotFitTogetherAreRefused) {
         {"woods.txt", "___2__", "______", "roles.txt/maps.txt: event 2 of map 2 has no cell"},
         {"woods.txt", "~~..F..", "~~..F?.", "woods.txt: line 26: unknown cell '?'"},
         {"maps.txt", "woods.txt", "forest.txt", "forest.txt: cannot be read"},
-        {"roles.txt", "figure 1", "figur 1", "roles.txt: line 23: unknown record \"figur\""},
+        {"roles.txt", "figure 1", "figur 1", "roles.txt: line 31: unknown record \"figur\""},
+        // A label wider than the figure would be cut ("HERMI").
+        {"roles.txt", "figure 7 \"SAGE\"", "figure 7 \"HERMIT\"",
+         "roles.txt: line 39: a figure's label fits five letters: \"HERMIT\""},
     };
     const std::string source = SampleSourceFolder() + "/";
     for (const auto& c : cases) {

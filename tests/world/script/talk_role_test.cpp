@@ -31,6 +31,7 @@
 #include "world/story_flags.h"
 #include "world/walk/key_state.h"
 #include "world/world_reset.h"
+#include "tests/support/empty_act_packs.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ TEST_F(TalkRoleTest, ActChangesOfARoleOffTheMapGoIntoItsDefinition) {
 
 TEST_F(TalkRoleTest, ARunOfActChangesForOneRoleStepsItsActOnceAfterTheLast) {
     // Act 77 has no stream: every step is reported, so the boxes count the steps.
+    const EmptyActPacks packs;
     gRole[1].act.act = 77;
     ASSERT_TRUE(LoadTalkCode("setqq 20 8\nsetdir 20 3\nsetqq 21 1\nsetact 20 77"));
     EXPECT_EQ(RunTalkInstrAt(0), TalkStep::kContinue);
