@@ -302,7 +302,7 @@ public:
         Choose(0, kCheckFightChoice);
         PlayFight(kReplayTrainingFight);
         // The dummy again, and the menu as soon as the map is back.
-        TalkTo(RoleNamed("Dummy"));
+        TalkTo(RoleNamed(kRoleDummy));
         Choose(0, kCheckFightChoice);
         PlayFight(kReplayTrainingFight);
         OpenPage(kPageItem);
