@@ -151,14 +151,29 @@ bool GrowBox(int top, int bottom, int divisor) {
 // lower box; true when the text may be drawn.
 bool Page(int left, int right, const char* title, int titleX, int titleY, int lowerTop, int lowerBottom,
           int divisor) {
-    if (title != nullptr) {
-        Window(left, titleY - 8, right, titleY + 24);
-        Text(titleX, titleY, kTextColour, title);
-    }
+    if (title != nullptr) Window(left, titleY - 8, right, titleY + 24);
     const bool open = GrowBox(lowerTop, lowerBottom, divisor);
     Window(left, lowerTop, right, lowerTop + gResultHeight);
+    // The title is drawn over both boxes: a lower box that starts close
+    // under it must not cover its glyphs.
+    if (title != nullptr) Text(titleX, titleY, kTextColour, title);
     if (open) gResults.ready = 1;
     return open;
+}
+
+// Pixels one line of the battle text font takes across: 9 a byte (a Big5
+// character is two bytes).
+int TextWidth(const char* text) { return 9 * int(std::strlen(text)); }
+
+// The page of a newly learned art or technique: the title at (260, 188) in a
+// box sized to it, the name in brackets centred below it at y 210.
+void LearnedPage(const char* title, const char* name) {
+    const int titleWidth = TextWidth(title);
+    const int left = 260 - 16, right = 260 + titleWidth + 16;
+    if (!Page(left, right, title, 260, 188, 206, 236, 3)) return;
+    char line[64];
+    std::snprintf(line, sizeof line, kBracketText, name);
+    Text(260 + (titleWidth - TextWidth(line)) / 2, 210, kNewColour, line);
 }
 
 // ---- Page steps ---------------------------------------------------------------
@@ -631,10 +646,7 @@ void ShowNewArts() {
     const ManRole& r = gManRoles[gResultPick];
     char title[96];
     std::snprintf(title, sizeof title, kNewArtTitle, r.name != nullptr ? r.name : "");
-    if (!Page(200, 440, title, 260, 188, 204, 232, 3)) return;
-    char line[64];
-    std::snprintf(line, sizeof line, kBracketText, gLearnedName);
-    Text(260, 210, kNewColour, line);
+    LearnedPage(title, gLearnedName);
 }
 
 // ---- New techniques -------------------------------------------------------------
@@ -694,10 +706,7 @@ void ShowNewSkills() {
     const ManRole& r = gManRoles[gResultPick];
     char title[96];
     std::snprintf(title, sizeof title, kNewSkillTitle, r.name != nullptr ? r.name : "");
-    if (!Page(200, 440, title, 260, 188, 204, 232, 3)) return;
-    char line[64];
-    std::snprintf(line, sizeof line, kBracketText, gResults.learnedName);
-    Text(260, 210, kNewColour, line);
+    LearnedPage(title, gResults.learnedName);
 }
 
 // ---- Treasure growth ------------------------------------------------------------
@@ -746,7 +755,7 @@ void ShowTreasureGrowth() {
         Text(x, 212, kTextColour, kTreasureWord);
         x += 36;
         Text(x, 212, kNewColour, gResults.learnedName);
-        x += 9 * int(std::strlen(gResults.learnedName));
+        x += TextWidth(gResults.learnedName);
         Text(x, 212, kTextColour, kTurnedIntoWord);
         x += 54;
         Text(x, 212, kNewColour, gResults.secondName);

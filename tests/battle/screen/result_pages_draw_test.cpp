@@ -2,11 +2,23 @@
 // puts them, and nothing is drawn outside them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "base/edition.h"
 #include "battle/battle_state.h"
+#include "battle/role/roles.h"
 #include "battle/results/battle_results.h"
 #include "tests/battle/screen/battle_screen_fixture.h"
+#include "world/org/obj_tables.h"
 
 namespace {
+
+// Every glyph of the stand-in face fills its whole cell, so a box drawn over
+// a text's lower rows shows as rows without the text's colour.
+bool SolidRasteriser(int, int, uint16_t, uint8_t* cell, int width, int height, int rowBytes) {
+    for (int y = 0; y < height; ++y) std::memset(cell + y * rowBytes, 0xFF, size_t((width + 7) / 8));
+    return true;
+}
 
 class ResultPagesDrawTest : public BattleScreenTest {};
 
@@ -41,6 +53,51 @@ TEST_F(ResultPagesDrawTest, TheVictoryBoxGrowsByHalvesToItsBottom) {
     EXPECT_EQ(heights.back(), 72);
     EXPECT_GT(Blue(At(300, 280)), 0);
     EXPECT_EQ(At(300, 300), 0);
+}
+
+// A newly learned art: the title at (260, 188) in a box sized to it, the
+// art's name in brackets centred below at y 210, and the box under the title
+// never covers the title's glyphs.
+TEST_F(ResultPagesDrawTest, TheNewArtPageShowsItsWholeTitleInABoxSizedToItAndTheNameCentredBelow) {
+    PlatFontSetRasteriser(SolidRasteriser);
+    gFontMedium.Init(nullptr);
+    gFontMedium.SetFont(gEdition.fontFace, 16);
+    gFontMedium.SetTarget(640, 480);
+    static char name[] = "AB";  // a two-byte member name
+    gManRoles[0].name = name;
+    std::strcpy(gLearnedName, "XY");
+    gResultPick = 0;
+    fMenu = 111;
+    for (int i = 0; i < 12; ++i) {
+        Fill(0);
+        BattleResults();
+    }
+    ASSERT_EQ(fMenu, 111);
+    // "AB" and the 10 bytes of the title's own words: 12 bytes, 108 pixels.
+    const int titleRight = 260 + 108;
+    auto rowHas = [](int y, int from, int to, uint16_t colour) {
+        for (int x = from; x < to; ++x)
+            if (At(x, y) == colour) return true;
+        return false;
+    };
+    // The title's glyphs reach their cell's last rows above the lower box.
+    for (int y = 190; y <= 203; ++y) EXPECT_TRUE(rowHas(y, 260, titleRight, 0xFFC0)) << "title row " << y;
+    // The boxes end 16 pixels either side of the title.
+    EXPECT_EQ(At(260 - 17, 200), 0);
+    EXPECT_EQ(At(titleRight + 17, 200), 0);
+    EXPECT_NE(At(260 - 15, 200), 0);
+    EXPECT_NE(At(titleRight + 15, 200), 0);
+    // "[XY]" (36 pixels) centred under the title: from 260 + (108 - 36) / 2.
+    int first = -1, last = -1;
+    for (int x = 200; x < 440; ++x)
+        if (At(x, 214) == 0xF000) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    EXPECT_GE(first, 296 - 2);
+    EXPECT_LE(first, 296 + 2);
+    EXPECT_LE(last, 296 + 36 + 4);  // the bold face reaches a little past its cell
+    gManRoles[0].name = nullptr;
 }
 
 }  // namespace
