@@ -43,12 +43,7 @@
 namespace {
 
 // A stored 555 colour as the screen shows it, for --near: "RRGGBB".
-std::string Hex(uint16_t c) {
-    char text[8];
-    auto channel = [c](int shift) { return ((c >> shift) & 31) * 255 / 31; };
-    std::snprintf(text, sizeof text, "%02X%02X%02X", channel(10), channel(5), channel(0));
-    return text;
-}
+std::string Hex(uint16_t c) { return ScreenColour(c); }
 
 // The display's 16-bit pixels come back a few steps off the art's colours.
 constexpr int kTolerance = 8;

@@ -13,6 +13,8 @@
 #pragma once
 #include "shell_fixture.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <sys/wait.h>
@@ -26,6 +28,15 @@ inline std::string MissingTools(std::initializer_list<const char*> tools) {
         if (std::system(probe.c_str()) != 0) missing += (missing.empty() ? "" : " ") + std::string(tool);
     }
     return missing;
+}
+
+// A stored 5-5-5 colour as the screen shows it, for the scripts' counts:
+// "RRGGBB".
+inline std::string ScreenColour(uint16_t c) {
+    char text[8];
+    auto channel = [c](int shift) { return ((c >> shift) & 31) * 255 / 31; };
+    std::snprintf(text, sizeof text, "%02X%02X%02X", channel(10), channel(5), channel(0));
+    return text;
 }
 
 struct XvfbResult {
@@ -152,7 +163,9 @@ constexpr char kXvfbSession[] =
     // display it names; clients look the cookie up by the display's number.
     "rm -f Xauthority; touch Xauthority; xauth -q -f Xauthority add :0 . \"$cookie\" || exit 9\n"
     "rm -f display.txt\n"
-    "Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -auth \"$dir/Xauthority\" 3>display.txt >xvfb.log 2>&1 &\n"
+    // No reset when the last client leaves: what a script set on the server
+    // (a key's mapping) stays for the program it starts next.
+    "Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset -auth \"$dir/Xauthority\" 3>display.txt >xvfb.log 2>&1 &\n"
     "xvfb=$!\n"
     "end=$((SECONDS + 120))\n"
     "until [ -s display.txt ]; do\n"
