@@ -126,6 +126,25 @@ size_t CountXwdNear(const XwdImage& image, int x, int y, int width, int height, 
     return count;
 }
 
+uint64_t HashXwdRect(const XwdImage& image, int x, int y, int width, int height) {
+    // FNV-1a over the clipped rectangle's size and pixels.
+    uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](uint32_t v) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash ^= (v >> shift) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(int64_t(x) + std::max(width, 0), image.width);
+    const int64_t bottom = std::min<int64_t>(int64_t(y) + std::max(height, 0), image.height);
+    add(uint32_t(std::max<int64_t>(right - left, 0)));
+    add(uint32_t(std::max<int64_t>(bottom - top, 0)));
+    for (int64_t row = top; row < bottom; ++row)
+        for (int64_t col = left; col < right; ++col) add(XwdRgb(image, uint32_t(col), uint32_t(row)));
+    return hash;
+}
+
 std::vector<uint8_t> BuildXwd(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels) {
     static const char kName[] = "root";
     const uint32_t headSize = kHeadBytes + sizeof kName;

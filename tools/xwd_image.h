@@ -42,6 +42,11 @@ size_t CountXwdNear(const XwdImage& image, int x, int y, int width, int height, 
 bool CentreOfXwdNear(const XwdImage& image, int x, int y, int width, int height, uint32_t rgb, int tolerance,
                      int* centreX, int* centreY);
 
+// A fingerprint of the rectangle's pixels (clipped to the image), as
+// 0xRRGGBB each: the same for the same pixels, and another as soon as one
+// differs (as far as a 64-bit hash tells).
+uint64_t HashXwdRect(const XwdImage& image, int x, int y, int width, int height);
+
 // A 32-bit little-endian true-colour dump of width x height pixels
 // (0x00RRGGBB, row after row) named "root".
 std::vector<uint8_t> BuildXwd(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels);

@@ -18,6 +18,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "tools/sample_art.h"
+
 namespace {
 
 // The leaks of a sanitizer report whose stacks pass through the program or
@@ -112,13 +114,15 @@ TEST(LauncherLeakReport, OnlyLeaksThroughTheProgramCount) {
     EXPECT_EQ(OurLeaks(linkedRuntime + symbolised, program, root).size(), 1u);
 }
 
+// The shell script fragment that finds a message box window ("KYV3" with no class).
+const char kFindBox[] = "xwininfo -root -tree | awk '/\"KYV3\": \\(\\)/{print $1}' | head -1";
+
 // Starts the program in the folder on a virtual display, clicks new game and
 // runs `tail` (script steps that see $game, the program's process), then
-// waits for the program's end. The launcher's pointer starts at the centre
-// of its picture (320, 240); eight moves of (-10, +17) bring it onto new
-// game (184..295, 360..399). The button is held long enough for a frame to
-// see it. A leak report ends the program with 66, any other sanitizer error
-// as usual. *report gets the program's standard error.
+// waits for the program's end. Eight moves of (-10, +17) from the centre of
+// the launcher's picture bring its pointer onto new game (184..295,
+// 360..399). A leak report ends the program with 66, any other sanitizer
+// error as usual. *report gets the program's standard error.
 // With jobControl the program runs as a job of its own, as from a terminal,
 // so that it does not start with Ctrl+C ignored (a background command of a
 // script does).
@@ -130,25 +134,29 @@ XvfbResult RunNewGameOnXvfb(InstallFolder& folder, const std::string& program, c
         "cd '" + dir + "' || fail 10 'enter the install folder'\n"
         "export XDG_RUNTIME_DIR='" + dir + "' SDL_AUDIODRIVER=dummy\n"
         "export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=66 UBSAN_OPTIONS=print_stacktrace=1\n"
+        // `gone SECONDS` waits until the program has ended.
+        "gone() { local end=$((SECONDS + $1)); while kill -0 $game 2>/dev/null; do\n"
+        "  [ $SECONDS -lt $end ] || return 1; sleep 0.1; done; }\n"
+        // `find_box SECONDS` waits for a message box (a window "KYV3" with no
+        // class) and puts it in $box.
+        "find_box() { local end=$((SECONDS + $1)); box=; while [ $SECONDS -lt $end ]; do\n"
+        "  box=$(" + std::string(kFindBox) + "); [ -n \"$box\" ] && return 0; sleep 0.1; done; return 1; }\n"
         "step 'start the program'\n"
         "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
         "step 'the launcher window appears'\n"
-        "wait_window 90 $game || fail 11 'the launcher window appears'\n"
-        "wait_picture 60 || fail 11 'the launcher shows its picture'\n"
-        "sleep 1; kill -0 $game || fail 12 'the launcher waits for the player'\n"
+        "wait_window 120 $game || fail 11 'the launcher window appears'\n"
+        "kill -0 $game || fail 12 'the launcher waits for the player'\n"
         "step 'click new game'\n"
-        "for i in 1 2 3 4 5 6 7 8; do xdotool mousemove_relative -- -10 17; sleep 0.05; done\n"
-        "sleep 0.5; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1\n" +
+        "click_launcher -10 17\n" +
         tail +
         "step 'the program ends'\n"
-        "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "kill -0 $game 2>/dev/null && { kill -KILL $game; fail 14 'the program ends'; }\n"
+        "gone 120 || { kill -KILL $game; fail 14 'the program ends'; }\n"
         "wait $game; rc=$?\n"
         "echo \"the program ended with $rc\"\n"
         "[ $rc = 66 ] && exit 66\n"
         "[ $rc = 0 ] || fail 15 'the program ends without an error'\n"
         "step 'done'\n";
-    XvfbResult r = RunOnVirtualDisplay(folder, script, 180);
+    XvfbResult r = RunOnVirtualDisplay(folder, script, 900);
     std::vector<uint8_t> bytes = folder.Read("stderr.txt");
     report->assign(bytes.begin(), bytes.end());
     return r;
@@ -166,22 +174,18 @@ void ExpectCleanEnd(const XvfbResult& r, const std::string& report, const std::s
     }
 }
 
-// The shell script fragment that finds a message box window ("KYV3" with no class).
-const char kFindBox[] = "xwininfo -root -tree | awk '/\"KYV3\": \\(\\)/{print $1}' | head -1";
-
 TEST(LauncherXvfb, NewGameOnAnEmptyFolderEndsAtTheDatabaseBoxAndExitsCleanly) {
-    std::string missing = MissingTools({"xvfb-run", "xdotool", "xwininfo", "flock"});
+    std::string missing = MissingTools({"Xvfb", "xauth", "mcookie", "xdotool", "xwininfo", "xwd"});
     if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
     std::string program = BuildTreeProgram("KYV102e_Simp");
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << "no program at " << program;
     InstallFolder folder;
     // The box is a window of its own (SDL draws it with the X core fonts): it
     // gets the focus and Return answers it.
-    std::string tail = std::string("step 'the database box appears'\nbox=\n") +
-                       "for i in $(seq 300); do box=$(" + kFindBox + "); [ -n \"$box\" ] && break; sleep 0.1; done\n"
-                       "[ -n \"$box\" ] || { kill -KILL $game; fail 13 'the database box appears after new game'; }\n"
+    std::string tail = "step 'the database box appears'\n"
+                       "find_box 120 || { kill -KILL $game; fail 13 'the database box appears after new game'; }\n"
                        "step 'answer the box'\n"
-                       "sleep 0.5; xdotool windowfocus --sync $box; xdotool key Return\n";
+                       "xdotool windowfocus --sync $box; xdotool key Return\n";
     std::string report;
     XvfbResult r = RunNewGameOnXvfb(folder, program, tail, &report);
     ExpectCleanEnd(r, report, program);
@@ -189,7 +193,7 @@ TEST(LauncherXvfb, NewGameOnAnEmptyFolderEndsAtTheDatabaseBoxAndExitsCleanly) {
 }
 
 TEST(LauncherXvfb, NewGameOnTheSampleInstallGetsPastTheDatabases) {
-    std::string missing = MissingTools({"xvfb-run", "xdotool", "xwininfo", "flock"});
+    std::string missing = MissingTools({"Xvfb", "xauth", "mcookie", "xdotool", "xwininfo", "xwd"});
     if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
     std::string program = BuildTreeProgram("KYV102e_Simp");
     std::string tool = BuildTreeProgram("make_sample");
@@ -197,9 +201,14 @@ TEST(LauncherXvfb, NewGameOnTheSampleInstallGetsPastTheDatabases) {
     ASSERT_EQ(access(tool.c_str(), X_OK), 0) << "no program at " << tool;
     InstallFolder folder;
     ASSERT_EQ(std::system(("'" + tool + "' '" + folder.Path() + "' >/dev/null").c_str()), 0);
-    // No box comes; the game runs on until it is asked to end (SIGTERM is
-    // the window system's quit).
-    std::string tail = std::string("step 'no box after new game'\nsleep 3; box=$(") + kFindBox + ")\n"
+    // No box comes: the title screen shows its page (the databases are read
+    // before it); the game runs on until it is asked to end (SIGTERM is the
+    // window system's quit).
+    std::string tail = "step 'the title screen after new game'\n"
+                       "title() { n=$(near 0 0 640 480 " + ScreenColour(kArtMenuPage) + " 8); [ $n -ge 250000 ]; }\n"
+                       "until_shown 120 title || { find_box 1; kill -KILL $game; "
+                       "fail 13 \"the title screen shows its page after new game (box: '$box')\"; }\n"
+                       "box=$(" + std::string(kFindBox) + ")\n"
                        "[ -n \"$box\" ] && { kill -KILL $game; fail 13 'no box is shown after new game'; }\n"
                        "kill -0 $game || fail 12 'the game runs after new game'\n"
                        "kill -TERM $game\n";
@@ -211,7 +220,7 @@ TEST(LauncherXvfb, NewGameOnTheSampleInstallGetsPastTheDatabases) {
 // SIGTERM (the desktop's quit) and Ctrl+C end the program while an error
 // box waits for an answer, instead of waiting behind the box.
 TEST(LauncherXvfb, TerminationSignalsEndTheProgramWhileABoxIsOpen) {
-    std::string missing = MissingTools({"xvfb-run", "xdotool", "xwininfo", "flock"});
+    std::string missing = MissingTools({"Xvfb", "xauth", "mcookie", "xdotool", "xwininfo", "xwd"});
     if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
     std::string program = BuildTreeProgram("KYV102e_Simp");
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << "no program at " << program;
@@ -219,14 +228,11 @@ TEST(LauncherXvfb, TerminationSignalsEndTheProgramWhileABoxIsOpen) {
         SCOPED_TRACE(signal);
         InstallFolder folder;
         // New game on an empty folder stops at the database box.
-        std::string tail = std::string("step 'the database box appears'\nbox=\n") +
-                           "for i in $(seq 300); do box=$(" + kFindBox + "); [ -n \"$box\" ] && break; sleep 0.1; done\n"
-                           "[ -n \"$box\" ] || { kill -KILL $game; fail 13 'the database box appears after new game'; }\n"
-                           "sleep 0.5\n"
-                           "step 'SIG" + signal + " while the box is open'\n"
+        std::string tail = "step 'the database box appears'\n"
+                           "find_box 120 || { kill -KILL $game; fail 13 'the database box appears after new game'; }\n"
+                           "step 'SIG" + std::string(signal) + " while the box is open'\n"
                            "kill -" + signal + " $game\n"
-                           "for i in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-                           "kill -0 $game 2>/dev/null && { kill -KILL $game; fail 16 'the signal ends the program'; }\n"
+                           "gone 120 || { kill -KILL $game; fail 16 'the signal ends the program'; }\n"
                            "wait $game; echo \"the program ended with $?\"\n"
                            "step 'done'\nexit 0\n";
         std::string report;

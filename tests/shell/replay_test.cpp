@@ -8,7 +8,6 @@
 // error box may show, and a second run must present the same frames.
 #include "shell_fixture.h"
 
-#include <chrono>
 #include <fstream>
 #include <map>
 #include <set>
@@ -375,10 +374,10 @@ TEST_F(ReplayTest, TheRecordingHoldsEveryCheckPointOnce) {
 
 TEST_F(ReplayTest, TheSampleStoryPlaysToASaveAndBackThroughContinue) {
     WriteInstall(install);
-    const auto start = std::chrono::steady_clock::now();
+    // The run ends where the recording ends: the program is closed at most
+    // kLateFrames after the last input (closedLate), whatever the machine's
+    // speed; how fast it plays is scripts/bench's to say.
     ASSERT_EQ(Play(install), 2);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 30.0);
     for (const auto& b : HeadlessMessageBoxes()) ADD_FAILURE() << "box: " << b.caption << " / " << b.text;
     EXPECT_FALSE(gPlayback.closedLate) << "the run did not end where the recording ends";
     const uint64_t hash = HeadlessRunHash();

@@ -22,7 +22,7 @@ int RunCheck(const std::string& prefix) {
 
 TEST(SdlBackEnd, DummyDriverKeepsTheWindowsRules) {
     if (access(CommandPath().c_str(), X_OK) != 0) GTEST_SKIP() << "no command at " << CommandPath();
-    int rc = RunCheck("SDL_VIDEODRIVER=dummy timeout 30");
+    int rc = RunCheck("SDL_VIDEODRIVER=dummy timeout 300");
     if (rc == 2) GTEST_SKIP() << "SDL has no dummy video driver here";
     EXPECT_EQ(rc, 0);
 }
@@ -35,7 +35,7 @@ TEST(SdlBackEnd, NoSoundDeviceIsOneQuietLine) {
     InstallFolder folder;
     // A sound card that does not exist stands for a machine without one.
     const std::string command = "SDL_AUDIODRIVER=alsa ALSA_CARD=kyv_no_such_card ASAN_OPTIONS=detect_leaks=0 "
-                                "timeout 30 '" + CommandPath() + "' sound >'" + folder.Path() + "out.txt' 2>'" +
+                                "timeout 300 '" + CommandPath() + "' sound >'" + folder.Path() + "out.txt' 2>'" +
                                 folder.Path() + "err.txt'";
     const int rc = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << rc;
@@ -47,11 +47,11 @@ TEST(SdlBackEnd, NoSoundDeviceIsOneQuietLine) {
     EXPECT_EQ(complained.find("ALSA lib"), std::string::npos) << complained;
 }
 
-// On the virtual display through the one fixture that takes the display
-// lock, so it never races another test for a display number.
+// On a virtual display of its own, through the one fixture that starts
+// them.
 TEST(SdlBackEnd, VirtualDisplayKeepsTheWindowsRules) {
     if (access(CommandPath().c_str(), X_OK) != 0) GTEST_SKIP() << "no command at " << CommandPath();
-    const std::string missing = MissingTools({"xvfb-run", "flock"});
+    const std::string missing = MissingTools({"Xvfb", "xauth", "mcookie"});
     if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
     InstallFolder folder;
     const XvfbResult r = RunOnVirtualDisplay(folder,
@@ -60,7 +60,7 @@ TEST(SdlBackEnd, VirtualDisplayKeepsTheWindowsRules) {
                                                  "step 'the display check'\n"
                                                  "'" + CommandPath() + "' || fail $? 'the display check'\n"
                                                  "step 'done'\n",
-                                             60);
+                                             900);
     EXPECT_EQ(r.code, 0) << Explain(r);
 }
 

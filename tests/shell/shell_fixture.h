@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <climits>
+#include <csignal>
+#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -34,6 +37,48 @@ inline std::string BuildTreeProgram(const std::string& name) {
 // The source tree's root, ending in '/' (given by the build: __FILE__ may be
 // a relative path when a compiler cache rewrites it).
 inline std::string SourceRoot() { return std::string(KYV_SOURCE_DIR) + "/"; }
+
+// The tests' slow mode (KYV_SLOW, docs/slow-mode.md): while one lives, the
+// build tree's slow_motion stops this process, where the headless game of a
+// replay runs, for most of every short period, as a machine many times
+// slower would run it. Nothing happens when KYV_SLOW is not set.
+class SlowMotion {
+public:
+    SlowMotion() {
+        const char* setting = std::getenv("KYV_SLOW");
+        if (setting == nullptr || *setting == 0) return;
+        const std::string tool = BuildTreeProgram("slow_motion"), self = std::to_string(getpid());
+        if (Run({tool, setting}, false) != 0) {
+            ADD_FAILURE() << "KYV_SLOW=" << setting << " does not read (" << tool << ")";
+            return;
+        }
+        pid_ = Run({tool, setting, "--pid", self}, true);
+    }
+    ~SlowMotion() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    SlowMotion(const SlowMotion&) = delete;
+    SlowMotion& operator=(const SlowMotion&) = delete;
+
+private:
+    // Starts the command; returns its process when `background`, else its
+    // exit code (-1 when it could not run).
+    static int Run(const std::vector<std::string>& args, bool background) {
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+        if (background) return pid;
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+    pid_t pid_ = -1;
+};
 
 class InstallFolder : public TempFolder {
 public:
@@ -88,4 +133,5 @@ protected:
     void UseInstallFolder() { CopyFolderText(gInstallPath, install.Path().c_str()); }
 
     InstallFolder install;
+    SlowMotion slowMotion;  // the slow mode, for the test's whole life
 };

@@ -1,18 +1,30 @@
-// The first minute of the sample story in the real program on a virtual X
-// display, played with xdotool as a player would: the launcher's new game,
-// the title's new game, a name typed in, the opening talk confirmed to its
-// end, then the menu key, every page of the menu from the icon bar and the
-// save screen scrolled down its slots, with no error box (a window of its
-// own) at any step. Screenshots of the game's window (xwd) are looked
-// at with `xwd_colours --near`: how many pixels of a region are near a
-// colour of the sample art. Every wait polls the screen until what must be
-// there is there, or gives up after its time with the step in the log.
+// The sample story in the real program on a virtual X display, played with
+// xdotool as a player would: the first minute (the launcher's new game, the
+// title, a name typed in, the opening talk confirmed to its end, the menu
+// key, every page of the menu from the icon bar and the save screen
+// scrolled down its slots), the woods and the shrine from a saved game, and
+// the training fight from a game saved beside the dummy; no error box (a
+// window of its own) at any step. Screenshots of the game's window (xwd)
+// are looked at with `xwd_colours`: how many pixels of a region are near a
+// colour of the sample art, or whether a region changed.
 //
-// The game reads the keyboard's state once a frame (35 ms), so a key is
-// held for a few frames. Without a window manager the window that has the
-// keyboard is set with `xdotool windowfocus`; the game's display opens its
-// own window after the launcher's, which is found and given the keyboard
-// again. A missing tool skips the test, and scripts/test then fails the run.
+// The scripts hold on a busy or slow machine by construction (and are
+// checked so in the slow mode, docs/slow-mode.md): every step waits for
+// what the screen shows, polling it with a deadline that holds on a machine
+// ten times slower, and a key is pressed only once the screen shows what
+// the key is for; after a press the script waits for its effect before the
+// next one, since two presses the game reads in one frame count once. A
+// talk's page is confirmed once its next-page or end button shows, and
+// counts as turned once the button is gone or the text beside it changed.
+// A short effect (the spell's picture, a damage number, the video) is
+// watched for in the background from the press that starts it (watch_x11).
+//
+// The game reads the keyboard's state once a frame (35 ms) and keeps a
+// press it has not read yet. Without a window manager the window that has
+// the keyboard is set with `xdotool windowfocus`; the game's display opens
+// its own window after the launcher's, which is found and given the
+// keyboard again. A missing tool skips the test, and scripts/test then
+// fails the run.
 #include "xvfb_fixture.h"
 
 #include <cstdio>
@@ -32,49 +44,51 @@
 namespace {
 
 // A stored 555 colour as the screen shows it, for --near: "RRGGBB".
-std::string Hex(uint16_t c) {
-    char text[8];
-    auto channel = [c](int shift) { return ((c >> shift) & 31) * 255 / 31; };
-    std::snprintf(text, sizeof text, "%02X%02X%02X", channel(10), channel(5), channel(0));
-    return text;
-}
+std::string Hex(uint16_t c) { return ScreenColour(c); }
 
 // The display's 16-bit pixels come back a few steps off the art's colours.
 constexpr int kTolerance = 8;
 
+// How long a step may wait for the screen it needs, and how long a loop of
+// steps (a talk, a fight) may go without progress: far more than any step
+// takes on a quiet machine, so a machine ten times slower still passes, and
+// a program that hangs still fails with the step in the log.
+constexpr int kStepSeconds = 120;
+
 // The shell functions every story script starts with, in the install
 // folder `dir`, with `colours` the xwd_colours program.
+//
+// `page` holds when a talk's page is typed out and waits for the confirm
+// key: its next-page button (two frames) or end button shows; bx, by is the
+// button's centre. `turn KEY` confirms that page and waits until it has
+// turned: the button gone or the text beside it changed. `talk_until
+// SECONDS TEST...` confirms pages until the test holds on five grabs
+// running with no page, each turn giving it SECONDS more.
 std::string StoryHelpers(const std::string& dir, const std::string& colours) {
+    const std::string tol = " " + std::to_string(kTolerance);
+    const std::string end = Hex(ArtRgb(20, 8, 8)), next = Hex(ArtRgb(8, 20, 8)), nextB = Hex(ArtRgb(4, 12, 4));
+    const std::string step = std::to_string(kStepSeconds);
     return
         "cd '" + dir + "' || fail 10 'enter the install folder'\n"
-        "export XDG_RUNTIME_DIR='" + dir + "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0\n"
-        // The window's picture in shot.xwd; near X Y W H COLOUR TOLERANCE counts in it.
-        "window() { xdotool search --name '^KYV3$' 2>/dev/null | tail -1; }\n"
-        // The window found last is grabbed again until a grab fails (a
-        // search is slow on a busy machine).
-        "shot() { [ -n \"$W\" ] && xwd -id \"$W\" -silent >shot.xwd 2>/dev/null && return 0\n"
-        "  W=$(window); [ -n \"$W\" ] && xwd -id \"$W\" -silent >shot.xwd 2>/dev/null; }\n"
-        "near() { '" + colours + "' --near \"$@\" <shot.xwd || echo 0; }\n"
-        // An error box is a window of its own, named by its caption.
-        "boxes() { for w in $(xdotool search --name . 2>/dev/null); do n=$(xdotool getwindowname $w 2>/dev/null);\n"
-        "  [ -n \"$n\" ] && [ \"$n\" != KYV3 ] && echo \"$n\"; done; }\n"
-        "nobox() { b=$(boxes); [ -z \"$b\" ] || fail 30 \"an error box during '$1': $b\"; }\n"
-        "snap() { cp shot.xwd \"$1.xwd\"; }\n"
-        // until SECONDS TEST: grabs the window until the test holds on a grab.
-        "until_shown() { end=$((SECONDS + $1)); shift\n"
-        "  while [ $SECONDS -lt $end ]; do shot && \"$@\" && return 0; sleep 0.1; done; return 1; }\n"
-        "press() { xdotool keydown $1; sleep 0.15; xdotool keyup $1; sleep 0.1; }\n"
-        // click_launcher DX DY: once the launcher shows its picture, eight
-        // moves of (DX, DY) from the picture's centre (320, 240), where its
-        // pointer starts, and a click held long enough for a frame to see it.
-        // A slow start (the sanitizer build on a busy machine) shows the
-        // window well before the launcher reads the pointer.
-        "click_launcher() { wait_picture 60 || fail 11 'the launcher shows its picture'; shot\n"
-        "  xdotool windowfocus --sync \"$W\"; sleep 1\n"
-        "  for i in 1 2 3 4 5 6 7 8; do xdotool mousemove_relative -- $1 $2; sleep 0.05; done\n"
-        "  sleep 0.5; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; }\n"
-
-        "alive() { kill -0 $game 2>/dev/null || fail 19 \"the program ended during: $1\"; }\n";
+        "export XDG_RUNTIME_DIR='" + dir + "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 KYV_XWD_COLOURS='" +
+        colours + "'\n"
+        "alive() { kill -0 $game 2>/dev/null || fail 19 \"the program ended during: $1\"; }\n"
+        "page() { local c=" + end + " n; n=$(near 0 0 640 480 " + end + tol + ")\n"
+        "  [ $n -ge 60 ] || { c=" + next + "; n=$(near 0 0 640 480 " + next + tol + "); }\n"
+        "  [ $n -ge 60 ] || { c=" + nextB + "; n=$(near 0 0 640 480 " + nextB + tol + "); }\n"
+        "  [ $n -ge 60 ] || return 1\n"
+        "  local at; at=$(\"$KYV_XWD_COLOURS\" --find 0 0 640 480 $c" + tol + " <\"$SHOT\") || return 1\n"
+        "  bx=${at% *}; by=${at#* }; }\n"
+        "turn() { local x=$bx y=$by h end=$((SECONDS + " + step + "))\n"
+        "  h=$(fingerprint $((bx - 150)) $((by - 50)) 140 45); tap $1\n"
+        "  while [ $SECONDS -lt $end ]; do shot || { sleep 0.1; continue; }\n"
+        "    page || return 0; [ \"$(fingerprint $((x - 150)) $((y - 50)) 140 45)\" != \"$h\" ] && return 0; sleep 0.1; done\n"
+        "  echo \"the page at ($x, $y) did not turn\"; return 1; }\n"
+        "talk_until() { local s=$1 quiet=0 end; shift; end=$((SECONDS + s))\n"
+        "  while [ $quiet -lt 5 ] && [ $SECONDS -lt $end ]; do shot || { sleep 0.1; continue; }\n"
+        "    if page; then quiet=0; turn space || return 1; end=$((SECONDS + s)); continue; fi\n"
+        "    if \"$@\"; then quiet=$((quiet + 1)); else quiet=0; fi; sleep 0.1; done\n"
+        "  [ $quiet -ge 5 ]; }\n";
 }
 
 // The game and the colour counter from the build tree, and a sample install
@@ -83,12 +97,20 @@ std::string StoryHelpers(const std::string& dir, const std::string& colours) {
 class StoryXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string missing = MissingTools({"xvfb-run", "xdotool", "xwd", "flock"});
+        const std::string missing = MissingTools({"Xvfb", "xauth", "mcookie", "xdotool", "xwd"});
         if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
         const std::string tool = BuildTreeProgram("make_sample");
-        for (const std::string& p : {program, tool, colours})
+        for (const std::string& p : {program, tool, colours, BuildTreeProgram("watch_x11")})
             ASSERT_EQ(access(p.c_str(), X_OK), 0) << "no program at " << p;
         ASSERT_EQ(std::system(("'" + tool + "' '" + folder.Path() + "' >/dev/null").c_str()), 0);
+    }
+    // Runs the script on the virtual display; the test fails with the log
+    // and the program's standard error unless it ends with 0. The limit is
+    // a net for a script that hangs: each of its steps has its own deadline.
+    void Play(const std::string& script) {
+        XvfbResult r = RunOnVirtualDisplay(folder, script, 1500);
+        std::vector<uint8_t> err = folder.Read("stderr.txt");
+        EXPECT_EQ(r.code, 0) << Explain(r) << "the program's standard error:\n" << std::string(err.begin(), err.end());
     }
     const std::string program = BuildTreeProgram("KYV102e_Simp");
     const std::string colours = BuildTreeProgram("xwd_colours");
@@ -98,7 +120,7 @@ protected:
 TEST_F(StoryXvfb, FirstMinuteShowsTheDialogTheMapAndTheMenu) {
     const std::string& dir = folder.Path();
 
-    const std::string tol = " " + std::to_string(kTolerance);
+    const std::string tol = " " + std::to_string(kTolerance), step = std::to_string(kStepSeconds);
     const std::string page = Hex(kArtMenuPage) + tol, token = Hex(kArtHeroColour) + tol;
     const std::string edge = Hex(kArtWindowEdge) + tol, fill = Hex(kArtWindowFill) + tol;
     const std::string grass = Hex(StoryTileColour(kTileGrass)) + tol, path = Hex(StoryTileColour(kTilePath)) + tol;
@@ -111,77 +133,86 @@ TEST_F(StoryXvfb, FirstMinuteShowsTheDialogTheMapAndTheMenu) {
         // The opening's box grows from the hero's start, above and left of it.
         "dialog() { e=$(near 64 16 256 160 " + edge + "); f=$(near 64 16 256 160 " + fill + ");\n"
         "  [ $e -ge 500 ] && [ $f -ge 4000 ]; }\n"
-        "anybox() { b=$(near 0 0 640 480 " + edge + "); [ $b -ge 100 ]; }\n"
         "map() { g=$(near 0 0 640 480 " + grass + "); p=$(near 0 0 640 480 " + path + ");\n"
         "  v=$(near 0 0 640 480 " + wall + "); k=$(near 0 0 640 480 000000 0); b=$(near 0 0 640 480 " + edge + ");\n"
         "  [ $g -ge 150000 ] && [ $p -ge 8000 ] && [ $v -ge 8000 ] && [ $k -le 3072 ] && [ $b -lt 50 ]; }\n"
         "menu() { m=$(near 320 120 320 360 " + page + "); [ $m -ge 103680 ]; }\n"
+        // A page of the menu on its ground beside the status panel.
+        "ground() { l=$(near 0 80 180 400 " + panel + "); r=$(near 200 60 440 420 " + page + ");\n"
+        "  [ $r -ge 20000 ] && [ $l -ge 15000 ]; }\n"
+        // No page open: the money box shows at the bottom right (a page
+        // covers it; the refining page's picture may stay behind the icon
+        // bar); the icon bar's lit icon, its centre in lx.
+        "bare() { a=$(near 560 440 80 40 3150A4 12); [ $a -ge 150 ]; }\n"
+        "opened() { ! bare && ground; }\n"
+        "lit() { lx=$(\"$KYV_XWD_COLOURS\" --find 90 0 550 40 " + Hex(ArtRgb(8, 16, 22)) + tol + " <\"$SHOT\") && lx=${lx% *}; }\n"
+        "moved() { lit && [ \"$lx\" != \"$from\" ]; }\n"
+        // The save screen: its slots' own ground left of them, no panel.
+        // Left of the selected slot's frame (its pieces from x 14).
+        "saves() { c=$(near 0 0 14 480 " + page + "); l=$(near 0 80 180 400 " + panel + "); [ $c -ge 6030 ] && [ $l -lt 1000 ]; }\n"
+        "slots() { fingerprint 16 0 624 440; }\n"
+        "scrolled() { [ \"$(slots)\" != \"$at\" ]; }\n"
+        "panel() { l=$(near 0 80 180 400 " + panel + "); [ $l -ge 15000 ]; }\n"
 
         "step 'start the program'\n"
         "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
         "step 'the launcher window appears'\n"
-        "wait_window 90 $game || fail 11 'the launcher window appears'\n"
+        "wait_window " + step + " $game || fail 11 'the launcher window appears'\n"
         // Eight moves of (-10, +17) from the centre bring the pointer onto
         // new game.
         "step 'click new game'\n"
         "click_launcher -10 17\n"
         "step 'the title screen shows its page'\n"
-        "until_shown 30 title || { alive title; fail 12 \"the title screen shows its page (page colour $n)\"; }\n"
+        "until_shown " + step + " title || { alive title; fail 12 \"the title screen shows its page (page colour $n)\"; }\n"
         "xdotool windowfocus --sync \"$(window)\"\n"
         "step 'new game on the title opens the name entry'\n"
-        "sleep 0.3; press space\n"
-        "until_shown 15 naming || { alive 'name entry'; fail 13 \"the name entry shows the typist ($n)\"; }\n"
+        "tap_until " + step + " space naming || { alive 'name entry'; fail 13 \"the name entry shows the typist ($n)\"; }\n"
+        // The field takes the typed characters and the confirm key from the
+        // window's messages, in the order they come.
         "step 'type a name and confirm it'\n"
-        "sleep 0.5; xdotool type --delay 100 Lan; sleep 0.3; press Return\n"
+        "xdotool type --delay 100 Lan; tap Return\n"
         "step 'the opening talk shows its dialog box'\n"
-        "until_shown 40 dialog || { alive 'opening'; fail 14 \"the dialog box of the opening talk (edge $e, fill $f)\"; }\n"
-        "echo \"dialog box: edge $e, fill $f\"; cp shot.xwd dialog.xwd\n"
-        // Confirm while a box shows; the talk has ended when the map shows
-        // with no box on five grabs running.
+        "until_shown " + step + " dialog || { alive 'opening'; fail 14 \"the dialog box of the opening talk (edge $e, fill $f)\"; }\n"
+        "echo \"dialog box: edge $e, fill $f\"; snap dialog\n"
         "step 'confirm the talk until the map shows'\n"
-        "quiet=0; end=$((SECONDS + 40))\n"
-        "while [ $quiet -lt 5 ] && [ $SECONDS -lt $end ]; do\n"
-        "  shot || { sleep 0.1; continue; }\n"
-        "  if anybox; then quiet=0; press space; sleep 0.2; continue; fi\n"
-        "  if map; then quiet=$((quiet + 1)); else quiet=0; fi\n"
-        "  sleep 0.2\n"
-        "done\n"
-        "[ $quiet -ge 5 ] || { alive 'the talk'; map; "
+        "talk_until " + step + " map || { alive 'the talk'; map; "
         "fail 15 \"the map's tiles fill the screen after the talk (grass $g, path $p, wall $v, black $k, box $b)\"; }\n"
-        "echo \"map: grass $g, path $p, wall $v, black $k\"; cp shot.xwd map.xwd\n"
+        "echo \"map: grass $g, path $p, wall $v, black $k\"; snap map\n"
         // A tap far shorter than a frame: the key still reads as down once.
         "step 'a tap of the menu key opens the menu'\n"
-        "xdotool key --delay 0 Return\n"
-        "until_shown 15 menu || { alive menu; fail 16 \"the menu's page fills the right of the screen ($m)\"; }\n"
-        "echo \"menu: page $m\"; cp shot.xwd menu.xwd\n"
-        "press Escape; sleep 0.8; nobox 'the first menu'\n"
+        "tap Return\n"
+        "until_shown " + step + " menu || { alive menu; fail 16 \"the menu's page fills the right of the screen ($m)\"; }\n"
+        "echo \"menu: page $m\"; snap menu\n"
+        "step 'the back key closes the menu'\n"
+        "tap_until " + step + " Escape map || fail 17 'the map after the first menu'\n"
+        "nobox 'the first menu'\n"
         // Every page of the menu: entered from the icon bar, looked at, left.
         "step 'every page of the menu'\n"
-        "xdotool key --delay 0 Return; until_shown 15 menu || fail 24 'the menu opens again'\n"
+        "tap Return; until_shown " + step + " menu || fail 24 'the menu opens again'\n"
         "for i in 0 1 2 3 4 5; do\n"
-        "  press Return; sleep 1.5; shot; snap page$i; nobox \"page $i\"\n"
-        "  l=$(near 0 80 180 400 " + panel + "); r=$(near 200 60 440 420 " + page + ")\n"
-        "  echo \"page $i: panel $l, page $r\"\n"
-        "  [ $r -ge 20000 ] || fail 25 \"page $i shows its ground ($r)\"\n"
-        // Before the elder's talisman the refining page keeps the panel too.
-        "  [ $l -ge 15000 ] || fail 25 \"page $i shows the status panel ($l)\"\n"
-        "  [ $i = 5 ] && break; press Escape; sleep 0.6; press Right; sleep 0.4\n"
+        "  tap_until " + step + " Return opened || fail 25 \"page $i opens on its ground beside the status panel (panel $l, page $r)\"\n"
+        "  snap page$i; nobox \"page $i\"; echo \"page $i: panel $l, page $r\"\n"
+        "  [ $i = 5 ] && break\n"
+        "  tap_until " + step + " Escape bare || fail 25 \"page $i closes ($a)\"\n"
+        "  until_shown " + step + " lit || fail 25 \"the icon bar lights an icon after page $i\"; from=$lx\n"
+        "  tap_until " + step + " Right moved || fail 25 \"the icon bar moves on from page $i\"\n"
         "done\n"
         "step 'the save screen, scrolled'\n"
-        "press Return; sleep 1.2; shot; snap save; nobox 'the save screen'\n"
-        "for i in $(seq 1 12); do press Down; done; sleep 0.6; shot; snap scrolled; nobox 'scrolling'\n"
-        // Left of the selected slot's frame (its pieces from x 14).
-        "c=$(near 0 0 14 480 " + page + "); echo \"save screen after scrolling: left ground $c\"\n"
+        "tap_until " + step + " Return saves || fail 26 \"the save screen opens ($c, panel $l)\"\n"
+        "snap save; nobox 'the save screen'\n"
+        "for i in $(seq 1 12); do at=$(slots); tap_until " + step + " Down scrolled || fail 26 \"down $i moves the slots\"; done\n"
+        "snap scrolled; nobox 'scrolling'\n"
+        "saves; echo \"save screen after scrolling: left ground $c\"\n"
         "[ $c -ge 6030 ] || fail 26 \"the scrolled slots stand on a clean ground ($c)\"\n"
-        "press Escape; sleep 1; press Escape; sleep 0.6; press Escape; sleep 1\n"
-        "until_shown 10 map || fail 27 'the map after the menu'\n"
+        "step 'back to the map'\n"
+        "tap_until " + step + " Escape panel || fail 27 'the save screen closes onto the system page'\n"
+        "tap_until " + step + " Escape bare || fail 27 \"the system page closes ($a)\"\n"
+        "tap_until " + step + " Escape map || fail 27 'the map after the menu'\n"
         "nobox 'the map'\n"
         "step 'the program ends'\n"
         "kill -TERM $game; wait $game || fail 17 'the program ends cleanly'\n"
         "step 'done'\n";
-    XvfbResult r = RunOnVirtualDisplay(folder, script, 300);
-    std::vector<uint8_t> err = folder.Read("stderr.txt");
-    EXPECT_EQ(r.code, 0) << Explain(r) << "the program's standard error:\n" << std::string(err.begin(), err.end());
+    Play(script);
 }
 
 // From a saved game in the woods: continue on the launcher, the rain over
@@ -194,18 +225,14 @@ TEST_F(StoryXvfb, TheWoodsInTheRainAndTheShrineFromASavedGame) {
     folder.MakeFolder("save");
     folder.Write("save/0.sav", SampleReadySlot({2, "Woods", 30, 10, 1, {8}}));
 
-    const std::string tol = " " + std::to_string(kTolerance);
+    const std::string tol = " " + std::to_string(kTolerance), step = std::to_string(kStepSeconds);
     const std::string edge = Hex(kArtWindowEdge) + tol;
     const std::string grass = Hex(StoryTileColour(kTileGrass)) + tol, floor = Hex(StoryTileColour(kTileFloor)) + tol;
     // The water moves between its two tiles.
     const std::string water = Hex(StoryTileColour(kTileWater)) + tol, waterB = Hex(StoryTileColour(kTileWaterB)) + tol;
     // The mini-game's drifting ground and the climber.
     const std::string ground = Hex(ArtRgb(6, 10, 22)) + tol, climber = Hex(ArtRgb(6, 14, 28)) + tol;
-    // A frame of the video is one colour over the whole screen (the sample's
-    // clip), where the map, the talk and the mini-game show dozens.
-    const std::string video = "video() { c=$('" + colours + "' <shot.xwd); [ \"$c\" -le 4 ] && "
-                              "[ $(near 0 0 640 480 000000 8) -lt 100000 ]; }\n";
-    std::string script = StoryHelpers(dir, colours) + video +
+    std::string script = StoryHelpers(dir, colours) +
         "anybox() { b=$(near 0 0 640 480 " + edge + "); [ $b -ge 100 ]; }\n"
         "loadscreen() { l=$(near 0 0 640 480 " + Hex(kArtMenuPage) + tol + "); [ $l -ge 100000 ]; }\n"
         "woods() { g=$(near 0 0 640 480 " + grass + "); w=$(( $(near 0 0 640 480 " + water + ") + $(near 0 0 640 480 " + waterB + ") ));\n"
@@ -213,112 +240,105 @@ TEST_F(StoryXvfb, TheWoodsInTheRainAndTheShrineFromASavedGame) {
         "  [ $g -ge 150000 ] && [ $w -ge 8000 ] && [ $f -ge 4000 ] && [ $k -le 3072 ]; }\n"
         // The woods show about two dozen colours; a streak brightens the
         // ground it crosses step by step, each step a colour of its own.
-        "rain() { r=$('" + colours + "' <shot.xwd); [ \"$r\" -ge 50 ]; }\n"
+        "rain() { r=$(colours); [ \"$r\" -ge 50 ]; }\n"
         "minigame() { d=$(near 0 0 640 480 " + ground + "); o=$(near 0 0 640 480 " + climber + ");\n"
         "  [ $d -ge 40000 ] && [ $o -ge 400 ]; }\n"
+        // A frame of the video is one colour over the whole screen (the
+        // sample's clip), where the map, the talk and the mini-game show
+        // dozens.
+        "video() { c=$(colours); k=$(near 0 0 640 480 000000 8); [ \"$c\" -le 4 ] && [ $k -lt 100000 ]; }\n"
 
         "step 'start the program'\n"
         "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
         "step 'the launcher window appears'\n"
-        "wait_window 90 $game || fail 11 'the launcher window appears'\n"
+        "wait_window " + step + " $game || fail 11 'the launcher window appears'\n"
         // From the centre of the picture (320, 240) onto continue.
         "step 'click continue'\n"
         "click_launcher -10 12\n"
-        "step 'the load screen loads the saved game in the woods'\n"
-        "sleep 2; xdotool windowfocus --sync \"$(window)\"\n"
         // The load screen opens on the newest slot: one confirm loads it.
-        "until_shown 20 loadscreen || fail 21 \"the load screen shows the saved slot ($l)\"\n"
-        "press Return\n"
-        "until_shown 30 woods\n"
-        "woods || fail 12 \"the woods fill the screen (grass $g, water $w, floor $f, black $k)\"\n"
+        "step 'the load screen loads the saved game in the woods'\n"
+        "until_shown " + step + " loadscreen || { alive 'the load screen'; fail 21 \"the load screen shows the saved slot ($l)\"; }\n"
+        "xdotool windowfocus --sync \"$(window)\"\n"
+        "tap_until " + step + " Return woods || { alive 'the load'; woods; "
+        "fail 12 \"the woods fill the screen (grass $g, water $w, floor $f, black $k)\"; }\n"
         "snap woods; nobox 'the woods'\n"
         "step 'the rain over the woods'\n"
-        "until_shown 20 rain || fail 13 \"rain streaks over the woods ($r colours)\"\n"
+        "until_shown " + step + " rain || fail 13 \"rain streaks over the woods ($r colours)\"\n"
         "echo \"rain: $r colours\"; snap rain\n"
+        // Held until the shrine's talk opens its box: the talk holds the
+        // player, so the key held a little longer walks no further.
         "step 'north onto the shrine'\n"
         "xdotool keydown Up\n"
-        "until_shown 15 anybox; shown=$?; xdotool keyup Up\n"
+        "until_shown " + step + " anybox; shown=$?; xdotool keyup Up\n"
         "[ $shown = 0 ] || fail 14 \"the shrine's talk opens its box ($b)\"\n"
         "snap shrine; nobox 'the shrine'\n"
-        // Confirm through the talk; the video shows on the way, then the
-        // mini-game.
+        // The video comes between two pages of the talk and lasts two
+        // seconds: it is watched for from now on, while the pages are
+        // confirmed up to the mini-game.
         "step 'the shrine video, then the mini-game'\n"
-        "seen=0; end=$((SECONDS + 40)); while [ $SECONDS -lt $end ]; do\n"
-        "  shot || { sleep 0.05; continue; }\n"
-        "  if video; then seen=$((seen + 1)); snap video; continue; fi\n"
-        "  minigame && break\n"
-        "  anybox && press space\n"
-        "  alive 'the shrine'; nobox 'the shrine talk'\n"
-        "done\n"
-        "[ $seen -ge 1 ] || fail 15 'the shrine video fills the screen'\n"
-        "echo \"video: $seen grabs\"\n"
-        "minigame || fail 16 \"the mini-game shows its ground and climber (ground $d, climber $o)\"\n"
-        "snap minigame\n"
+        "watch 600 video:plain:16,90\n"
+        "talk_until " + step + " minigame || { alive 'the shrine'; minigame; "
+        "fail 16 \"the mini-game shows its ground and climber (ground $d, climber $o)\"; }\n"
+        "snap minigame; nobox 'the shrine talk'\n"
+        "seen video video || fail 15 'the shrine video fills the screen'\n"
+        "unwatch; echo \"video: $c colours\"\n"
         "step 'climb, then give up'\n"
-        "for i in 1 2 3 4 5 6; do press Up; done; shot; nobox 'the climb'\n"
-        "minigame || fail 17 \"the mini-game goes on while climbing (ground $d, climber $o)\"\n"
-        "press Escape\n"
+        "for i in 1 2 3 4 5 6; do tap Up; until_shown " + step + " minigame || "
+        "fail 17 \"the mini-game goes on while climbing (ground $d, climber $o)\"; done\n"
+        "nobox 'the climb'\n"
+        "tap_until " + step + " Escape eval '! minigame' || fail 17 'the back key gives the mini-game up'\n"
         "step 'the talk ends on the woods'\n"
-        "quiet=0; end=$((SECONDS + 40))\n"
-        "while [ $quiet -lt 5 ] && [ $SECONDS -lt $end ]; do\n"
-        "  shot || { sleep 0.1; continue; }\n"
-        "  if anybox; then quiet=0; press space; sleep 0.2; continue; fi\n"
-        "  if woods; then quiet=$((quiet + 1)); else quiet=0; fi\n"
-        "  sleep 0.2\n"
-        "done\n"
-        "[ $quiet -ge 5 ] || { alive 'the end of the talk'; woods; fail 18 \"the woods after the shrine (grass $g, water $w, floor $f, black $k)\"; }\n"
+        "talk_until " + step + " woods || { alive 'the end of the talk'; woods; "
+        "fail 18 \"the woods after the shrine (grass $g, water $w, floor $f, black $k)\"; }\n"
         "nobox 'the woods after the shrine'\n"
         "step 'the program ends'\n"
         "kill -TERM $game; wait $game || fail 20 'the program ends cleanly'\n"
         "step 'done'\n";
-    XvfbResult r = RunOnVirtualDisplay(folder, script, 300);
-    std::vector<uint8_t> err = folder.Read("stderr.txt");
-    EXPECT_EQ(r.code, 0) << Explain(r) << "the program's standard error:\n" << std::string(err.begin(), err.end());
+    Play(script);
 }
 
 // The shell functions of the stories that continue a game saved beside the
-// straw dummy, after StoryHelpers: snap NAME (the grab kept, and copied into
-// the folder KYV_XVFB_SHOTS names when it is set), anybox, loadscreen,
-// village, hud (the battle HUD's base strip along the bottom) and damage (the
-// damage digits over the field).
+// straw dummy, after StoryHelpers: anybox, loadscreen, village, hud (the
+// battle HUD's base strip along the bottom), damage (the damage digits over
+// the field) and target (the target's box naming the dummy).
 std::string DummyStoryHelpers() {
     const std::string tol = " " + std::to_string(kTolerance);
     const std::string edge = Hex(kArtWindowEdge) + tol;
     const std::string grass = Hex(StoryTileColour(kTileGrass)) + tol, path = Hex(StoryTileColour(kTilePath)) + tol;
     const std::string wall = Hex(StoryTileColour(kTileWall)) + tol;
     const std::string strip = Hex(kArtHudStrip) + tol, stripEdge = Hex(kArtHudStripEdge) + tol;
-    const char* shots = std::getenv("KYV_XVFB_SHOTS");
-    const std::string keep = shots ? shots : "";
-    return "snap() { cp shot.xwd \"$1.xwd\"; [ -z '" + keep + "' ] || cp shot.xwd '" + keep + "'/\"$1.xwd\"; }\n"
-           "anybox() { b=$(near 0 0 640 480 " + edge + "); [ $b -ge 100 ]; }\n"
+    return "anybox() { b=$(near 0 0 640 480 " + edge + "); [ $b -ge 100 ]; }\n"
            "loadscreen() { l=$(near 0 0 640 480 " + Hex(kArtMenuPage) + tol + "); [ $l -ge 100000 ]; }\n"
            "village() { g=$(near 0 0 640 480 " + grass + "); p=$(near 0 0 640 480 " + path + ");\n"
            "  v=$(near 0 0 640 480 " + wall + "); k=$(near 0 0 640 480 000000 0); b=$(near 0 0 640 480 " + edge + ");\n"
            "  [ $g -ge 150000 ] && [ $p -ge 8000 ] && [ $v -ge 8000 ] && [ $k -le 3072 ] && [ $b -lt 50 ]; }\n"
            "hud() { h=$(near 0 384 640 96 " + strip + "); e=$(near 0 384 640 96 " + stripEdge + ");\n"
            "  [ $h -ge 20000 ] && [ $e -ge 600 ]; }\n"
-           "damage() { d=$(near 0 0 640 384 " + Hex(kArtDamageDigits) + tol + "); [ $d -ge 40 ]; }\n";
+           "damage() { d=$(near 0 0 640 384 " + Hex(kArtDamageDigits) + tol + "); [ $d -ge 40 ]; }\n"
+           // The target's box at the top left, naming the dummy.
+           "target() { t=$(near 0 0 200 60 41719C 12); [ $t -ge 1000 ]; }\n";
 }
 
 // The steps from the program's start to the dummy's question: continue on
 // the launcher, the load screen's newest slot, the village, the talk key
 // until the question's box shows.
 std::string ContinueToTheDummysQuestion(const std::string& program, const std::string& dir) {
+    const std::string step = std::to_string(kStepSeconds);
     return "step 'start the program'\n"
            "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
            "step 'the launcher window appears'\n"
-           "wait_window 90 $game || fail 11 'the launcher window appears'\n"
+           "wait_window " + step + " $game || fail 11 'the launcher window appears'\n"
            "step 'click continue'\n"
            "click_launcher -10 12\n"
            "step 'the load screen loads the game saved by the dummy'\n"
-           "sleep 2; xdotool windowfocus --sync \"$(window)\"\n"
-           "until_shown 20 loadscreen || fail 21 \"the load screen shows the saved slot ($l)\"\n"
-           "press Return\n"
-           "until_shown 30 village || fail 12 \"the village fills the screen (grass $g, path $p, wall $v, black $k, box $b)\"\n"
+           "until_shown " + step + " loadscreen || { alive 'the load screen'; fail 21 \"the load screen shows the saved slot ($l)\"; }\n"
+           "xdotool windowfocus --sync \"$(window)\"\n"
+           "tap_until " + step + " Return village || "
+           "fail 12 \"the village fills the screen (grass $g, path $p, wall $v, black $k, box $b)\"\n"
            "snap village; nobox 'the village'\n"
+           // Facing the dummy, the confirm key speaks to it.
            "step 'speak to the dummy'\n"
-           "shown=1; for i in 1 2 3 4 5; do press space; until_shown 4 anybox && { shown=0; break; }; snap try$i; done\n"
-           "[ $shown = 0 ] || fail 13 \"the dummy's question opens its box ($b)\"\n"
+           "tap_until " + step + " space anybox || fail 13 \"the dummy's question opens its box ($b)\"\n"
            "snap question; nobox 'the question'\n";
 }
 
@@ -369,68 +389,117 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
     folder.MakeFolder("save");
     folder.Write("save/0.sav", SampleReadySlot({1, "Village", 6, 27, 1, {}}));
 
-    const std::string tol = " " + std::to_string(kTolerance);
+    const std::string tol = " " + std::to_string(kTolerance), step = std::to_string(kStepSeconds);
     uint16_t fireColour = 0;
     for (const EffectActSpec& e : BattleEffectActs())
         if (e.act == kSampleFireAct) fireColour = e.colour;
     ASSERT_NE(fireColour, 0);
-    const std::string fire = Hex(fireColour) + tol;
+    // The command panel's ground (its nine-part frame), and the small
+    // portrait of the commanding member at the top of it, in the colour of
+    // the member's face.
+    const std::string panel = Hex(ArtRgb(4, 4, 12)) + tol;
+    static const uint16_t kFaces[4] = {kArtHeroColour, ArtRgb(26, 10, 14), ArtRgb(10, 22, 10), ArtRgb(24, 20, 6)};
+    std::string faces;
+    for (uint16_t f : kFaces) faces += " " + Hex(f);
     std::string script = StoryHelpers(dir, colours) + DummyStoryHelpers() +
-        // The fire effect's colour on the field.
-        "fire() { f=$(near 0 0 640 384 " + fire + "); [ $f -ge 40 ]; }\n"
-        // Looks at grabs for SECONDS, one colour count at a time (the fire
-        // shows for half a second): notes the fire and the damage digits;
-        // true as soon as the village shows.
-        "watch() { until=$((SECONDS + $1)); while [ $SECONDS -lt $until ]; do shot || { sleep 0.05; continue; }\n"
-        "  [ $sawfire = 0 ] && fire && { sawfire=1; snap fire; echo \"fire: $f\"; }\n"
-        "  [ $sawdamage = 0 ] && damage && { sawdamage=1; snap damage; echo \"damage: $d\"; }\n"
-        "  hud || { village && return 0; }; done; return 1; }\n" +
+        // A member's command panel, and whose it is (the face colour's
+        // number, 0 the hero; none without a panel).
+        "panel() { n=$(near 160 80 340 220 " + panel + "); [ $n -ge 3000 ]; }\n"
+        "member() { local i=0 c; panel || { echo none; return; }\n"
+        "  for c in" + faces + "; do [ $(near 240 140 60 40 $c 12) -ge 200 ] && { echo $i; return; }; i=$((i + 1)); done; echo none; }\n"
+        // The magic list's description strip across the field, as the
+        // screen shows it (its colours run from lilac to white).
+        "magic() { s=$(near 0 345 640 40 A4A0FF 24); [ $s -ge 5000 ]; }\n"
+        // A talk in the fight: its box's black page and dark edge on the
+        // field (the speakers stand at the right, so the box runs past the
+        // screen's edge and its button is not seen).
+        "btalk() { k=$(near 0 0 640 384 000000 8); w=$(near 0 0 640 384 182052 8); [ $k -ge 1500 ] && [ $w -ge 1000 ]; }\n"
+        "letters() { near 0 0 640 384 FFFFFF 16; }\n"
+        // A page of the fight's results: its yellow lines where the pages
+        // stand, over the field in the victory's tint.
+        "results() { y=$(near 190 150 260 160 FFFA29 32); [ $y -ge 150 ]; }\n"
+        "results_area() { fingerprint 190 150 260 160; }\n"
+        // One step of a talk in the fight: once its letters stand still
+        // (typed out) the confirm key, then the letters change or the box
+        // goes.
+        "btalk_step() { local t; t=$(letters); sleep 1.5; shot || return 0; btalk || return 0\n"
+        "  [ \"$(letters)\" = \"$t\" ] || return 0\n"
+        "  tap Return; local end=$((SECONDS + " + step + "))\n"
+        "  while [ $SECONDS -lt $end ]; do shot && { btalk || return 0; [ \"$(letters)\" != \"$t\" ] && return 0; }; sleep 0.1; done\n"
+        "  fail 14 'a page of the talk in the fight turns'; }\n" +
         ContinueToTheDummysQuestion(program, dir) +
         // The question, then its first answer: the fight starts.
         "step 'confirm the question and its first answer'\n"
-        "end=$((SECONDS + 40)); while [ $SECONDS -lt $end ]; do\n"
-        "  shot || { sleep 0.1; continue; }; hud && break\n"
-        "  anybox && press space; alive 'the question'; sleep 0.3\n"
-        "done\n"
-        "hud || fail 14 \"the battle HUD along the bottom (strip $h, edge $e)\"\n"
+        "talk_until " + step + " hud || { alive 'the question'; fail 14 \"the battle HUD along the bottom (strip $h, edge $e)\"; }\n"
         "echo \"hud: strip $h, edge $e\"; snap hud; nobox 'the start of the fight'\n"
-        // A member whose gauge is full takes the digit of an icon: 2 the
-        // magic list, whose first row the confirm key takes, then the target
-        // the list chose; a member with no spell leaves the list with the
-        // back key and lets its turn pass (5), so the dummy stands until the
-        // spell.
-        "step 'a member casts the Fire Charm'\n"
-        "sawfire=0; sawdamage=0; end=$((SECONDS + 150))\n"
-        "while [ $sawfire = 0 ] && [ $SECONDS -lt $end ]; do\n"
-        "  press 2; press Return; press Return; watch 1 && fail 22 'the fight ended before the spell'\n"
-        "  [ $sawfire = 1 ] && break\n"
-        "  press Escape; press 5; watch 1 && fail 22 'the fight ended before the spell'\n"
-        "  alive 'the commands'; nobox 'the commands'\n"
+        // A member whose gauge is full shows its command panel and takes the
+        // digit of an icon. The hero: 2 the magic list, the confirm key on
+        // its first row (the Fire Charm) and on the target the list chose;
+        // the fire and the numbers over the dummy are watched for from that
+        // last press. Any other member lets its turn pass (5), so the dummy
+        // stands until the spell.
+        "step 'the hero casts the Fire Charm'\n"
+        "end=$((SECONDS + " + step + "))\n"
+        "while :; do\n"
+        "  [ $SECONDS -lt $end ] || { snap stalled; fail 22 'a member takes a command before the spell'; }\n"
+        "  shot || { sleep 0.1; continue; }; alive 'the fight'\n"
+        "  village && fail 22 'the fight ended before the spell'\n"
+        "  who=$(member)\n"
+        "  if [ \"$who\" = 0 ]; then\n"
+        "    snap commands\n"
+        "    tap_until " + step + " 2 magic || fail 23 \"the hero's magic list opens ($s)\"\n"
+        "    snap magic\n"
+        "    tap_until " + step + " Return target || fail 23 \"the spell's target is chosen ($t)\"\n"
+        "    snap target\n"
+        "    watch 900 fire:near:0,0,640,384," + Hex(fireColour) + "," + std::to_string(kTolerance) + ",40 "
+        "damage:near:0,0,640,384," + Hex(kArtDamageDigits) + "," + std::to_string(kTolerance) + ",40\n"
+        "    tap Return; break\n"
+        "  elif [ \"$who\" != none ]; then\n"
+        "    tap_until " + step + " 5 eval '[ \"$(member)\" != \"$who\" ]' || fail 23 \"member $who lets its turn pass\"\n"
+        "    end=$((SECONDS + " + step + "))\n"
+        "  elif btalk; then btalk_step; end=$((SECONDS + " + step + "))\n"
+        "  else sleep 0.1; fi\n"
         "done\n"
-        "[ $sawfire = 1 ] || fail 15 \"the Fire Charm's effect over the dummy ($f)\"\n"
-        // Plain attacks while the HUD shows (1, then the target the menu
-        // chose), the confirm key on the victory pages; the menu key opens
-        // the game's menu on the map, which the back key closes.
+        "end=$((SECONDS + " + step + "))\n"
+        "until seen fire; do [ $SECONDS -lt $end ] || fail 15 \"the Fire Charm's effect over the dummy\"; sleep 0.1; done\n"
+        "seen fire eval 'f=$(near 0 0 640 384 " + Hex(fireColour) + tol + ")'; echo \"fire: $f\"; SHOT=fire.xwd snap fire-seen\n"
+        // Plain attacks while a command panel shows (1, then the confirm key
+        // on the target the menu chose), the confirm key on each result
+        // page; back on the village's map the fight is over.
         "step 'attack to the end of the fight'\n"
-        "end=$((SECONDS + 180)); quiet=0; n=0\n"
-        "while [ $quiet -lt 5 ] && [ $SECONDS -lt $end ]; do\n"
-        "  shot || { sleep 0.1; continue; }\n"
-        "  if village; then quiet=$((quiet + 1)); sleep 0.2; continue; fi; quiet=0\n"
-        "  if loadscreen; then press Escape\n"
-        "  elif hud; then press 1; press Return; watch 1 >/dev/null\n"
-        "  else press Return; sleep 0.3; fi\n"
-        "  n=$((n + 1)); [ $((n % 8)) = 0 ] && snap b$n\n"
-        "  alive 'the fight'; nobox 'the fight'\n"
+        "end=$((SECONDS + " + step + ")); quiet=0; turns=0\n"
+        "while [ $quiet -lt 5 ]; do\n"
+        "  [ $SECONDS -lt $end ] || { snap lastfight; "
+        "fail 17 \"the fight ends on the village (grass $g, path $p, wall $v, black $k, box $b)\"; }\n"
+        "  shot || { sleep 0.1; continue; }; alive 'the fight'\n"
+        "  if village; then quiet=$((quiet + 1)); sleep 0.1; continue; fi; quiet=0\n"
+        "  if ! hud; then\n"
+        // Should a key reach the map, the menu key opens the game's menu
+        // there: the back key closes it.
+        "    loadscreen && { tap_until " + step + " Escape village || fail 17 'the menu on the map closes'; }\n"
+        "    sleep 0.1; continue\n"
+        "  elif panel && [ \"$(member)\" != none ]; then\n"
+        // The digit takes the attack on the one enemy at once, or shows its
+        // target to be confirmed.
+        "    who=$(member); tap_until " + step + " 1 eval 'target || [ \"$(member)\" != \"$who\" ]' || "
+        "fail 24 \"member $who takes the attack\"\n"
+        "    target && { tap_until " + step + " Return eval '! target' || fail 24 'the attack on the target is made'; }\n"
+        "  elif results; then\n"
+        "    r=$(results_area); tap_until " + step + " Return eval '! results || [ \"$(results_area)\" != \"$r\" ]' || "
+        "fail 25 'a result page turns'\n"
+        "  elif btalk; then btalk_step\n"
+        "  else sleep 0.1; continue; fi\n"
+        "  end=$((SECONDS + " + step + ")); turns=$((turns + 1)); [ $((turns % 4)) = 0 ] && snap b$turns\n"
+        "  nobox 'the fight'\n"
         "done\n"
-        "[ $sawdamage = 1 ] || fail 16 \"a damage number over a hit role ($d)\"\n"
-        "[ $quiet -ge 5 ] || { snap lastfight; fail 17 \"the fight ends on the village (grass $g, path $p, wall $v, black $k, box $b)\"; }\n"
+        "seen damage eval 'd=$(near 0 0 640 384 " + Hex(kArtDamageDigits) + tol + ")' || "
+        "fail 16 'a damage number over a hit role'\n"
+        "echo \"damage: $d\"; SHOT=damage.xwd snap damage-seen; unwatch\n"
         "snap after; nobox 'the village after the fight'\n"
         "step 'the program ends'\n"
         "kill -TERM $game; wait $game || fail 20 'the program ends cleanly'\n"
         "step 'done'\n";
-    XvfbResult r = RunOnVirtualDisplay(folder, script, 480);
-    std::vector<uint8_t> err = folder.Read("stderr.txt");
-    EXPECT_EQ(r.code, 0) << Explain(r) << "the program's standard error:\n" << std::string(err.begin(), err.end());
+    Play(script);
 }
 
 // The training fight's straw dummy and what beating it pays (the sample's
@@ -471,7 +540,7 @@ TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
     const int expX = 208 + 7 * kWide + kNarrow, silverX = 208 + 4 * kWide + kNarrow;
     const int expWidth = int(std::to_string(experience).size()) * kNarrow;
     const int silverWidth = int(std::to_string(silver).size()) * kNarrow;
-    const std::string tol = " " + std::to_string(kTolerance);
+    const std::string tol = " " + std::to_string(kTolerance), step = std::to_string(kStepSeconds);
     const std::string text = Hex(0xFFC0) + tol, allyFrame = Hex(ArtRgb(31, 26, 4)) + tol;
     auto box = [](int x, int y, int w, int h) {
         return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " ";
@@ -487,27 +556,23 @@ TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
         ContinueToTheDummysQuestion(program, dir) +
         // The question, its first answer and the fight's opening words.
         "step 'the fight starts'\n"
-        "end=$((SECONDS + 60)); while [ $SECONDS -lt $end ]; do\n"
-        "  shot || { sleep 0.1; continue; }; hud && commands && break\n"
-        "  anybox && press space; alive 'the question'; sleep 0.3\n"
-        "done\n"
-        "commands || fail 14 \"a member's command menu in the battle HUD (strip $h, frame $a)\"\n"
+        "talk_until " + step + " eval 'hud && commands' || { alive 'the question'; fail 14 \"a member's command menu in the battle HUD (strip $h, frame $a)\"; }\n"
         "snap commands; nobox 'the start of the fight'\n"
         // A and the confirm key on a member's menu start the automatic
         // attack; once a blow has landed nothing more is pressed.
         "step 'the automatic attack'\n"
-        "hit=0; end=$((SECONDS + 120)); while [ $hit = 0 ] && [ $SECONDS -lt $end ]; do\n"
+        "hit=0; end=$((SECONDS + " + step + ")); while [ $hit = 0 ] && [ $SECONDS -lt $end ]; do\n"
         "  shot || { sleep 0.1; continue; }\n"
         "  if damage; then hit=1; break; fi\n"
-        "  commands && { press a; press Return; }\n"
-        "  alive 'the attack'; sleep 0.3\n"
+        "  commands && { tap_until " + step + " a eval 'damage || target || ! commands'; target && tap Return; }\n"
+        "  alive 'the attack'; sleep 0.1\n"
         "done\n"
         "[ $hit = 1 ] || fail 15 \"a blow lands on the dummy ($d)\"\n"
         "snap blow; nobox 'the attack'\n"
         "step 'the victory page'\n"
-        "until_shown 300 victory || { alive 'the fight'; snap lastfight; fail 16 \"the victory page's title in its colour ($t)\"; }\n"
+        "until_shown " + step + " victory || { alive 'the fight'; snap lastfight; fail 16 \"the victory page's title in its colour ($t)\"; }\n"
         "snap victory\n"
-        "until_shown 30 lines || { snap nolines; fail 17 \"the victory page's lines ($x, $s)\"; }\n"
+        "until_shown " + step + " lines || { snap nolines; fail 17 \"the victory page's lines ($x, $s)\"; }\n"
         "digits; snap page; echo \"page: experience digits $xd, silver digits $sd\"\n"
         "[ $xd -ge " + std::to_string(12 * int(std::to_string(experience).size())) + " ] || fail 18 \"the experience won, " +
         std::to_string(experience) + ", drawn after its label ($xd)\"\n"
@@ -515,19 +580,19 @@ TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
         std::to_string(silver) + ", drawn after its label ($sd)\"\n"
         "nobox 'the victory page'\n"
         "step 'through the pages back to the village'\n"
-        "end=$((SECONDS + 120)); quiet=0\n"
+        "end=$((SECONDS + " + step + ")); quiet=0\n"
         "while [ $quiet -lt 5 ] && [ $SECONDS -lt $end ]; do\n"
         "  shot || { sleep 0.1; continue; }\n"
         "  if village; then quiet=$((quiet + 1)); sleep 0.2; continue; fi; quiet=0\n"
-        "  press Return; sleep 0.3; alive 'the pages'; nobox 'the pages'\n"
+        "  r=$(fingerprint 0 0 640 480); tap_until " + step + " Return eval '[ \"$(fingerprint 0 0 640 480)\" != \"$r\" ]'\n"
+        "  end=$((SECONDS + " + step + ")); alive 'the pages'; nobox 'the pages'\n"
         "done\n"
         "[ $quiet -ge 5 ] || { snap lastpage; fail 19 \"the village after the pages (grass $g, path $p, wall $v, black $k, box $b)\"; }\n"
         "step 'the program ends'\n"
         "kill -TERM $game; wait $game || fail 20 'the program ends cleanly'\n"
         "step 'done'\n";
-    XvfbResult r = RunOnVirtualDisplay(folder, script, 600);
-    std::vector<uint8_t> err = folder.Read("stderr.txt");
-    EXPECT_EQ(r.code, 0) << Explain(r) << "the program's standard error:\n" << std::string(err.begin(), err.end());
+    Play(script);
 }
+
 
 } // namespace

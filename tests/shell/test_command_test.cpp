@@ -1,3 +1,7 @@
+// scripts/setup waits for the package manager while another install holds
+// its lock, instead of failing at once, and fails at once on any other
+// error; checked with stand-ins for the package tools.
+//
 // scripts/test runs its stages (the normal build, the sanitizer build, the
 // soak, the fuzz smoke) one after the other whatever happened in the one before,
 // reports each, and fails at the end when any failed. Run here on a copy of
@@ -128,6 +132,71 @@ TEST(RunCommand, BuildsOnlyTheGameAndWhatItsSampleNeeds) {
         ASSERT_NE(at, std::string::npos) << run.build;
         EXPECT_EQ(run.build.substr(at), c.targets + "\n");
         EXPECT_TRUE(Has(run.started, c.program)) << run.started;
+    }
+}
+
+// The set-up command on a copy with stand-ins for the package tools: one
+// package is missing; apt-get answers like a package manager whose lock
+// another install holds for its first `lockedTries` calls, then `rc`. Its
+// calls are logged in calls.txt.
+TestCommandRun RunSetup(int lockedTries, int rc, int lockWait) {
+    InstallFolder repo;
+    repo.MakeFolder("scripts");
+    repo.MakeFolder("bin");
+    fs::copy_file(SourceRoot() + "scripts/setup", repo / "scripts/setup");
+    WriteScript(repo, "bin/dpkg-query", "#!/bin/sh\ncase \"$*\" in *xdotool*) echo 'deinstall ok config-files';; "
+                                        "*) echo 'install ok installed';; esac\n");
+    WriteScript(repo, "bin/sudo", "#!/bin/sh\nexec \"$@\"\n");
+    WriteScript(repo, "bin/apt-get",
+                "#!/bin/sh\necho \"$*\" >>'" + repo.Path() + "calls.txt'\n"
+                "n=$(wc -l <'" + repo.Path() + "calls.txt')\n"
+                "if [ $n -le " + std::to_string(lockedTries) + " ]; then\n"
+                "  echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 7 (apt-get)' >&2\n"
+                "  exit 100; fi\n"
+                "exit " + std::to_string(rc) + "\n");
+    WriteScript(repo, "bin/sleep", "#!/bin/sh\nexit 0\n");  // the waits between tries cost nothing here
+    const std::string command = "PATH='" + repo.Path() + "bin':\"$PATH\" KYV_SETUP_LOCK_WAIT=" + std::to_string(lockWait) +
+                                " '" + repo.Path() + "scripts/setup' >'" + repo.Path() + "out.txt' 2>&1";
+    const int code = std::system(command.c_str());
+    TestCommandRun run;
+    run.code = WIFEXITED(code) ? WEXITSTATUS(code) : -1;
+    const std::vector<uint8_t> out = repo.Read("out.txt"), calls = repo.Read("calls.txt");
+    run.output.assign(out.begin(), out.end());
+    run.output += "calls:\n" + std::string(calls.begin(), calls.end());
+    return run;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(SetupCommand, WaitsWhileAnotherInstallHoldsTheLockAndFailsAtOnceOnOtherErrors) {
+    {
+        SCOPED_TRACE("the lock is held for the first three tries");
+        const TestCommandRun run = RunSetup(3, 0, 600);
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_EQ(Count(run.output, "holds the package manager's lock; waiting"), 3u) << run.output;
+        // Every call lets apt-get wait for the lock itself, for what is left.
+        EXPECT_EQ(Count(run.output, "-o DPkg::Lock::Timeout="), 5u) << run.output;
+        EXPECT_EQ(Count(run.output, "update -qq"), 4u) << run.output;
+        EXPECT_EQ(Count(run.output, "install -y -qq --no-install-recommends xdotool"), 1u) << run.output;
+    }
+    {
+        SCOPED_TRACE("another error");
+        const TestCommandRun run = RunSetup(0, 100, 600);
+        EXPECT_EQ(run.code, 100) << run.output;
+        EXPECT_EQ(Count(run.output, "waiting"), 0u) << run.output;
+        EXPECT_EQ(Count(run.output, "update -qq"), 1u) << run.output;
+        EXPECT_TRUE(Has(run.output, "setup: apt-get update failed (exit 100)")) << run.output;
+    }
+    {
+        SCOPED_TRACE("the lock is never let go");
+        const TestCommandRun run = RunSetup(1000, 0, 0);
+        EXPECT_EQ(run.code, 100) << run.output;
+        EXPECT_EQ(Count(run.output, "update -qq"), 1u) << run.output;
+        EXPECT_TRUE(Has(run.output, "Could not get lock")) << run.output;
     }
 }
 

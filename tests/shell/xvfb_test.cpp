@@ -9,7 +9,7 @@
 namespace {
 
 TEST(XvfbRun, WindowOpensSecondCopyEndsAndTheGameEndsCleanly) {
-    std::string missing = MissingTools({"xvfb-run", "xdotool", "xwd"});
+    std::string missing = MissingTools({"Xvfb", "xauth", "mcookie", "xdotool", "xwd"});
     if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
     std::string program = BuildTreeProgram("KYV102e_Simp");
     std::string colours = BuildTreeProgram("xwd_colours");
@@ -26,24 +26,27 @@ TEST(XvfbRun, WindowOpensSecondCopyEndsAndTheGameEndsCleanly) {
         "export XDG_RUNTIME_DIR='" + dir + "' ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy\n"
         "step 'start the first copy'\n"
         "'" + program + "' & first=$!\n"
-        "for i in $(seq 100); do [ -d ScrnShot ] && break; sleep 0.1; done\n"
-        "sleep 0.5; kill -0 $first || fail 11 'the first copy keeps running'\n"
+        "end=$((SECONDS + 120)); until [ -d ScrnShot ]; do\n"
+        "  kill -0 $first || fail 11 'the first copy keeps running'; [ $SECONDS -lt $end ] || fail 11 'the first copy starts'\n"
+        "  sleep 0.1; done\n"
         "step 'its window appears'\n"
-        "wait_window 60 $first || fail 15 'the window appears'\n"
+        "wait_window 120 $first || fail 15 'the window appears'\n"
         // What the screen shows is more than one flat colour: frames arrive.
         "step 'the screen shows a picture'\n"
-        "n=0\n"
-        "for i in $(seq 50); do n=$(xwd -root -silent | '" + colours + "') || fail 17 'grab the screen'; "
+        "n=0; end=$((SECONDS + 120))\n"
+        "while [ $SECONDS -lt $end ]; do n=$(xwd -root -silent | '" + colours + "') || fail 17 'grab the screen'; "
         "[ \"$n\" -gt 1 ] && break; sleep 0.1; done\n"
         "echo \"colours on the screen: $n\"\n"
         "[ \"$n\" -gt 1 ] || fail 16 'the screen shows more than one colour'\n"
+        // The second copy's limit is a net for a hang: that it ended at once
+        // is its exit code 0 with the first copy still running.
         "step 'a second copy ends at once'\n"
-        "timeout 10 '" + program + "' || fail 12 'a second copy ends at once with 0'\n"
+        "timeout 300 '" + program + "' || fail 12 'a second copy ends at once with 0'\n"
         "kill -0 $first || fail 13 'the first copy outlives the second'\n"
         "step 'the first copy ends on SIGTERM'\n"
         "kill -TERM $first; wait $first || fail 14 'the first copy ends cleanly'\n"
         "step 'done'\n";
-    XvfbResult r = RunOnVirtualDisplay(folder, script, 60);
+    XvfbResult r = RunOnVirtualDisplay(folder, script, 900);
     EXPECT_EQ(r.code, 0) << Explain(r);
     EXPECT_TRUE(folder.IsFolder("Save"));
 }

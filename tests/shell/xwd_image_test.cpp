@@ -108,6 +108,29 @@ TEST(XwdImage, CountsThePixelsNearAColourInARectangle) {
             << c.x << "," << c.y << " " << c.w << "x" << c.h << " tolerance " << c.tolerance;
 }
 
+// The fingerprint of a rectangle changes with any pixel inside it and with
+// no pixel outside it.
+TEST(XwdImage, TheFingerprintOfARectangleFollowsItsPixelsOnly) {
+    std::vector<uint32_t> pixels(20, 0x102030);
+    auto hash = [](const std::vector<uint32_t>& p, int x, int y, int w, int h) {
+        const std::vector<uint8_t> dump = BuildXwd(5, 4, p);
+        XwdImage image;
+        EXPECT_TRUE(ReadXwd(dump.data(), dump.size(), &image));
+        return HashXwdRect(image, x, y, w, h);
+    };
+    const uint64_t plain = hash(pixels, 1, 1, 3, 2);
+    EXPECT_EQ(hash(pixels, 1, 1, 3, 2), plain);
+    std::vector<uint32_t> outside = pixels, inside = pixels;
+    outside[0] = 0xFFFFFF;       // (0, 0)
+    inside[2 * 5 + 3] = 0x102031; // (3, 2), one step of blue
+    EXPECT_EQ(hash(outside, 1, 1, 3, 2), plain);
+    EXPECT_NE(hash(inside, 1, 1, 3, 2), plain);
+    // The same pixels in a rectangle of another shape are another picture.
+    EXPECT_NE(hash(pixels, 1, 1, 2, 3), plain);
+    // Clipped to the image: what lies past its edge does not count.
+    EXPECT_EQ(hash(pixels, 3, 2, 9, 9), hash(pixels, 3, 2, 2, 2));
+}
+
 // The centre of the pixels near a colour: where a test points at a figure.
 TEST(XwdImage, TheCentreOfThePixelsNearAColour) {
     // 5 x 4: a 3 x 2 block of red at (1..3, 1..2), one far red at (0, 3).

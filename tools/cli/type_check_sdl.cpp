@@ -1,8 +1,11 @@
 // Types into a name field through the real window: opens the SDL window
 // titled "TypeCheck", sets up a field of 16 bytes with story flag 80 as the
 // name entry does, and runs the window's messages until Enter or Esc ends
-// the field (or 20 seconds pass). Prints "ready" once the window is up,
-// "focused" when it has the keyboard, and then the field's text as hex bytes.
+// the field (or ten minutes pass: a net for a script that hangs). Prints
+// "ready" once the window is up, "focused" when it has the keyboard, "char"
+// for each character the window hands over (taken by the field or not), so
+// a script types the next one only once the last one arrived, and then the
+// field's text as hex bytes.
 //
 //   type_check_sdl simp|dvd     (under Xvfb: xdotool type into the window)
 #include <cstdio>
@@ -38,7 +41,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const uint32_t start = PlatTicks();
     ShellMessage m{};
-    while (field.GetState() == kTextEditing && PlatTicks() - start < 20000) {
+    while (field.GetState() == kTextEditing && PlatTicks() - start < 600000) {
         if (!PeekMessage()) {
             PlatWaitEvent(10);
             continue;
@@ -46,6 +49,10 @@ int main(int argc, char** argv) {
         if (!GetMessage(&m)) break;
         if (m.message == kWmActivateApp && m.wParam == 1) {
             std::printf("focused\n");
+            std::fflush(stdout);
+        }
+        if (m.message == kWmChar || m.message == kWmImeChar) {
+            std::printf("char %X\n", m.wParam);
             std::fflush(stdout);
         }
         WndProc(m.message, m.wParam, m.lParam);

@@ -12,6 +12,10 @@
 //   xwd_colours --find X Y WIDTH HEIGHT RRGGBB TOLERANCE
 // prints "X Y", the centre of those pixels (exit 3 when there are none): the
 // virtual-display tests point at a figure by its colour.
+//
+//   xwd_colours --hash X Y WIDTH HEIGHT
+// prints a fingerprint of the rectangle's pixels (16 hex digits): the
+// virtual-display tests see whether a part of the screen changed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,8 +38,17 @@ bool ReadNumber(const char* text, int base, long min, long max, long* out) {
 int main(int argc, char** argv) {
     const bool find = argc > 1 && std::strcmp(argv[1], "--find") == 0;
     const bool near = find || (argc > 1 && std::strcmp(argv[1], "--near") == 0);
+    const bool hash = argc > 1 && std::strcmp(argv[1], "--hash") == 0;
     long probe[6] = {};
-    if (near) {
+    if (hash) {
+        constexpr long kSide = 1 << 15;
+        bool ok = argc == 6;
+        for (int i = 0; ok && i < 4; ++i) ok = ReadNumber(argv[2 + i], 10, i < 2 ? -kSide : 0, kSide, &probe[i]);
+        if (!ok) {
+            std::fprintf(stderr, "usage: xwd_colours --hash X Y WIDTH HEIGHT < dump\n");
+            return 1;
+        }
+    } else if (near) {
         constexpr long kSide = 1 << 15;
         const long limits[6][2] = {{-kSide, kSide}, {-kSide, kSide}, {0, kSide}, {0, kSide}, {0, 0xFFFFFF}, {0, 255}};
         bool ok = argc == 8;
@@ -62,7 +75,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "xwd_colours: not a Z-pixmap window dump (%zu bytes)\n", bytes.size());
         return 2;
     }
-    if (find) {
+    if (hash) {
+        std::printf("%016llx\n", static_cast<unsigned long long>(
+                                       HashXwdRect(image, int(probe[0]), int(probe[1]), int(probe[2]), int(probe[3]))));
+    } else if (find) {
         int cx = 0, cy = 0;
         if (!CentreOfXwdNear(image, int(probe[0]), int(probe[1]), int(probe[2]), int(probe[3]), uint32_t(probe[4]),
                              int(probe[5]), &cx, &cy))
