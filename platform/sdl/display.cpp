@@ -5,6 +5,7 @@
 #include "platform/posix/posix.h"
 #include "platform/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -66,7 +67,41 @@ bool ShowTexture(SdlDisplay& d) {
     return true;
 }
 
+// SDL's video drivers that show nothing. SDL takes one of them by itself
+// when it finds no display.
+bool ShowsNothing(const char* driver) {
+    return driver != nullptr && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+// Whether SDL_VIDEODRIVER (a driver or a comma-separated list) names it.
+bool AskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked == nullptr || driver == nullptr) return false;
+    const std::string list = asked;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 } // namespace
+
+bool PlatDisplayAvailable(std::string* why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (why != nullptr) *why = std::string("no display to show the game on: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool shows = !ShowsNothing(driver) || AskedFor(driver);
+    if (!shows && why != nullptr) {
+        *why = std::string("no display to show the game on (DISPLAY and WAYLAND_DISPLAY are not set; SDL's \"") +
+               driver + "\" driver shows nothing): set DISPLAY, or SDL_VIDEODRIVER=" + driver + " to run unseen";
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shows;
+}
 
 SDL_Window* SdlGameWindow() { return gSdlDisplay.window; }
 

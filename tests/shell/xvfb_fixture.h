@@ -4,6 +4,7 @@
 // machine can be read from the test's output alone. The screen is grabbed
 // with xwd and decoded by the project's own xwd_colours.
 #pragma once
+#include "leftover_processes.h"
 #include "shell_fixture.h"
 
 #include <initializer_list>
@@ -54,7 +55,8 @@ constexpr char kXvfbPrelude[] =
     "  echo \"the window shows no picture after $1 s (${n:-0} colours)\"; return 1; }\n";
 
 // Runs body (after the prelude) as run.sh in the folder under xvfb-run with
-// a time limit; everything it prints goes into the result's log. One virtual
+// a time limit; everything it prints goes into the result's log. The test
+// fails when a process started in the folder outlives the script. One virtual
 // display at a time: xvfb-run -a picks its display number racily when two
 // start together, and ctest runs the tests in parallel.
 inline XvfbResult RunOnVirtualDisplay(InstallFolder& folder, const std::string& body, int seconds) {
@@ -65,6 +67,7 @@ inline XvfbResult RunOnVirtualDisplay(InstallFolder& folder, const std::string& 
     std::string command = "flock -o /tmp/kyv-xvfb.lock timeout " + std::to_string(seconds) + " xvfb-run -a bash '" + dir + "run.sh' >'" + dir +
                           "run.log' 2>&1";
     int rc = std::system(command.c_str());
+    ExpectNoProcessLeftIn(dir);
     XvfbResult result;
     if (WIFEXITED(rc)) result.code = WEXITSTATUS(rc);
     std::vector<uint8_t> log = folder.Read("run.log");
