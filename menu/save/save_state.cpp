@@ -10,6 +10,7 @@
 #include "base/lzo.h"
 #include "base/memory.h"
 #include "base/nick_names.h"
+#include "base/whole_file.h"
 #include "battle/battle_services.h"
 #include "draw/draw_kernel.h"
 #include "draw/pixel_format.h"
