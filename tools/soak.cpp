@@ -440,8 +440,10 @@ struct Soak {
         talkStill = place == talkPlace ? talkStill + 1 : 0;
         talkPlace = place;
         if (talkStill > options.talkStallFrames)
-            Fail("a talk stopped at window " + std::to_string(gTalkContext.talkWindowBase) + " pc " +
-                 std::to_string(gTalkContext.talkPc) + " for " + std::to_string(talkStill) + " frames");
+            Fail("talk " + std::to_string(gTalkContext.talkNumber) + " stopped at window " +
+                 std::to_string(gTalkContext.talkWindowBase) + " pc " + std::to_string(gTalkContext.talkPc) + " for " +
+                 std::to_string(talkStill) + " frames (map " + std::to_string(gCurrentMap) + ", launch " +
+                 std::to_string(figures.launches) + ", frame " + std::to_string(frame) + ")");
     }
 
     void OnPresent(uint32_t present) {

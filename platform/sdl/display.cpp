@@ -6,7 +6,9 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +88,33 @@ bool AskedFor(const char* driver) {
     return false;
 }
 
+// When the display goes (its X server ends, the connection breaks), Xlib
+// ends the program through exit(), and the game's exit work then talks to
+// the display that has gone: closing SDL's window waited in Xlib for ever,
+// and a message box's process (a fork of the game) ran the game's exit work
+// too. The program ends at once instead, with one line. Nothing the player
+// owns is left open (saves and settings are written whole), and the next
+// start sees the unclean end as it sees a crash.
+int EndWithLostDisplay(void*) {
+    static const char kLine[] = "KYV3: the display has gone; the game ends.\n";
+    const ssize_t told = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    (void)told;
+    _exit(1);
+}
+
+// Xlib's handler of a broken connection, set once SDL's X11 driver runs (SDL
+// loads Xlib itself; the program does not link it).
+void EndWithTheDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || SDL_strcmp(driver, "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    using IoErrorHandler = int (*)(void*);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(EndWithLostDisplay);
+    dlclose(xlib);
+}
+
 } // namespace
 
 bool PlatDisplayAvailable(std::string* why) {
@@ -127,6 +156,7 @@ bool PlatDisplayOpen(const char* title, int width, int height, bool fullscreen) 
     d.height = height;
     d.fullscreen = fullscreen;
     SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    EndWithTheDisplay();
     SdlInputAttach();
     gFocused = true;
     if (!gCursorShown) ApplyCursor();

@@ -270,7 +270,7 @@ XvfbResult StartAgainOnXvfb(InstallFolder& folder, const std::string& program) {
 // way nothing of the program is left (the fixture looks), and the program
 // starts again: no leftover holds the single-instance lock.
 TEST(LauncherXvfb, ABoxLeftOpenDoesNotLockTheGameOut) {
-    std::string missing = MissingTools({"xvfb-run", "xdotool", "xwininfo", "flock"});
+    std::string missing = MissingTools({"xvfb-run", "xdotool", "xwininfo", "flock", "pgrep"});
     if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
     std::string program = BuildTreeProgram("KYV102e_Simp");
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << "no program at " << program;
@@ -282,10 +282,18 @@ TEST(LauncherXvfb, ABoxLeftOpenDoesNotLockTheGameOut) {
                            "[ -n \"$box\" ] || { kill -KILL $game; fail 13 'the database box appears after new game'; }\n"
                            "sleep 0.5\n";
         if (programFirst) {
-            tail += "step 'SIGTERM while the box is open'\n"
+            // The box's process (SDL's fork of the program) goes with the
+            // program, while the display is still there.
+            tail += "kids=$(pgrep -P $game | tr '\\n' ' ')\n"
+                    "step 'SIGTERM while the box is open'\n"
                     "kill -TERM $game\n"
                     "for i in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-                    "kill -0 $game 2>/dev/null && { kill -KILL $game; fail 16 'the signal ends the program'; }\n";
+                    "kill -0 $game 2>/dev/null && { kill -KILL $game; fail 16 'the signal ends the program'; }\n"
+                    "step 'the box ends with the program'\n"
+                    "for i in $(seq 50); do alive=\n"
+                    "  for k in $kids; do kill -0 $k 2>/dev/null && alive=\"$alive $k\"; done\n"
+                    "  [ -z \"$alive\" ] && break; sleep 0.1; done\n"
+                    "[ -z \"$alive\" ] || fail 18 \"the box's process ends with the program ($alive still runs)\"\n";
         }
         tail += std::string("step 'the display ends'\n") + kEndTheDisplay;
         if (!programFirst) {

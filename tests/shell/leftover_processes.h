@@ -10,8 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +19,22 @@ struct LeftProcess {
     int pid = 0;
     std::string command;
 };
+
+// The command line of the process at /proc/<pid>, blank-separated; empty
+// when it has gone meanwhile (read with plain calls: a stream read of a
+// vanished process's file throws).
+inline std::string CommandLineOf(const std::string& procEntry) {
+    std::string command;
+    const int fd = open((procEntry + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return command;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) command.append(buffer, size_t(n));
+    close(fd);
+    for (char& c : command)
+        if (c == '\0') c = ' ';
+    return command;
+}
 
 // The processes whose current folder is `folder` or lies inside it.
 inline std::vector<LeftProcess> ProcessesIn(const std::string& folder) {
@@ -38,11 +53,7 @@ inline std::vector<LeftProcess> ProcessesIn(const std::string& folder) {
         if (n <= 0) continue;
         const std::string where = std::string(cwd, size_t(n)) + "/";
         if (where.compare(0, root.size(), root) != 0) continue;
-        std::ifstream in(base + "/cmdline", std::ios::binary);
-        std::string command((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (char& c : command)
-            if (c == '\0') c = ' ';
-        found.push_back({std::atoi(e->d_name), command});
+        found.push_back({std::atoi(e->d_name), CommandLineOf(base)});
     }
     closedir(proc);
     return found;
