@@ -3,6 +3,7 @@
 #include "base/bytes.h"
 #include "base/errorbox.h"
 #include "base/file.h"
+#include "base/whole_file.h"
 #include "platform/plat_system.h"
 
 #include <algorithm>
@@ -49,6 +50,19 @@ bool IsCurrentLayout(const std::vector<uint8_t>& file) {
     return r.u32() == kEnvMarker && r.ok();
 }
 
+// A file without the marker is in the older layout only when it looks like
+// one: its first bytes are key scan codes, never 0xFF (a current file whose
+// marker lost a bit still holds three), and it names its install folder (the
+// installer's call always gives one; the current layout's reserved zeros
+// stand there). Anything else is a damaged file, not one to upgrade: the
+// upgrade would write the defaults over its keys, options and folders.
+bool LooksLikeOlderLayout(const std::vector<uint8_t>& file) {
+    if (file.size() <= kEnvFolderOffset - kOldLayoutShift) return false;
+    for (size_t i = 0; i < sizeof kEnvMarker; ++i)
+        if (file[i] == 0xFF) return false;
+    return file[kEnvFolderOffset - kOldLayoutShift] != 0;
+}
+
 // A NUL-terminated folder text at the reader's position, at most kPathMax - 1
 // bytes long; false for a longer or unterminated one.
 bool TakeFolderText(ByteReader& r, char* out) {
@@ -87,12 +101,6 @@ bool ParseCurrentLayout(const std::vector<uint8_t>& file, EnvRecord* rec) {
 
 std::string EnvPath() { return std::string(gInstallPath) + "Env.dat"; }
 
-// Creates the settings file empty when it is missing.
-bool CreateSettingsFile(const char* path) {
-    cFile f;
-    return f.Open(path, kOpenAlways, kGenericRead | kGenericWrite) && f.Close();
-}
-
 // The first kEnvMaxBytes bytes of an existing settings file; false when it
 // does not open.
 bool LoadSettingsFile(const char* path, std::vector<uint8_t>* bytes) {
@@ -107,14 +115,18 @@ bool LoadSettingsFile(const char* path, std::vector<uint8_t>* bytes) {
     return true;
 }
 
-// Rewrites an existing settings file with exactly these bytes, so that its
-// last byte is always the running flag.
+// Replaces the settings file with exactly these bytes, so that its last byte
+// is always the running flag. It is written whole (base/whole_file.h): a
+// crash, a kill or a full disk leaves the old file or the new one.
 bool StoreSettingsFile(const char* path, const std::vector<uint8_t>& bytes) {
-    cFile f;
-    if (!f.Open(path, kOpenExisting, kGenericRead | kGenericWrite)) return false;
-    if (!f.SeekSet(0)) return false;
-    if (!bytes.empty() && !f.WriteExact(bytes.data(), static_cast<uint32_t>(bytes.size()))) return false;
-    return f.Truncate() && f.Close();
+    return WriteFileReplacing(path, bytes, nullptr);
+}
+
+// Builds the file of these settings over the old file's bytes and stores it.
+void StoreEnv(const char* path, const std::vector<uint8_t>& old, const char* installPath, const char* cdPath,
+              const EnvOptions& o) {
+    std::vector<uint8_t> image;
+    if (BuildEnvImage(old, installPath, cdPath, o, &image)) StoreSettingsFile(path, image);
 }
 
 // The smallest file of each layout: the fields up to the folders, two empty
@@ -138,9 +150,7 @@ void RepairShortSettings(const char* path) {
     w.putU16At(kEnvMaskOffset + 2, 0x03E0);
     w.putU16At(kEnvMaskOffset + 4, 0x001F);
     SetDefaultKeys();
-    std::vector<uint8_t> image;
-    const EnvOptions o{6, 6, 60, 100, 0, 2, 10};  // the installer's defaults: map effects on
-    if (BuildEnvImage(seed, gInstallPath, gCdPath, o, &image)) StoreSettingsFile(path, image);
+    StoreEnv(path, seed, gInstallPath, gCdPath, {6, 6, 60, 100, 0, 2, 10});  // the installer's defaults: map effects on
     TraceHook("%s: the settings file was too short to read and now holds the default settings.", path);
 }
 
@@ -261,8 +271,12 @@ bool BuildEnvImage(const std::vector<uint8_t>& oldFile, const char* installPath,
 void WriteDefaultEnv(const char* installPath, const char* cdPath, uint32_t sfx, uint32_t music,
                      uint32_t cacheMB, uint32_t dword20, uint32_t mapEffects, uint32_t textSpeed,
                      uint32_t battleWait) {
-    if (!CreateSettingsFile(EnvPath().c_str())) return;
-    WriteEnv(installPath, cdPath, sfx, music, cacheMB, dword20, mapEffects, textSpeed, battleWait);
+    // A missing file is written whole at once, never made empty first; one
+    // that is there but cannot be read is left alone.
+    std::string path = EnvPath();
+    std::vector<uint8_t> old;
+    if (!LoadSettingsFile(path.c_str(), &old) && PlatPathExists(path.c_str())) return;
+    StoreEnv(path.c_str(), old, installPath, cdPath, {sfx, music, cacheMB, dword20, mapEffects, textSpeed, battleWait});
 }
 
 void WriteEnv(const char* installPath, const char* cdPath, uint32_t sfx, uint32_t music,
@@ -271,10 +285,7 @@ void WriteEnv(const char* installPath, const char* cdPath, uint32_t sfx, uint32_
     std::string path = EnvPath();
     std::vector<uint8_t> old;
     if (!LoadSettingsFile(path.c_str(), &old)) return;
-    std::vector<uint8_t> image;
-    EnvOptions o{sfx, music, cacheMB, dword20, mapEffects, textSpeed, battleWait};
-    if (!BuildEnvImage(old, installPath, cdPath, o, &image)) return;
-    StoreSettingsFile(path.c_str(), image);
+    StoreEnv(path.c_str(), old, installPath, cdPath, {sfx, music, cacheMB, dword20, mapEffects, textSpeed, battleWait});
 }
 
 void SaveKeyMap() {
@@ -293,6 +304,9 @@ int ReadEnv(uint8_t* installKind, char* installPath, char* cdPath, uint32_t* sfx
             uint32_t* cacheMB, uint32_t* dword20, uint32_t* mapEffects, uint32_t* textSpeed,
             uint32_t* battleWait) {
     std::string path = EnvPath();
+    // A rewrite that was cut short (a crash, a kill) left its temporary file
+    // beside the settings, which are whole: it goes.
+    RemoveLeftoverTemp(path);
     std::vector<uint8_t> file;
     if (!LoadSettingsFile(path.c_str(), &file)) return 0;
     if (TooShortForItsLayout(file)) {
@@ -302,6 +316,10 @@ int ReadEnv(uint8_t* installKind, char* installPath, char* cdPath, uint32_t* sfx
 
     bool upgraded = false;
     if (!IsCurrentLayout(file)) {
+        if (!LooksLikeOlderLayout(file)) {
+            ReportDamagedSettings(path.c_str());
+            return 0;
+        }
         char oldInstall[kPathMax];
         char oldCd[kPathMax];
         uint8_t oldKind = 0;

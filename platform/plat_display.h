@@ -1,6 +1,7 @@
 // The game window and its 16-bit display, and the window's events.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // 16-bit pixel layouts, numbered as the display's pixel-format code.
 enum PlatPixelLayout : int {
@@ -14,6 +15,12 @@ struct PlatLayoutMasks {
     uint16_t red, green, blue;
 };
 PlatLayoutMasks PlatMasksOf(PlatPixelLayout layout);
+
+// Whether there is a screen to show the game on. False, with the reason in
+// one line in *why, when the desktop back-end finds none (the game would run
+// unseen, waiting for a click that cannot come); a driver that shows nothing
+// counts only when it was asked for by name. The headless back-end is one.
+bool PlatDisplayAvailable(std::string* why);
 
 // Opens the window with a width x height 16-bit display. Returns false on failure.
 bool PlatDisplayOpen(const char* title, int width, int height, bool fullscreen);

@@ -4,9 +4,11 @@
 #include "base/settings.h"
 #include "draw/act_pack.h"
 #include "draw/tsw_pack.h"
+#include "menu/save/save_codec.h"
 #include "platform/plat_system.h"
 #include "shell/game_start.h"
 #include "shell/shell_hooks.h"
+#include "world/spirit/spirit.h"
 #include "world/story_flags.h"
 
 #include <cctype>
@@ -64,6 +66,8 @@ void SetupEnvironment() {
     ReadEnv(&gInstallKind, gInstallPath, gCdPath, &gSfxVolume, &gMusicVolume, &gMapCacheMB, &dword20,
             &mapEffects, &gTextSpeed, &gBattleWait);
     UseInstallFolderThatExists(settingsFolder);
+    RemoveLeftoverSaveWrites();
+    RemoveLeftoverSpiritWrite();
     SetMemoryBudget();
     CallHook(gShellHooks.resetMapCache, 0);
     for (const char* name : kInstallSubFolders) EnsureSubFolder(name);

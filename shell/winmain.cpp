@@ -36,6 +36,8 @@ const char kGameTitle[] = "KYV3";
 
 namespace {
 constexpr char kInstanceName[] = "BrindellKyv3";
+// The exit code of a start with no display.
+constexpr int kExitNoDisplay = 1;
 // How long the loop waits when no frame can run (paused, minimised).
 constexpr uint32_t kIdleWaitMs = 50;
 // How often a playing video is looked at.
@@ -112,13 +114,26 @@ int MessageLoop() {
 }
 
 int WinMain(const char* commandLine) {
-    if (!PlatAcquireInstanceLock(kInstanceName)) return 0;
+    if (!PlatAcquireInstanceLock(kInstanceName)) {
+        // A second copy ends at once with 0 and no window, as it always did;
+        // started from a terminal it says why.
+        PlatTrace("KYV3 is already running: only one copy plays at a time, so this start ends.");
+        return 0;
+    }
     // The desktop companion program does not exist here: nothing is told
     // of the start.
     ResetSettings();
     if (RunSetupCommand(commandLine)) {
         PlatReleaseInstanceLock();
         return 0;
+    }
+    // Without a screen the launcher would wait for ever for a click that
+    // cannot come (the installer's call above needs none).
+    std::string why;
+    if (!PlatDisplayAvailable(&why)) {
+        PlatTrace(("KYV3: " + why).c_str());
+        PlatReleaseInstanceLock();
+        return kExitNoDisplay;
     }
     gRequestClose = RequestClose;
     SendMessage(kWmCreate, 0, 0);

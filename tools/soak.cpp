@@ -8,16 +8,19 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <pthread.h>
 #include <random>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 #include "base/game_state.h"
 #include "base/input.h"
 #include "base/settings.h"
+#include "battle/battle_state.h"
 #include "menu/frame/menu_frame.h"
 #include "menu/frame/menu_pages.h"
 #include "menu/menu_services.h"
@@ -26,6 +29,7 @@
 #include "menu/title/title_screen.h"
 #include "platform/headless/headless.h"
 #include "shell/launcher.h"
+#include "tools/map_walk.h"
 #include "tools/replay_run.h"
 #include "world/map/map.h"
 #include "world/role/role_record.h"
@@ -45,13 +49,16 @@ constexpr uint64_t kBoxesPerLaunch = 50;   // more boxes than this in one launch
 constexpr size_t kBoxesShown = 20;         // boxes written to the log, the first ones
 constexpr int kSaveSlots = 12;             // slots the player saves to and loads from
 constexpr uint32_t kResumeAfterMs = 10000; // game time without a frame before the player brings it back
+constexpr uint32_t kWalkOneIn = 60;        // a frame of free play starts a walk one time in this many
 
 // The game-key records the player presses (the key map gives their codes).
 constexpr int kOtherRecords[] = {kMenuKeySpace, kMenuKeyShift, kMenuKeyPageUp, kMenuKeyPageDown,
                                  kMenuKeyCtrl,  kMenuKeyEnd,   kKeyRunToggle,  17, 18, 19};
 constexpr int kArrowRecords[] = {kKeyLeft, kKeyUp, kKeyRight, kKeyDown};
+// The arrow of each step direction of tools/map_walk.
+constexpr int kStepRecords[4] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight};
 
-enum class Aim { kNone, kSave, kLoad, kSlot };
+enum class Aim { kNone, kSave, kLoad, kSlot, kWalk };
 
 uint64_t ResidentKb() {
     std::ifstream statm("/proc/self/statm");
@@ -86,9 +93,11 @@ struct Soak {
     std::atomic<uint64_t> framesSeen{0};
     std::atomic<uint64_t> launchNow{0};
     std::atomic<uint32_t> frameNow{0};
-    std::mutex mutex;  // guards failure and samples
+    std::mutex mutex;  // guards failure, samples and the minute's places and fights
     std::string failure;
     std::vector<uint64_t> samplesKb;
+    std::set<uint32_t> minuteMaps;               // maps played on in the minute
+    std::map<uint32_t, uint64_t> minuteFights;   // fights started in the minute, by number
 
     // The current launch.
     uint32_t frame = 0;
@@ -105,6 +114,10 @@ struct Soak {
     uint32_t aimStarted = 0, aimNextStep = 0;
     int aimEntry = 0, aimSlot = 0;
     bool slotConfirmed = false;
+    // A walk's goal and the arrow held.
+    WalkGoal walkGoal;
+    int walkHeld = -1;
+    bool lastInBattle = false;
     // Events seen on the last frame.
     SaveClosing lastClosing = SaveClosing::kNone;
     uint32_t lastSaveMode = 0;
@@ -271,9 +284,66 @@ struct Soak {
         }
     }
 
+    // ---- Walking toward the map's exits and people ---------------------------
+    // Free play on the map: no talk, menu, fight, video, frame sequence,
+    // text entry or mini-game holds it.
+    bool FreeToWalk() const {
+        constexpr uint32_t kHeldModes = kModeFrameSequence | kModeVideo | kModeTextEntry | kModeMiniGame;
+        return inPlay && TalkIdle() && gMenuRequest == 0 && gSaveLoadMode == 0 && gInBattle == 0 &&
+               gFightRequest == 0 && gGameRunning == 1 && (gGameMode & kHeldModes) == 0 && gPlayerRole < TotalRole;
+    }
+
+    // Sets out for an exit of the map (an event cell) or one of its people,
+    // the one as often as the other; false when the map has neither.
+    bool StartWalk() {
+        const std::vector<std::pair<int, int>> exits = WalkEventCells();
+        const std::vector<uint16_t> people = WalkPeople();
+        if (exits.empty() && people.empty()) return false;
+        walkGoal = WalkGoal{};
+        if (!exits.empty() && (people.empty() || Chance(2))) {
+            std::tie(walkGoal.x, walkGoal.y) = exits[Rand(uint32_t(exits.size()))];
+        } else {
+            walkGoal.guid = people[Rand(uint32_t(people.size()))];
+        }
+        StartAim(Aim::kWalk);
+        return true;
+    }
+
+    // Holds one arrow (a record of kStepRecords), or none with -1.
+    void HoldArrow(int record) {
+        if (walkHeld == record) return;
+        if (walkHeld >= 0) Key(Code(walkHeld), false);
+        walkHeld = record;
+        if (record >= 0) Key(Code(record), true);
+    }
+
+    // One frame of a walk, by a shortest path again at every cell (people
+    // walk too): onto the exit, or beside the person, facing them, and the
+    // talk key. False when the walk is over, or a talk, a menu or a fight
+    // has taken the game.
+    bool WalkStep() {
+        if (!FreeToWalk()) return false;
+        const WalkMove move = WalkToward(walkGoal);
+        if (move.over) return false;
+        if (move.keep) return true;
+        if (move.talk) {
+            HoldArrow(-1);
+            TapRecord(kKeyConfirm);
+            return false;
+        }
+        HoldArrow(move.direction < 0 ? -1 : kStepRecords[move.direction]);
+        return true;
+    }
+
+    void EndAim() {
+        HoldArrow(-1);
+        aim = Aim::kNone;
+    }
+
     // One step toward the aim; false when it is given up or done.
     bool AimStep() {
         if (frame - aimStarted > kAimFrames) return false;
+        if (aim == Aim::kWalk) return WalkStep();
         if (frame < aimNextStep) return true;
         aimNextStep = frame + 3;
         if (gSaveLoadMode != 0) {
@@ -319,6 +389,21 @@ struct Soak {
         const bool playing = gLauncher.result != 0 && !OnTitle() && gCurrentMap != 0 && gPlayerRole < TotalRole;
         if (playing && !inPlay) ++figures.games;
         inPlay = playing;
+        const bool fighting = gInBattle == 1;
+        if (playing || (fighting && !lastInBattle)) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (playing && figures.maps.insert(gCurrentMap).second)
+                std::fprintf(options.log, "soak: note: map %u reached first at launch %llu frame %u\n", gCurrentMap,
+                             (unsigned long long)figures.launches, frame);
+            if (playing) minuteMaps.insert(gCurrentMap);
+            if (fighting && !lastInBattle) {
+                if (figures.fights[gSceneNo]++ == 0)
+                    std::fprintf(options.log, "soak: note: fight %u fought first at launch %llu frame %u\n",
+                                 unsigned(gSceneNo), (unsigned long long)figures.launches, frame);
+                ++minuteFights[gSceneNo];
+            }
+        }
+        lastInBattle = fighting;
         if (gSaveScreen.closing == SaveClosing::kSaved && lastClosing != SaveClosing::kSaved) {
             ++figures.saves;
             savedSlots.insert(gSlot);
@@ -355,8 +440,10 @@ struct Soak {
         talkStill = place == talkPlace ? talkStill + 1 : 0;
         talkPlace = place;
         if (talkStill > options.talkStallFrames)
-            Fail("a talk stopped at window " + std::to_string(gTalkContext.talkWindowBase) + " pc " +
-                 std::to_string(gTalkContext.talkPc) + " for " + std::to_string(talkStill) + " frames");
+            Fail("talk " + std::to_string(gTalkContext.talkNumber) + " stopped at window " +
+                 std::to_string(gTalkContext.talkWindowBase) + " pc " + std::to_string(gTalkContext.talkPc) + " for " +
+                 std::to_string(talkStill) + " frames (map " + std::to_string(gCurrentMap) + ", launch " +
+                 std::to_string(figures.launches) + ", frame " + std::to_string(frame) + ")");
     }
 
     void OnPresent(uint32_t present) {
@@ -380,7 +467,7 @@ struct Soak {
             }
             return;
         }
-        if (aim != Aim::kNone && !AimStep()) aim = Aim::kNone;
+        if (aim != Aim::kNone && !AimStep()) EndAim();
         if (aim != Aim::kNone || frame < quietUntil) return;
         if (gLauncher.result == 0) {
             if (Chance(40)) AimAtLauncher();
@@ -390,6 +477,8 @@ struct Soak {
             if (Chance(25)) AimAtTitle();
         } else if (inPlay && Chance(2500)) {
             StartAim(Chance(3) ? Aim::kLoad : Aim::kSave);
+            return;
+        } else if (FreeToWalk() && Chance(kWalkOneIn) && StartWalk()) {
             return;
         }
         if (Chance(3)) Gesture();
@@ -408,6 +497,8 @@ struct Soak {
         quitAskedAt = 0;
         boxesSeen = 0;
         aim = Aim::kNone;
+        walkHeld = -1;
+        lastInBattle = false;
         lastClosing = SaveClosing::kNone;
         lastSaveMode = 0;
         talkStill = 0;
@@ -420,12 +511,12 @@ struct Soak {
         const double minutes = double(NowMs()) / 60000.0;
         std::fprintf(options.log,
                      "soak: %s %.1f min: %llu frames, %llu launches, %llu games, %llu saves, %llu loads, %llu boxes, "
-                     "%llu resumes, %llu MB resident\n",
+                     "%llu resumes, %llu MB resident; %s\n",
                      what, minutes, (unsigned long long)figures.frames, (unsigned long long)figures.launches,
                      (unsigned long long)figures.games, (unsigned long long)figures.saves,
                      (unsigned long long)figures.loads, (unsigned long long)figures.boxes,
                      (unsigned long long)figures.resumes,
-                     (unsigned long long)(ResidentKb() / 1024));
+                     (unsigned long long)(ResidentKb() / 1024), SoakPlaces(figures.maps, figures.fights).c_str());
         std::fflush(options.log);
     }
 
@@ -444,9 +535,14 @@ struct Soak {
             if (now >= limitMs) timeUp = true;
             if (now >= nextReport && !finished) {
                 nextReport += 60000;
-                std::fprintf(options.log, "soak: %.0f min, %llu frames\n", double(now) / 60000.0,
-                             (unsigned long long)framesSeen.load());
+                std::lock_guard<std::mutex> lock(mutex);
+                std::fprintf(options.log, "soak: %.0f min, %llu frames; this minute %s; so far %s\n",
+                             double(now) / 60000.0, (unsigned long long)framesSeen.load(),
+                             SoakPlaces(minuteMaps, minuteFights).c_str(),
+                             SoakPlaces(figures.maps, figures.fights).c_str());
                 std::fflush(options.log);
+                minuteMaps.clear();
+                minuteFights.clear();
             }
             if (now - lastPresentMs > int64_t(options.stallSeconds) * 1000) {
                 std::fprintf(options.log,
@@ -467,6 +563,20 @@ void OnSoakWait(uint32_t ms) { gSoak->OnWait(ms); }
 bool BeforeSoakLaunch(int) { return gSoak->BeforeLaunch(); }
 
 } // namespace
+
+std::string SoakPlaces(const std::set<uint32_t>& maps, const std::map<uint32_t, uint64_t>& fights) {
+    std::string text = "maps";
+    for (uint32_t m : maps) text += " " + std::to_string(m);
+    if (maps.empty()) text += " none";
+    text += "; fights";
+    const char* separator = " ";
+    for (const auto& [number, count] : fights) {
+        text += separator + std::to_string(number) + " x" + std::to_string(count);
+        separator = ", ";
+    }
+    if (fights.empty()) text += " none";
+    return "[" + text + "]";
+}
 
 bool MemoryKeepsGrowing(const std::vector<uint64_t>& samplesKb, std::string* why) {
     const size_t skip = std::max<size_t>(20, samplesKb.size() / 5);

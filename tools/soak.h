@@ -7,12 +7,16 @@
 // the process itself. The same seed plays the same run, frame by frame.
 //
 // The player looks at the game only to aim now and then (at a launcher
-// button, a title entry, the system page's save and load, a save slot);
-// everything else is chance, so whatever the maps start (talks, fights) is
-// played as it comes.
+// button, a title entry, the system page's save and load, a save slot, and
+// on a map a walk to one of its exits or people, whom it talks to);
+// everything else is chance, so whatever the maps start (talks, choices,
+// fights) is played as it comes. It counts the maps played on and the
+// fights fought, by number, and prints them every minute.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,8 @@ struct SoakFigures {
     uint64_t boxes = 0;     // message boxes shown
     uint64_t resumes = 0;   // times the program was brought back from a wait without frames
     uint64_t peakKb = 0;    // peak resident memory
+    std::set<uint32_t> maps;              // the maps played on
+    std::map<uint32_t, uint64_t> fights;  // fights fought: the fight's number -> how often
     double seconds = 0;
 };
 
@@ -47,6 +53,10 @@ struct SoakResult {
 
 // Plays until the time is up; the calling thread runs the game.
 SoakResult RunSoak(const SoakOptions& options);
+
+// "[maps 1 2; fights 1 x3, 2 x1]": the maps and the fights of a count, for
+// the soak's lines.
+std::string SoakPlaces(const std::set<uint32_t>& maps, const std::map<uint32_t, uint64_t>& fights);
 
 // True when resident memory (one sample a second, in KB) keeps growing: after
 // the first fifth of the run (at least 20 samples), each quarter's lowest

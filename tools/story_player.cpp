@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -35,6 +34,7 @@
 #include "menu/title/title_screen.h"
 #include "platform/headless/headless.h"
 #include "shell/launcher.h"
+#include "tools/map_walk.h"
 #include "tools/replay_run.h"
 #include "world/map/map.h"
 #include "world/party/item_list.h"
@@ -47,9 +47,6 @@
 
 namespace {
 
-constexpr uint32_t kCellWall = 0x40000000;
-constexpr uint32_t kCellRole = 0x10000000;
-constexpr uint32_t kCellEvent = 0xFF;
 constexpr int kLauncherCentreX = 320, kLauncherCentreY = 240;
 constexpr int kZoneHalfWidth = 56, kZoneHalfHeight = 20;
 // Every step gives up after this many frames; the whole run after kRunFrames.
@@ -351,7 +348,7 @@ private:
             const RoleRecord& p = gRole[gPlayerRole];
             if (TalkIdle() && p.x % kCellPixels == 0 && p.y % kCellPixels == 0) {
                 const int px = p.x / kCellPixels, py = p.y / kCellPixels;
-                auto open = [&](int dir) { return Free(px + kDx[dir], py + kDy[dir]); };
+                auto open = [&](int dir) { return WalkFreeCell(px + kDx[dir], py + kDy[dir]); };
                 if (!open(d)) {
                     int next = open(kBack[d]) ? kBack[d] : -1;
                     for (int k = 0; k < 4 && next < 0; ++k)
@@ -894,7 +891,7 @@ private:
     static std::pair<int, int> EventCell(int point) {
         for (int y = 0; y < int(gMap.height); ++y)
             for (int x = 0; x < int(gMap.width); ++x)
-                if ((CellAt(x, y) & kCellEvent) == uint32_t(point)) return {x, y};
+                if ((CellAt(x, y) & kWalkCellEvent) == uint32_t(point)) return {x, y};
         throw StepFailed{"the map has no event point " + std::to_string(point)};
     }
     // Walks beside the cell by a shortest path, then steps onto it.
@@ -916,7 +913,7 @@ private:
             const int px = p.x / kCellPixels, py = p.y / kCellPixels, dx = tx - px, dy = ty - py;
             int d = -1;
             if (std::abs(dx) + std::abs(dy) == 1) d = dy < 0 ? 0 : dy > 0 ? 1 : dx < 0 ? 2 : 3;
-            else d = FirstStep(px, py, tx, ty);
+            else d = WalkFirstStep(px, py, tx, ty);
             if (d < 0) Fail("no way there");
             Hold(kKeyOf[d]);
             Frame();
@@ -930,38 +927,6 @@ private:
                 for (const RoleDef& def : story_.roleDefs)
                     if (def.guid == number) return def.guid;
         throw StepFailed{std::string("the story has no role named ") + name};
-    }
-    static bool Free(int x, int y) {
-        const uint32_t cell = CellAt(x, y);
-        return cell != kCellOutside && !(cell & (kCellWall | kCellRole | kCellEvent));
-    }
-    // The first step of a shortest walk from (x, y) to a cell beside (tx, ty)
-    // whose last step goes toward (tx, ty), so that the walk ends facing it:
-    // roles block the way, and a step toward one only to turn would slide
-    // round it. -1 when there is none. Directions: 0 up, 1 down, 2 left, 3 right.
-    static int FirstStep(int x, int y, int tx, int ty) {
-        static constexpr int kDx[4] = {0, 0, -1, 1}, kDy[4] = {-1, 1, 0, 0};
-        const int w = int(gMap.width), h = int(gMap.height);
-        std::vector<int> first(size_t(w) * size_t(h), -2);
-        std::deque<std::pair<int, int>> open;
-        first[size_t(y) * size_t(w) + size_t(x)] = -1;
-        open.push_back({x, y});
-        while (!open.empty()) {
-            const auto [cx, cy] = open.front();
-            open.pop_front();
-            const int via = first[size_t(cy) * size_t(w) + size_t(cx)];
-            for (int d = 0; d < 4; ++d) {
-                const int nx = cx + kDx[d], ny = cy + kDy[d];
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h || !Free(nx, ny)) continue;
-                const int step = via == -1 ? d : via;
-                if (nx + kDx[d] == tx && ny + kDy[d] == ty) return step;
-                int& seen = first[size_t(ny) * size_t(w) + size_t(nx)];
-                if (seen != -2) continue;
-                seen = step;
-                open.push_back({nx, ny});
-            }
-        }
-        return -1;
     }
     void Hold(int key) {
         if (held_ == key) return;
@@ -995,7 +960,7 @@ private:
                 WaitFor("talk", [] { return !TalkIdle(); }, 40);
                 return;
             }
-            const int d = FirstStep(px, py, rx, ry);
+            const int d = WalkFirstStep(px, py, rx, ry);
             if (d < 0) {
                 Hold(-1);
                 if (++stuck > 400) Fail("no way to the role");

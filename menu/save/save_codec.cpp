@@ -8,6 +8,7 @@
 #include "base/lzo.h"
 #include "base/memory.h"
 #include "base/settings.h"
+#include "base/whole_file.h"
 #include "platform/plat_file.h"
 
 namespace {
@@ -292,53 +293,9 @@ std::string SaveSlotPath(int slot) {
 
 std::string FamePath() { return std::string(gInstallPath) + "Fame.dat"; }
 
-bool WriteFileReplacing(const std::string& gamePath, const std::vector<uint8_t>& bytes, std::string* error) {
-    std::string ignored;
-    std::string& why = error ? *error : ignored;
-    if (gamePath.empty() || bytes.size() > kSaveMaxFileBytes) {
-        why = "no file name, or too many bytes";
-        return false;
-    }
-    const std::string temp = gamePath + ".tmp";
-    cFile file;
-    if (!file.Open(temp.c_str(), kCreateAlways, kGenericRead | kGenericWrite)) {
-        why = std::string("cannot create ") + temp + ": " + file.GetErrorText();
-        return false;
-    }
-    const bool written = file.WriteExact(bytes.data(), static_cast<uint32_t>(bytes.size())) == 1 && file.Sync() == 1;
-    if (!written) why = std::string("cannot write ") + temp + ": " + file.GetErrorText();
-    const bool closed = file.Close() == 1;
-    if (written && !closed) why = std::string("cannot close ") + temp;
-    if (!written || !closed || !PlatRenameFile(temp.c_str(), gamePath.c_str())) {
-        if (written && closed) why = std::string("cannot replace ") + gamePath + ": " + PlatLastErrorText();
-        PlatRemoveFile(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool ReadWholeFile(const std::string& gamePath, uint32_t maxSize, std::vector<uint8_t>* bytes, bool* missing,
-                   std::string* error) {
-    if (missing) *missing = false;
-    bytes->clear();
-    cFile file;
-    if (!file.Open(gamePath.c_str(), kOpenExisting, kGenericRead)) {
-        if (missing) *missing = !PlatPathExists(gamePath.c_str());
-        if (error) *error = file.GetErrorText();
-        return false;
-    }
-    const uint32_t size = file.GetSize();
-    if (size == kFileInvalid || size > maxSize) {
-        if (error) *error = "the file is too large";
-        return false;
-    }
-    bytes->resize(size);
-    if (size && !file.ReadExact(bytes->data(), size)) {
-        if (error) *error = file.GetErrorText();
-        bytes->clear();
-        return false;
-    }
-    return true;
+void RemoveLeftoverSaveWrites() {
+    for (int slot = 0; slot < kSaveSlotCount; ++slot) RemoveLeftoverTemp(SaveSlotPath(slot));
+    RemoveLeftoverTemp(FamePath());
 }
 
 SaveResult WriteSlotFile(int slot, const SaveImage& image) {
@@ -346,6 +303,7 @@ SaveResult WriteSlotFile(int slot, const SaveImage& image) {
     if (path.empty()) return SaveResult::Fault(-1, "no such slot");
     std::vector<uint8_t> bytes;
     if (SaveResult r = EncodeSave(image, &bytes); !r.ok) return r;
+    if (bytes.size() > kSaveMaxFileBytes) return SaveResult::Fault(-1, "too many bytes for a saved game");
     PlatMakeFolder((std::string(gInstallPath) + "save").c_str());
     std::string error;
     if (!WriteFileReplacing(path, bytes, &error)) return SaveResult::Fault(-1, error);

@@ -130,14 +130,10 @@ SaveResult EncodeSave(const SaveImage& image, std::vector<uint8_t>* out);
 // "%ssave\%d.sav" under gInstallPath; empty for a slot outside 0..98.
 std::string SaveSlotPath(int slot);
 std::string FamePath();
-
-// Writes the bytes to path + ".tmp" beside the target, checking every write,
-// syncs and renames it over the target. On failure the old file is untouched,
-// the temporary file is removed and false comes back with the reason.
-bool WriteFileReplacing(const std::string& gamePath, const std::vector<uint8_t>& bytes, std::string* error);
-// Reads a whole file of at most maxSize bytes. *missing: it does not exist.
-bool ReadWholeFile(const std::string& gamePath, uint32_t maxSize, std::vector<uint8_t>* bytes, bool* missing,
-                   std::string* error);
+// Removes the temporary files ("N.sav.tmp", "Fame.dat.tmp") that a save cut
+// short by a crash or a kill left beside the slots and the fame file, which
+// are whole (base/whole_file.h).
+void RemoveLeftoverSaveWrites();
 
 SaveResult WriteSlotFile(int slot, const SaveImage& image);
 SaveResult ReadSlotFile(int slot, SaveImage* image);

@@ -10,6 +10,7 @@
 #include "base/lzo.h"
 #include "base/memory.h"
 #include "base/nick_names.h"
+#include "base/whole_file.h"
 #include "battle/battle_services.h"
 #include "draw/draw_kernel.h"
 #include "draw/pixel_format.h"
@@ -19,6 +20,7 @@
 #include "platform/plat_clock.h"
 #include "world/game_buffers.h"
 #include "world/map/map.h"
+#include "world/map/map_archive.h"
 #include "world/map/map_effects.h"
 #include "world/map/map_load.h"
 #include "world/map/map_render.h"
@@ -420,6 +422,32 @@ SaveResult CheckFameBlock(LoadPlan* plan) {
     return parses ? SaveResult::Fine() : bad;
 }
 
+// The player's cell must lie on the saved map and its act, qq and dir must
+// name a stream of the act packs: a slot that breaks either is damaged, and
+// loading it would only end in error boxes on a game already replaced.
+// (A map whose archive cannot be read is left to the map's load, which
+// reports it.)
+SaveResult CheckPosition(const SavePosition& p, uint32_t mapCode) {
+    char text[160];
+    uint32_t width = 0, height = 0;
+    if (MapSizeInArchive(mapCode, &width, &height) && (p.cellX >= width || p.cellY >= height)) {
+        std::snprintf(text, sizeof text, "block 3 (position): cell (%u, %u) lies outside map %u (%u x %u cells)",
+                      p.cellX, p.cellY, p.currentMap, width, height);
+        return SaveResult::Fault(3, text);
+    }
+    ActRecord trial{};
+    trial.act = int32_t(p.act);
+    trial.qq = int32_t(p.qq);
+    trial.dir = int32_t(p.dir);
+    const bool words = p.act <= 0xFFFF && p.qq <= 0xFFFF && p.dir <= 0xFFFF;
+    if (!words || (p.act != 0 && !TakeActData(&trial))) {
+        std::snprintf(text, sizeof text, "block 3 (position): act %u, qq %u, dir %u is in no act pack", p.act, p.qq,
+                      p.dir);
+        return SaveResult::Fault(3, text);
+    }
+    return SaveResult::Fine();
+}
+
 SaveResult PrepareLoad(LoadPlan* plan) {
     if (SaveResult r = ReadFreshMapsImage(plan); !r.ok) return r;
     MapRecord record{};
@@ -429,6 +457,7 @@ SaveResult PrepareLoad(LoadPlan* plan) {
         std::snprintf(text, sizeof text, "block 3 (position): map %u is not in this game", map);
         return SaveResult::Fault(3, text);
     }
+    if (SaveResult r = CheckPosition(plan->image.position, record.words[1]); !r.ok) return r;
     PutRoleDefs(plan);
     if (plan->image.Has(4)) {
         PutObjectStates(plan);

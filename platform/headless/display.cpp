@@ -47,6 +47,8 @@ uint64_t HashWord(uint64_t hash, uint64_t word) {
 
 PlatPixelLayout PlatDisplayLayout() { return gHeadlessDisplay.layout; }
 
+bool PlatDisplayAvailable(std::string*) { return true; }
+
 bool PlatDisplayOpen(const char* title, int width, int height, bool fullscreen) {
     HeadlessDisplay& d = gHeadlessDisplay;
     if (d.openFails || width <= 0 || height <= 0) return false;

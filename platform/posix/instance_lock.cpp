@@ -1,16 +1,45 @@
 // The single-instance lock: flock on a file named after the program. The
-// kernel drops the lock when the process ends, however it ends, so a crash
-// never leaves a stale lock behind.
+// kernel drops the lock when the last descriptor of its open file goes,
+// however the process ends, so a crash never leaves a stale lock behind;
+// a forked child's copy of the descriptor would keep it past the game, so
+// every child closes its copies as it starts.
 #include "platform/posix/posix.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The locks this process holds (the program holds one).
+constexpr int kMaxHeld = 4;
+PosixInstanceLock* gHeld[kMaxHeld] = {};
+bool gForkWatched = false;
+
+// In a child just forked: its copies of the held locks' descriptors close
+// (close only: an unlock would drop the parent's lock too).
+void DropLocksInChild() {
+    for (PosixInstanceLock*& lock : gHeld) {
+        if (lock == nullptr) continue;
+        close(lock->fd);
+        lock->fd = -1;
+        lock = nullptr;
+    }
+}
+
+void NoteHeld(PosixInstanceLock* lock, bool held) {
+    if (!gForkWatched) gForkWatched = pthread_atfork(nullptr, nullptr, DropLocksInChild) == 0;
+    for (PosixInstanceLock*& slot : gHeld) {
+        if (held ? slot == nullptr : slot == lock) {
+            slot = held ? lock : nullptr;
+            return;
+        }
+    }
+}
 
 bool IsFolder(const char* path) {
     struct stat st;
@@ -52,11 +81,13 @@ bool PosixLockAcquire(PosixInstanceLock* lock, const char* name, const char* fol
         return !held;
     }
     lock->fd = fd;
+    NoteHeld(lock, true);
     return true;
 }
 
 void PosixLockRelease(PosixInstanceLock* lock) {
     if (lock->fd < 0) return;
+    NoteHeld(lock, false);
     flock(lock->fd, LOCK_UN);
     close(lock->fd);
     lock->fd = -1;

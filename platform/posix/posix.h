@@ -20,6 +20,9 @@ bool PosixFreeDiskSpace(const char* gamePath, uint64_t* freeBytes);
 
 // A lock file held with flock. Each lock is one open file description, so
 // two locks of the same name exclude each other even inside one process.
+// Only the process that took it holds it: a child forked while it is held
+// (the one SDL shows a message box from, say) closes its copy at once, so a
+// child that outlives the game never keeps it.
 struct PosixInstanceLock {
     int fd = -1;
 };

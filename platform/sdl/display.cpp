@@ -5,7 +5,10 @@
 #include "platform/posix/posix.h"
 #include "platform/sdl/sdl_window.h"
 
+#include <algorithm>
+#include <dlfcn.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -66,7 +69,68 @@ bool ShowTexture(SdlDisplay& d) {
     return true;
 }
 
+// SDL's video drivers that show nothing. SDL takes one of them by itself
+// when it finds no display.
+bool ShowsNothing(const char* driver) {
+    return driver != nullptr && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+// Whether SDL_VIDEODRIVER (a driver or a comma-separated list) names it.
+bool AskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked == nullptr || driver == nullptr) return false;
+    const std::string list = asked;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// When the display goes (its X server ends, the connection breaks), Xlib
+// ends the program through exit(), and the game's exit work then talks to
+// the display that has gone: closing SDL's window waited in Xlib for ever,
+// and a message box's process (a fork of the game) ran the game's exit work
+// too. The program ends at once instead, with one line. Nothing the player
+// owns is left open (saves and settings are written whole), and the next
+// start sees the unclean end as it sees a crash.
+int EndWithLostDisplay(void*) {
+    static const char kLine[] = "KYV3: the display has gone; the game ends.\n";
+    const ssize_t told = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    (void)told;
+    _exit(1);
+}
+
+// Xlib's handler of a broken connection, set once SDL's X11 driver runs (SDL
+// loads Xlib itself; the program does not link it).
+void EndWithTheDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || SDL_strcmp(driver, "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    using IoErrorHandler = int (*)(void*);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(EndWithLostDisplay);
+    dlclose(xlib);
+}
+
 } // namespace
+
+bool PlatDisplayAvailable(std::string* why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (why != nullptr) *why = std::string("no display to show the game on: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool shows = !ShowsNothing(driver) || AskedFor(driver);
+    if (!shows && why != nullptr) {
+        *why = std::string("no display to show the game on (DISPLAY and WAYLAND_DISPLAY are not set; SDL's \"") +
+               driver + "\" driver shows nothing): set DISPLAY, or SDL_VIDEODRIVER=" + driver + " to run unseen";
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shows;
+}
 
 SDL_Window* SdlGameWindow() { return gSdlDisplay.window; }
 
@@ -92,6 +156,7 @@ bool PlatDisplayOpen(const char* title, int width, int height, bool fullscreen) 
     d.height = height;
     d.fullscreen = fullscreen;
     SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    EndWithTheDisplay();
     SdlInputAttach();
     gFocused = true;
     if (!gCursorShown) ApplyCursor();

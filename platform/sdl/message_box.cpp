@@ -7,7 +7,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <pthread.h>
 #include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +90,40 @@ private:
     bool tookTerm_ = false;
 };
 
+// SDL shows the box from a child process, a fork of the game. That child
+// is the box and nothing more: the kernel ends it when the game ends,
+// however the game ends (else it stayed on the screen with no game behind
+// it), and when it ends through exit(), as Xlib ends a process whose
+// display has gone, it runs none of the game's exit work (the audio
+// device's close there would wait for ever on a lock that only a thread of
+// the game could free). The single-instance lock is not the child's either
+// (platform/posix/instance_lock.cpp).
+volatile sig_atomic_t gShowingBox = 0; // copied into the child by the fork
+pid_t gBoxParent = 0;
+bool gBoxForksWatched = false;
+
+void EndBoxChild() { _exit(1); }
+
+void BoundBoxChild() {
+    if (!gShowingBox) return;
+    gShowingBox = 0;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != gBoxParent) _exit(1); // the game ended before the line above
+    std::atexit(EndBoxChild);               // runs first: handlers run newest first
+}
+
+class BoxChildBound {
+public:
+    BoxChildBound() {
+        if (!gBoxForksWatched) gBoxForksWatched = pthread_atfork(nullptr, nullptr, BoundBoxChild) == 0;
+        gBoxParent = getpid();
+        gShowingBox = 1;
+    }
+    ~BoxChildBound() { gShowingBox = 0; }
+    BoxChildBound(const BoxChildBound&) = delete;
+    BoxChildBound& operator=(const BoxChildBound&) = delete;
+};
+
 } // namespace
 
 int (*gSdlShowMessageBox)(const SDL_MessageBoxData* box, int* pressed) = SDL_ShowMessageBox;
@@ -117,6 +155,7 @@ int PlatMessageBox(const char* text, const char* caption, uint32_t style) {
     {
         MouseHoldPause pause;
         EndOnSignalWhileShown signals;
+        BoxChildBound child;
         shown = gSdlShowMessageBox(&box, &pressed);
     }
     if (shown != 0) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases) {
@@ -24,6 +28,44 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases) {
     EXPECT_TRUE(PosixLockAcquire(&second, "KYV102e", tmp.Path().c_str()));
     PosixLockRelease(&second);
     PosixLockRelease(&second); // twice is harmless
+}
+
+// A child forked while the lock is held (SDL shows its message boxes from
+// one) does not keep it: once the holder has ended without letting go, the
+// next start takes the lock although the child still runs.
+TEST(InstanceLock, AChildOfTheHolderDoesNotKeepTheLock) {
+    TempFolder tmp;
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        PosixInstanceLock lock;
+        if (!PosixLockAcquire(&lock, "KYV102e", tmp.Path().c_str())) _exit(2);
+        const pid_t box = fork();
+        if (box == 0) {
+            // The box: once running (the fork's handlers have run), it says
+            // so and waits until it is killed.
+            const pid_t self = getpid();
+            if (write(pipeEnds[1], &self, sizeof self) != ssize_t(sizeof self)) _exit(3);
+            pause();
+            _exit(0);
+        }
+        _exit(box > 0 ? 0 : 3); // the game ends; the kernel lets go of what it held
+    }
+    close(pipeEnds[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    pid_t box = 0;
+    ASSERT_EQ(read(pipeEnds[0], &box, sizeof box), ssize_t(sizeof box));
+    close(pipeEnds[0]);
+    ASSERT_EQ(kill(box, 0), 0) << "the box's process still runs";
+
+    PosixInstanceLock next;
+    EXPECT_TRUE(PosixLockAcquire(&next, "KYV102e", tmp.Path().c_str()));
+    PosixLockRelease(&next);
+    kill(box, SIGKILL);
 }
 
 TEST(InstanceLock, LockFileStaysOneNameInTheFolder) {

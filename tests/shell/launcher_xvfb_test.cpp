@@ -13,6 +13,7 @@
 // and on any other sanitizer error.
 #include "xvfb_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -238,6 +239,88 @@ TEST(LauncherXvfb, TerminationSignalsEndTheProgramWhileABoxIsOpen) {
         std::string report;
         XvfbResult r = RunNewGameOnXvfb(folder, program, tail, &report, true);
         EXPECT_EQ(r.code, 0) << Explain(r) << "the program's standard error:\n" << report;
+    }
+}
+
+// The script fragment that ends the virtual display: its X server, whose
+// lock file names its process.
+const char kEndTheDisplay[] =
+    "n=${DISPLAY#:}; n=${n%.*}; xserver=$(tr -d ' ' </tmp/.X$n-lock)\n"
+    "kill $xserver\n"
+    "for i in $(seq 50); do kill -0 $xserver 2>/dev/null || break; sleep 0.1; done\n";
+
+// Starts the program again in the folder on a fresh display: its launcher
+// appears; a second copy started beside it is refused with one line on
+// standard error (into refused.txt) and exit code 0; SIGTERM ends the first.
+XvfbResult StartAgainOnXvfb(InstallFolder& folder, const std::string& program) {
+    const std::string& dir = folder.Path();
+    const std::string script =
+        "cd '" + dir + "' || fail 10 'enter the install folder'\n"
+        "export XDG_RUNTIME_DIR='" + dir + "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0\n"
+        "step 'start the program again'\n"
+        "'" + program + "' 2>'" + dir + "again.txt' & game=$!\n"
+        "wait_window 90 $game || fail 20 'the launcher appears when the program starts again'\n"
+        "step 'a second copy beside it'\n"
+        "'" + program + "' >/dev/null 2>'" + dir + "refused.txt'; rc=$?\n"
+        "[ $rc = 0 ] || fail 21 \"the second copy ends with 0 (it ended with $rc)\"\n"
+        "step 'SIGTERM ends the launcher'\n"
+        "kill -TERM $game\n"
+        "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+        "kill -0 $game 2>/dev/null && fail 22 'SIGTERM ends the launcher'\n"
+        "step 'done'\n";
+    return RunOnVirtualDisplay(folder, script, 180);
+}
+
+// A box's process is the box and nothing more. The program is ended while
+// its box is up, then the display; or the display ends under the box. Either
+// way nothing of the program is left (the fixture looks), and the program
+// starts again: no leftover holds the single-instance lock.
+TEST(LauncherXvfb, ABoxLeftOpenDoesNotLockTheGameOut) {
+    std::string missing = MissingTools({"xvfb-run", "xdotool", "xwininfo", "flock", "pgrep"});
+    if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
+    std::string program = BuildTreeProgram("KYV102e_Simp");
+    ASSERT_EQ(access(program.c_str(), X_OK), 0) << "no program at " << program;
+    for (const bool programFirst : {true, false}) {
+        SCOPED_TRACE(programFirst ? "the program ends, then the display" : "the display ends under the box");
+        InstallFolder folder;
+        std::string tail = std::string("step 'the database box appears'\nbox=\n") +
+                           "for i in $(seq 300); do box=$(" + kFindBox + "); [ -n \"$box\" ] && break; sleep 0.1; done\n"
+                           "[ -n \"$box\" ] || { kill -KILL $game; fail 13 'the database box appears after new game'; }\n"
+                           "sleep 0.5\n";
+        if (programFirst) {
+            // The box's process (SDL's fork of the program) goes with the
+            // program, while the display is still there.
+            tail += "kids=$(pgrep -P $game | tr '\\n' ' ')\n"
+                    "step 'SIGTERM while the box is open'\n"
+                    "kill -TERM $game\n"
+                    "for i in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+                    "kill -0 $game 2>/dev/null && { kill -KILL $game; fail 16 'the signal ends the program'; }\n"
+                    "step 'the box ends with the program'\n"
+                    "for i in $(seq 50); do alive=\n"
+                    "  for k in $kids; do kill -0 $k 2>/dev/null && alive=\"$alive $k\"; done\n"
+                    "  [ -z \"$alive\" ] && break; sleep 0.1; done\n"
+                    "[ -z \"$alive\" ] || fail 18 \"the box's process ends with the program ($alive still runs)\"\n";
+        }
+        tail += std::string("step 'the display ends'\n") + kEndTheDisplay;
+        if (!programFirst) {
+            tail += "step 'the program ends with its display'\n"
+                    "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+                    "kill -0 $game 2>/dev/null && fail 17 'the program ends with its display'\n";
+        }
+        tail += "step 'done'\nexit 0\n";
+        std::string report;
+        XvfbResult r = RunNewGameOnXvfb(folder, program, tail, &report, true);
+        // xvfb-run fails when it finds its server gone: the script's own
+        // end is what counts.
+        EXPECT_NE(r.log.find("step: done"), std::string::npos) << Explain(r) << "the program's standard error:\n"
+                                                               << report;
+
+        XvfbResult again = StartAgainOnXvfb(folder, program);
+        EXPECT_EQ(again.code, 0) << Explain(again);
+        const std::vector<uint8_t> bytes = folder.Read("refused.txt");
+        const std::string refused(bytes.begin(), bytes.end());
+        EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 1) << refused;
+        EXPECT_NE(refused.find("already running"), std::string::npos) << refused;
     }
 }
 

@@ -241,6 +241,31 @@ TEST_F(SettingsTest, DamagedFilesAreRefusedWithOneErrorAndChangeNothing) {
     }
 }
 
+// A current file whose marker lost one bit is neither layout: it is not
+// taken for the older one and upgraded (which would write the defaults over
+// its keys, options and folders) but refused as damaged and left alone.
+TEST_F(SettingsTest, AFlippedBitInTheMarkerIsADamagedFileNotAnOlderOne) {
+    std::vector<uint8_t> keys = kDefaultKeyBytes;
+    keys[0] = 17;
+    const std::vector<uint8_t> good =
+        CurrentFile(keys, 100, {3, 4, 30, 1, 5, 12}, Zeros(16), install.Path(), "/media/cd/", '4', 0);
+    for (int bit = 0; bit < 32; ++bit) {
+        SCOPED_TRACE("bit " + std::to_string(bit));
+        std::vector<uint8_t> file = good;
+        file[size_t(bit / 8)] ^= uint8_t(1u << (bit % 8));
+        HeadlessReset();
+        ResetSettings();
+        UseInstallFolder();
+        install.Write("Env.dat", file);
+        EXPECT_EQ(Read(), 0);
+        ASSERT_EQ(HeadlessMessageBoxes().size(), 1u);
+        EXPECT_NE(HeadlessMessageBoxes()[0].text.find("damaged"), std::string::npos);
+        EXPECT_EQ(gSfxVolume, 6u);
+        EXPECT_EQ(gKeyMap.k[4], 200u);
+        EXPECT_EQ(install.Read("Env.dat"), file) << "the file is left as it is";
+    }
+}
+
 TEST_F(SettingsTest, AFileTooShortForItsLayoutIsRewrittenWithTheDefaults) {
     std::vector<uint8_t> currentCut = CurrentFile(kDefaultKeyBytes, 100, {1, 1, 1, 1, 1, 1}, Zeros(16), "", "", 2, 0);
     currentCut.resize(48); // one byte short of the install kind

@@ -122,6 +122,9 @@ TEST_F(WinMainTest, SecondCopyEndsAtOnce) {
     EXPECT_EQ(HeadlessPresentCount(), 0u);
     EXPECT_TRUE(gFrameTicks.empty());
     EXPECT_FALSE(install.IsFolder("Save"));
+    // One line says why (standard error in play).
+    ASSERT_EQ(HeadlessTraces().size(), 1u);
+    EXPECT_NE(HeadlessTraces()[0].find("already running"), std::string::npos) << HeadlessTraces()[0];
 }
 
 TEST_F(WinMainTest, InstallerCallWritesSettingsAndOpensNoWindow) {

@@ -11,6 +11,7 @@
 // (KYV_SLOW, docs/slow-mode.md) stops the program and its display for most
 // of every short period to check that.
 #pragma once
+#include "leftover_processes.h"
 #include "shell_fixture.h"
 
 #include <cstdint>
@@ -191,7 +192,8 @@ constexpr char kXvfbSession[] =
 // Runs body (after the prelude) as run.sh in the folder on a virtual display
 // of its own, within a time limit; everything it prints goes into the
 // result's log. The limit is a net for a script that hangs, not a measure
-// of speed: each wait of the script has its own deadline.
+// of speed: each wait of the script has its own deadline. The test fails
+// when a process started in the folder outlives the script.
 inline XvfbResult RunOnVirtualDisplay(InstallFolder& folder, const std::string& body, int seconds) {
     const std::string script = std::string(kXvfbPrelude) + "export KYV_XWD_COLOURS='" +
                                BuildTreeProgram("xwd_colours") + "' KYV_WATCH_X11='" + BuildTreeProgram("watch_x11") +
@@ -203,6 +205,7 @@ inline XvfbResult RunOnVirtualDisplay(InstallFolder& folder, const std::string& 
     std::string command = "timeout " + std::to_string(seconds) + " bash '" + dir + "session.sh' '" + dir + "' '" +
                           tools + "' >'" + dir + "run.log' 2>&1";
     int rc = std::system(command.c_str());
+    ExpectNoProcessLeftIn(dir);
     XvfbResult result;
     if (WIFEXITED(rc)) result.code = WEXITSTATUS(rc);
     std::vector<uint8_t> log = folder.Read("run.log");

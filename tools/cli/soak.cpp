@@ -56,10 +56,10 @@ int main(int argc, char** argv) {
     const SoakFigures& f = r.figures;
     std::printf("soak: seed %u: %s\n", options.seed, r.ok ? "clean" : ("failed: " + r.failure).c_str());
     std::printf("soak: %.0f s, %llu frames, %llu launches, %llu games, %llu saves, %llu loads, %llu boxes, "
-                "peak %llu MB resident\n",
+                "peak %llu MB resident; %s\n",
                 f.seconds, (unsigned long long)f.frames, (unsigned long long)f.launches, (unsigned long long)f.games,
                 (unsigned long long)f.saves, (unsigned long long)f.loads, (unsigned long long)f.boxes,
-                (unsigned long long)(f.peakKb / 1024));
+                (unsigned long long)(f.peakKb / 1024), SoakPlaces(f.maps, f.fights).c_str());
     if (!r.ok) std::printf("soak: to play the same run again: scripts/soak MINUTES --seed %u\n", options.seed);
     return r.ok ? 0 : 1;
 }

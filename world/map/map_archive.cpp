@@ -397,6 +397,32 @@ void ReopenLmf() {
     if (path[0]) gLmfFile.Open(path, kOpenExisting, kGenericRead);
 }
 
+namespace {
+// Reads the header of the map block at `offset` of the open archive. Null
+// when it is usable, else why not.
+const char* ReadMapBlockHeader(uint32_t offset, MapHeader* h) {
+    // The header is up to 1024 bytes; a block near the end of the file has less.
+    const uint64_t available = LmfSize() > uint64_t(offset) + 4 ? LmfSize() - offset - 4 : 0;
+    std::vector<uint8_t> head(size_t(std::min<uint64_t>(kMapHeaderBytes, available)));
+    if (head.empty() || !ReadLmfAt(uint64_t(offset) + 4, head.data(), uint32_t(head.size())) || !ReadHeader(head, h))
+        return "the map header is cut short";
+    if (h->width == 0 || h->height == 0 || h->width > kMaxMapCells || h->height > kMaxMapCells ||
+        (h->depth != 8 && h->depth != 16) || h->frames == 0)
+        return "the map header has no usable size, depth or tile frame";
+    return nullptr;
+}
+} // namespace
+
+bool MapSizeInArchive(uint32_t mapCode, uint32_t* width, uint32_t* height) {
+    if (!gLmfFile.IsOpen()) ReopenLmf();
+    uint32_t offset = 0;
+    MapHeader h{};
+    if (!gLmfFile.IsOpen() || !FindMapBlock(mapCode, &offset) || ReadMapBlockHeader(offset, &h) != nullptr) return false;
+    *width = h.width;
+    *height = h.height;
+    return true;
+}
+
 int LoadMap3(uint32_t mapCode, MapData* map) {
     (void)map;  // always gMap
     gLmfFile.Close();
@@ -418,17 +444,9 @@ int LoadMap3(uint32_t mapCode, MapData* map) {
     const uint32_t magic = ReadLmfAt(offset, m, 4) ? ByteReader(m, 4).u32() : 0;
     if (magic != kMsf3Magic) ErrorBox(kCaptionLoadMap3, kTextOldFormatMap, int(mapCode));
 
-    // The header is up to 1024 bytes; a block near the end of the file has less.
-    const uint64_t available = LmfSize() > uint64_t(offset) + 4 ? LmfSize() - offset - 4 : 0;
-    std::vector<uint8_t> head(size_t(std::min<uint64_t>(kMapHeaderBytes, available)));
     MapHeader h{};
-    if (head.empty() || !ReadLmfAt(uint64_t(offset) + 4, head.data(), uint32_t(head.size())) || !ReadHeader(head, &h)) {
-        Refuse(mapCode, "the map header is cut short");
-        return 0;
-    }
-    if (h.width == 0 || h.height == 0 || h.width > kMaxMapCells || h.height > kMaxMapCells ||
-        (h.depth != 8 && h.depth != 16) || h.frames == 0) {
-        Refuse(mapCode, "the map header has no usable size, depth or tile frame");
+    if (const char* fault = ReadMapBlockHeader(offset, &h)) {
+        Refuse(mapCode, fault);
         return 0;
     }
     if (const char* section = SectionOutside(h)) {

@@ -59,6 +59,10 @@ void FreeMapPictures();
 
 // The archive's path for the install kind; empty when there is none.
 void MapArchivePath(char* out, size_t size);
+// The size in cells of map `mapCode` as its header in the archive gives it,
+// without loading the map (the archive is opened when it is not); false when
+// the map is not there or its header is not usable.
+bool MapSizeInArchive(uint32_t mapCode, uint32_t* width, uint32_t* height);
 // Loads map `mapCode` into `map` (gMap). 1 on success, 0 on failure.
 int LoadMap3(uint32_t mapCode, MapData* map);
 // Opens gLmfFile again; a failure leaves it closed and shows nothing.

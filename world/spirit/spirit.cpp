@@ -8,11 +8,15 @@
 #include "base/file.h"
 #include "base/random.h"
 #include "base/settings.h"
+#include "base/whole_file.h"
 #include "platform/plat_clock.h"
 
 namespace {
 
 constexpr char kGhostFile[] = "kyvghost.dat";
+// The largest spirit file a save rewrites (five slots take 1,720 bytes; the
+// desktop companion may keep more behind them).
+constexpr uint32_t kSpiritFileMaxBytes = 1u << 20;
 
 // "金符鬼", "木符鬼", "水符鬼", "火符鬼", "土符鬼"
 constexpr const char* kSpiritNames[kSpiritElements] = {
@@ -119,14 +123,23 @@ int SaveSpirit(const char* name) {
     ByteWriter w(slot);
     for (int v : {t.year, t.month, t.weekday, t.day, t.hour, t.minute, t.second, t.millis}) w.u16(uint16_t(v));
     WriteSpiritRecord(gSpirit, slot);
-    cFile file;
+    // The file is written whole (base/whole_file.h), the other slots and
+    // anything behind them as they were: a crash, a kill or a full disk
+    // leaves the old file or the new one. A file too short for the slot grows
+    // with zeros (slots never written read as zeros).
     std::string path = GhostPath(name);
-    if (!file.Open(path.c_str(), kOpenAlways, kGenericRead | kGenericWrite)) return 0;
-    if (!file.SeekSet(int32_t(size_t(element) * kSpiritSlotBytes))) return 0;
-    return file.WriteExact(slot.data(), uint32_t(slot.size()));
+    std::vector<uint8_t> file;
+    bool missing = false;
+    if (!ReadWholeFile(path, kSpiritFileMaxBytes, &file, &missing, nullptr) && !missing) return 0;
+    const size_t at = size_t(element) * kSpiritSlotBytes;
+    if (file.size() < at + slot.size()) file.resize(at + slot.size(), 0);
+    std::copy(slot.begin(), slot.end(), file.begin() + long(at));
+    return WriteFileReplacing(path, file, nullptr) ? 1 : 0;
 }
 
 int SaveSpirit() { return SaveSpirit(kGhostFile); }
+
+void RemoveLeftoverSpiritWrite() { RemoveLeftoverTemp(GhostPath(kGhostFile)); }
 
 int LoadSpirit(const char* name, int n) {
     if (n < 0 || n >= kSpiritElements) return 0;

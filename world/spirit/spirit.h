@@ -40,6 +40,9 @@ void InitSpirit(int element);
 // written.
 int SaveSpirit(const char* name);
 int SaveSpirit();  // "kyvghost.dat"
+// Removes the temporary file a save of "kyvghost.dat" left when it was cut
+// short (the file itself is whole: base/whole_file.h).
+void RemoveLeftoverSpiritWrite();
 // Reads slot n (0..4) into gSpirit. All or nothing: a missing file, a short,
 // all-zero or wrong-element slot gives the start record of element n, so
 // the next save writes into the right slot. 1 when read from the file.
