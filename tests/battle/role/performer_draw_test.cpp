@@ -12,6 +12,7 @@
 #include "battle/action/performers.h"
 #include "battle/battle_state.h"
 #include "battle/effects/effect_layers.h"
+#include "battle/screen/battle_tint.h"
 #include "tests/battle/role/role_screen_fixture.h"
 
 namespace {
@@ -370,6 +371,67 @@ TEST_F(PerformerDrawTest, ASpecialActWaitsForItsAfterImages) {
     int actFrames = 0;
     for (const DrawCallInfo& d : Bodies(drawn.calls)) actFrames += d.frame == 1 ? 1 : 0;
     EXPECT_EQ(actFrames, 2);
+}
+
+// A flash an act's frame starts (event 0x8 with 0x400 and its tint words)
+// washes the field and fades back to none once it has run, whichever act
+// player started it: the field returns to its own colours.
+TEST_F(PerformerDrawTest, AnActsFlashFadesBackToTheFieldsOwnColours) {
+    // Act 40 (the attacks) and act 41 (the enemy's special, codes 4 and
+    // 500): the second frame raises a red flash of 12 over 2 frames with
+    // the hit.
+    constexpr const char* kFlashAct = "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 FL 0 0 0 12 0 0 2 AT 0x409 ED PA 1 ED PA 1 O2";
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {40, kFlashAct}, {41, kFlashAct}});
+    struct Case {
+        const char* what;
+        std::function<int(ManRole&, MonRole&)> perform;
+    };
+    const Case cases[] = {
+        {"party attack", [](ManRole& m, MonRole& e) { return m.ManRoleAttack(&e, 0); }},
+        {"enemy attack", [](ManRole& m, MonRole& e) { return e.MonRoleAttack(&m); }},
+        {"enemy special", [](ManRole& m, MonRole& e) {
+             e.specialAct = 41;
+             // The battle ends the special's effect once the act has played.
+             if (e.acts[kActPerform].Empty() && e.acting == 1) gActionFlags |= kActionOver;
+             return e.MonSpecialAct(&m);
+         }},
+        {"code 4", [](ManRole& m, MonRole& e) { m.actParam = 41; return m.RunCode4Act(&e); }},
+        {"code 500", [](ManRole& m, MonRole& e) {
+             m.actParam = 41;
+             if (m.acts[kActBegin].Empty() && m.acting == 1) gActionFlags |= kActionOver;
+             return m.RunCode500Act(&e);
+         }},
+    };
+    constexpr int kFieldX = 320, kFieldY = 40;  // far from both roles
+    for (const Case& c : cases) {
+        ResetBattleServices();
+        ManRole& m = Hero();
+        MonRole& e = Ogre();
+        e.command = 1;
+        e.skillAmount = 40;
+        // Battle frames: the act, then the frame's fade-back and tint step.
+        const auto frame = [&](bool act) {
+            Fill(kScreenGround);
+            const int done = act ? c.perform(m, e) : 1;
+            FadeBackBattleTint();
+            StepBattleTint(1);
+            return done;
+        };
+        int frames = 0, flashed = 0;
+        while (frames < 300 && frame(true) == 0) {
+            ++frames;
+            flashed += Pixel(kFieldX, kFieldY) != kScreenGround ? 1 : 0;
+        }
+        ASSERT_LT(frames, 300) << c.what;
+        EXPECT_GT(flashed, 0) << c.what << ": no flash";
+        // The ramp's two frames, then the eight of the fade-back: the field
+        // is its own again, and stays so.
+        for (int f = 0; f < 12; ++f) frame(false);
+        EXPECT_EQ(Pixel(kFieldX, kFieldY), kScreenGround) << c.what << ": the flash stays on the field";
+        EXPECT_EQ(gTintFadeBack, 0) << c.what;
+        frame(false);
+        EXPECT_EQ(Pixel(kFieldX, kFieldY), kScreenGround) << c.what;
+    }
 }
 
 }  // namespace
