@@ -434,6 +434,68 @@ TEST_F(PerformerDrawTest, AnActsFlashFadesBackToTheFieldsOwnColours) {
     }
 }
 
+// The capture dissolves the enemy where it stands: its wait frame's copy is
+// drawn (additively) on the enemy's own frame, one pixel left as the effect
+// places it, mirrored as the frame is, and from the capture's start the
+// enemy's own body is that copy: its wait draw leaves the body out, during
+// the dissolve and after it until the capture sets it out.
+TEST_F(PerformerDrawTest, TheCaptureDissolvesTheEnemyWhereItStands) {
+    // The enemy's wait frame (picture 3): its left half red, its right half
+    // green, so a mirrored copy shows.
+    std::vector<uint16_t> halves(size_t(kFrameW) * kFrameH, kScreenRed);
+    for (int y = 0; y < kFrameH; ++y)
+        for (int x = kFrameW / 2; x < kFrameW; ++x) halves[size_t(y) * kFrameW + size_t(x)] = kScreenGreen;
+    ASSERT_TRUE(WriteBytesToFile((install_ / "all_char.tsw").c_str(),
+                                 BuildTswPack({{1, 16, {}, {Solid(kFrameW, kFrameH, kScreenRed)}},
+                                               {3, 16, {}, {{RleFromPixels(halves, kFrameW, kFrameH), kFrameW, kFrameH}}}})));
+    ResetTswPacks();
+    MakePackPath(install_.Path().c_str());
+    OpenTswPacks();
+    Acts({{36, "SD 0 XY 4 40 RF 3 PA 0 ED OV"}});
+    // Added onto the ground: red or green saturates, the rest adds.
+    const auto onGround = [](uint16_t colour) { return uint16_t(colour | kScreenGround); };
+    for (const uint32_t facing : {0u, 1u}) {
+        ResetBattleServices();
+        ManRole& m = Hero();
+        MonRole& e = Ogre();
+        e.facing = facing;  // 1: turned toward its own side, drawn mirrored
+        // The enemy's frame: 20 x 40 pixels at its point less the hot spot.
+        const int left = facing == 1 ? 100 - kMirroredLeft : 100 - kHotX, top = 300 - kHotY;
+        Fill(kScreenGround);
+        e.DrawRoleWait(0);
+        const uint16_t leftColour = Pixel(left + 1, top + 20), rightColour = Pixel(left + kFrameW - 1, top + 20);
+        ASSERT_EQ(leftColour, facing == 1 ? kScreenGreen : kScreenRed);
+        ASSERT_EQ(Pixel(left - 1, top + 20), kScreenGround);
+        ASSERT_EQ(m.BeginCaptureEffect(&e), 1u);
+        int frames = 0;
+        for (int done = 0; done == 0 && frames < 600; ++frames) {
+            Fill(kScreenGround);
+            e.DrawRoleWait(0);
+            done = m.StepCaptureEffect();
+            if (frames == 0) {
+                // The copy covers the frame one pixel to its left, turned as
+                // the frame is, and no body of the enemy lies under it.
+                EXPECT_EQ(Pixel(left, top + 20), onGround(leftColour)) << facing;
+                EXPECT_EQ(Pixel(left + kFrameW - 2, top + 20), onGround(rightColour)) << facing;
+                EXPECT_EQ(Pixel(left + kFrameW - 1, top + 20), kScreenGround) << facing << ": the body is drawn";
+                // Nothing of it where an origin half a frame off put it.
+                EXPECT_EQ(Pixel(left + 30 + kFrameW / 2, top + 50 + kFrameH / 2), kScreenGround) << facing;
+            }
+        }
+        EXPECT_LT(frames, 600);
+        EXPECT_EQ(m.capture, nullptr);
+        // Dissolved: the enemy stays off the field until the capture sets it out.
+        Fill(kScreenGround);
+        e.DrawRoleWait(0);
+        int drawn = 0;
+        for (int y = top - 4; y < 300 + kFrameH / 2; ++y)
+            for (int x = left - 4; x < left + kFrameW + 4; ++x) drawn += Pixel(x, y) != kScreenGround ? 1 : 0;
+        EXPECT_EQ(drawn, 0) << facing;
+        // A new battle brings it back.
+        e.ResetRoleForBattle();
+        EXPECT_EQ(e.dissolving, 0u);
+    }
+}
 }  // namespace
 
 namespace {
