@@ -329,8 +329,7 @@ void HandleHitEvents(Role* target, Role* attacker, int slot, uint16_t ev, int x,
         else if (ev & 0x2000) target->SetRoleHoldTimer(30, 2);
         else if (ev & 0x4000) target->SetRoleHoldTimer(30, 3);
         if (ev & 0x400) {
-            StartBattleTint(rec.tint[0], rec.tint[1], rec.tint[2], rec.tint[3], rec.tint[4], rec.tint[5], rec.tint[6]);
-            gTintFadeBack = 1;
+            StartActTint(rec.tint);
         }
     }
     if (ev & 0x4) target->SetHurtMark();

@@ -191,7 +191,7 @@ bool ManRole::StepAttackAct(Role* t, bool* hit) {
     if (ev & 0x800) StartViewFollow(1);
     if (ev & 0x40) StartViewRecentre(1);
     if ((ev & 0x8) && (ev & 0x400)) {
-        StartBattleTint(r.tint[0], r.tint[1], r.tint[2], r.tint[3], r.tint[4], r.tint[5], r.tint[6]);
+        StartActTint(r.tint);
         *hit = true;
     }
     if (ev & 0x4) t->SetHurtMark();

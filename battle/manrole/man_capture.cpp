@@ -120,8 +120,12 @@ uint32_t ManRole::BeginCaptureEffect(Role* t) {
     e.baseLife = 40;
     e.speedRange = 5;
     e.spawnDivisor = 5;
-    e.flags = uint16_t(kCaptureFlags + (t->spareFlag == 1 ? 1 : 0));
+    // Mirrored as the target's frame is drawn: the copy lies on the body.
+    e.flags = uint16_t(kCaptureFlags + (t->DrawsMirrored() ? 1 : 0));
     for (int32_t& c : e.tint) c = 5;
+    // The dissolving copy is the target's body from now on: its wait draw
+    // leaves its own out until the capture sets it out.
+    t->dissolving = 1;
     capture->originX = e.x;
     capture->originY = e.y;
     capture->frameWidth = width;

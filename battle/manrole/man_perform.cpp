@@ -396,8 +396,7 @@ int ManRole::RunCode4Act(Role* t) {
         const ActRecord& rec = step.rec;
         if (ev & 0x800) StartViewFollow(1);
         if (ev & 0x40) StartViewRecentre(1);
-        if ((ev & 0x8) && (ev & 0x400))
-            StartBattleTint(rec.tint[0], rec.tint[1], rec.tint[2], rec.tint[3], rec.tint[4], rec.tint[5], rec.tint[6]);
+        if ((ev & 0x8) && (ev & 0x400)) StartActTint(rec.tint);
         if (t != nullptr && (ev & 0x4)) t->SetHurtMark();
         if (ev & 0x1) {
             ApplyHit(t, 0);
@@ -428,8 +427,7 @@ int ManRole::RunCode500Act(Role* t) {
         const ActRecord& rec = step.rec;
         // 0x200: the act waits while its follow-up plays.
         if ((ev & 0x2) && rec.followAct != 0 && (ev & 0x200) && !step.ended) acts[kActBegin].freeze = 1;
-        if ((ev & 0x8) && (ev & 0x400))
-            StartBattleTint(rec.tint[0], rec.tint[1], rec.tint[2], rec.tint[3], rec.tint[4], rec.tint[5], rec.tint[6]);
+        if ((ev & 0x8) && (ev & 0x400)) StartActTint(rec.tint);
         if (ev & 0x8) {
             gActionFlags |= kActionRunning;
             performPhase |= kEffectRaised;

@@ -150,7 +150,7 @@ bool StepPerformAct(MonRole* r, Role* t, bool* hit) {
     if (ev & 0x800) StartViewFollow(0);
     if (ev & 0x40) StartViewRecentre(0);
     if ((ev & 0x8) && (ev & 0x400)) {
-        StartBattleTint(a.tint[0], a.tint[1], a.tint[2], a.tint[3], a.tint[4], a.tint[5], a.tint[6]);
+        StartActTint(a.tint);
         gActionFlags |= kActionRunning;
         r->performEffect = 1;
         *hit = true;

@@ -379,6 +379,10 @@ public:
     uint16_t idleStep;           // steps of the hit reaction (dodge and weak-pose tables)
     uint16_t actionTimerDone;    // the action timer has run out
     int32_t reportedWaitQq;      // the wait act last reported missing (-1 none)
+    // A capture has taken the role: the capture's dissolving copy of its
+    // wait frame is its body on screen, and the body stays off the field
+    // until the capture sets the role out (the wait draw leaves it out).
+    uint32_t dissolving;
     // The defeat display (role_defeat.cpp).
     int16_t defeatCounter;
     int16_t defeatCounter2;      // state 14's hold and the unique enemy's swing
@@ -690,8 +694,9 @@ public:
     void DrawRoleWait(int mode);
     // Whether the role's body is on screen through its performer (the act
     // in block [1] or [14], the run-up and the strike, a teleport half, the
-    // leave, or standing away from home): then the wait draw leaves out its
-    // body (the shadow, the frame and its tints) and draws the rest.
+    // leave, or standing away from home), or through a capture that is
+    // dissolving it: then the wait draw leaves out its body (the shadow,
+    // the frame and its tints) and draws the rest.
     bool IsBodyWithPerformer() const;
     // Whether the role is gone from the field (status 0x2000): nothing of
     // it is drawn.

@@ -199,7 +199,7 @@ void Role::ChooseWaitAct(uint16_t* sprite, int32_t* act) const {
 
 bool Role::IsBodyWithPerformer() const {
     return !acts[kActPerform].Empty() || !acts[kActBegin].Empty() || player.running != 0 ||
-           (state & kStateArrived) != 0 || player.away != 0 || player.bodyDrawn != 0;
+           (state & kStateArrived) != 0 || player.away != 0 || player.bodyDrawn != 0 || dissolving != 0;
 }
 
 void Role::DrawRoleWait(int mode) {

@@ -98,6 +98,7 @@ void Role::ResetRoleForBattle() {
     silverShield = 0;
     weakened = 0;
     ready = turnStarted = redraw = commandChosen = highlight = 0;
+    dissolving = 0;
     defeatEffect = defeatOverride = 0;
     attackAmount = defenceAmount = speedAmount = 0;
     resistAllHits = 0;

@@ -54,6 +54,11 @@ void StartBattleTint(float r0, float g0, float b0, float r1, float g1, float b1,
     t.framesLeft = frames;
 }
 
+void StartActTint(const int16_t words[7]) {
+    StartBattleTint(words[0], words[1], words[2], words[3], words[4], words[5], words[6]);
+    gTintFadeBack = 1;
+}
+
 void StepBattleTint(int countDown) {
     BattleTint& t = gBattleTint;
     // Steps of 0 after a ramp has run out mean its target was zero: nothing

@@ -44,6 +44,10 @@ constexpr int kPanMaxStep = 16;
 // frames; the current value keeps the start's fraction. A count of frames
 // below 1 is refused and leaves the running ramp as it is.
 void StartBattleTint(float r0, float g0, float b0, float r1, float g1, float b1, int frames);
+// The tint an act's frame asks for (its seven tint words: start red, green,
+// blue, end red, green, blue, frames), and the battle frame asked to fade it
+// back to none once it has run: an act's flash never stays on the field.
+void StartActTint(const int16_t words[7]);
 // One frame of the ramp: counts a frame when countDown is non-zero, moves
 // the current value by the step while the ramp runs and adds the current
 // value, truncated, to the battle field of the locked back buffer. Once the

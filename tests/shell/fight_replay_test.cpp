@@ -467,8 +467,9 @@ TEST_F(FightReplayTest, TheThreeFightsPlayFromTheMapToTheirPagesAndBack) {
         EXPECT_EQ(spells, (std::vector<std::string>{"\xAB\x42\xB2\xC5", "\xA4\xF5\xB2\xC5"}));
         EXPECT_EQ(r.back->map, 1u);
         EXPECT_EQ(r.back->cellX, r.before->cellX) << "the party stands where it talked to the dummy";
-        // The dummy is a unique monster: the worn talisman grows by 20.
-        EXPECT_EQ(r.back->treasureGrowth, 20);
+        // The dummy is a common creature: the worn talisman grows by 3
+        // (a unique monster's kill would give 20).
+        EXPECT_EQ(r.back->treasureGrowth, 3);
         EXPECT_EQ(r.back->cellY, r.before->cellY);
     }
     // The training fight again at once, won with plain blows: its
@@ -480,6 +481,7 @@ TEST_F(FightReplayTest, TheThreeFightsPlayFromTheMapToTheirPagesAndBack) {
         const uint16_t exp = MonsterWord(1001, mon::kExperience), silver = MonsterWord(1001, mon::kSilver);
         EXPECT_EQ(r.back->experience[0], r.start->experience[0] + exp);
         EXPECT_EQ(r.back->silver, r.start->silver + silver);
+        EXPECT_EQ(r.back->treasureGrowth, r.start->treasureGrowth + 3);
         EXPECT_EQ(r.back->map, 1u);
     }
     // The woods: the spirit is told to rest, the hare is caught with a net
@@ -523,9 +525,9 @@ TEST_F(FightReplayTest, TheThreeFightsPlayFromTheMapToTheirPagesAndBack) {
         // The Stone Warden the shrine gave is summoned from the bag on the
         // hero's first command and stands beside the party; the fight's end
         // gives it back to the bag.
-        // The thief (unique) grows the talisman by 20; the caught hare
-        // adds nothing.
-        EXPECT_EQ(r.back->treasureGrowth, r.start->treasureGrowth + 20);
+        // The thief (a common creature) grows the talisman by 3; the
+        // caught hare adds nothing.
+        EXPECT_EQ(r.back->treasureGrowth, r.start->treasureGrowth + 3);
         ASSERT_NE(r.guard, nullptr) << "no guard was summoned";
         EXPECT_EQ(r.guard->partySprite, (std::vector<uint16_t>{1, 2, 95, kReplayGuardItem})) << "the guard after the spirit";
         EXPECT_EQ(CountOf(*r.start, kReplayGuardItem), 1);

@@ -12,6 +12,7 @@
 #include "battle/action/performers.h"
 #include "battle/battle_state.h"
 #include "battle/effects/effect_layers.h"
+#include "battle/screen/battle_tint.h"
 #include "tests/battle/role/role_screen_fixture.h"
 
 namespace {
@@ -372,6 +373,129 @@ TEST_F(PerformerDrawTest, ASpecialActWaitsForItsAfterImages) {
     EXPECT_EQ(actFrames, 2);
 }
 
+// A flash an act's frame starts (event 0x8 with 0x400 and its tint words)
+// washes the field and fades back to none once it has run, whichever act
+// player started it: the field returns to its own colours.
+TEST_F(PerformerDrawTest, AnActsFlashFadesBackToTheFieldsOwnColours) {
+    // Act 40 (the attacks) and act 41 (the enemy's special, codes 4 and
+    // 500): the second frame raises a red flash of 12 over 2 frames with
+    // the hit.
+    constexpr const char* kFlashAct = "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 FL 0 0 0 12 0 0 2 AT 0x409 ED PA 1 ED PA 1 O2";
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {40, kFlashAct}, {41, kFlashAct}});
+    struct Case {
+        const char* what;
+        std::function<int(ManRole&, MonRole&)> perform;
+    };
+    const Case cases[] = {
+        {"party attack", [](ManRole& m, MonRole& e) { return m.ManRoleAttack(&e, 0); }},
+        {"enemy attack", [](ManRole& m, MonRole& e) { return e.MonRoleAttack(&m); }},
+        {"enemy special", [](ManRole& m, MonRole& e) {
+             e.specialAct = 41;
+             // The battle ends the special's effect once the act has played.
+             if (e.acts[kActPerform].Empty() && e.acting == 1) gActionFlags |= kActionOver;
+             return e.MonSpecialAct(&m);
+         }},
+        {"code 4", [](ManRole& m, MonRole& e) { m.actParam = 41; return m.RunCode4Act(&e); }},
+        {"code 500", [](ManRole& m, MonRole& e) {
+             m.actParam = 41;
+             if (m.acts[kActBegin].Empty() && m.acting == 1) gActionFlags |= kActionOver;
+             return m.RunCode500Act(&e);
+         }},
+    };
+    constexpr int kFieldX = 320, kFieldY = 40;  // far from both roles
+    for (const Case& c : cases) {
+        ResetBattleServices();
+        ManRole& m = Hero();
+        MonRole& e = Ogre();
+        e.command = 1;
+        e.skillAmount = 40;
+        // Battle frames: the act, then the frame's fade-back and tint step.
+        const auto frame = [&](bool act) {
+            Fill(kScreenGround);
+            const int done = act ? c.perform(m, e) : 1;
+            FadeBackBattleTint();
+            StepBattleTint(1);
+            return done;
+        };
+        int frames = 0, flashed = 0;
+        while (frames < 300 && frame(true) == 0) {
+            ++frames;
+            flashed += Pixel(kFieldX, kFieldY) != kScreenGround ? 1 : 0;
+        }
+        ASSERT_LT(frames, 300) << c.what;
+        EXPECT_GT(flashed, 0) << c.what << ": no flash";
+        // The ramp's two frames, then the eight of the fade-back: the field
+        // is its own again, and stays so.
+        for (int f = 0; f < 12; ++f) frame(false);
+        EXPECT_EQ(Pixel(kFieldX, kFieldY), kScreenGround) << c.what << ": the flash stays on the field";
+        EXPECT_EQ(gTintFadeBack, 0) << c.what;
+        frame(false);
+        EXPECT_EQ(Pixel(kFieldX, kFieldY), kScreenGround) << c.what;
+    }
+}
+
+// The capture dissolves the enemy where it stands: its wait frame's copy is
+// drawn (additively) on the enemy's own frame, one pixel left as the effect
+// places it, mirrored as the frame is, and from the capture's start the
+// enemy's own body is that copy: its wait draw leaves the body out, during
+// the dissolve and after it until the capture sets it out.
+TEST_F(PerformerDrawTest, TheCaptureDissolvesTheEnemyWhereItStands) {
+    // The enemy's wait frame (picture 3): its left half red, its right half
+    // green, so a mirrored copy shows.
+    std::vector<uint16_t> halves(size_t(kFrameW) * kFrameH, kScreenRed);
+    for (int y = 0; y < kFrameH; ++y)
+        for (int x = kFrameW / 2; x < kFrameW; ++x) halves[size_t(y) * kFrameW + size_t(x)] = kScreenGreen;
+    ASSERT_TRUE(WriteBytesToFile((install_ / "all_char.tsw").c_str(),
+                                 BuildTswPack({{1, 16, {}, {Solid(kFrameW, kFrameH, kScreenRed)}},
+                                               {3, 16, {}, {{RleFromPixels(halves, kFrameW, kFrameH), kFrameW, kFrameH}}}})));
+    ResetTswPacks();
+    MakePackPath(install_.Path().c_str());
+    OpenTswPacks();
+    Acts({{36, "SD 0 XY 4 40 RF 3 PA 0 ED OV"}});
+    // Added onto the ground: red or green saturates, the rest adds.
+    const auto onGround = [](uint16_t colour) { return uint16_t(colour | kScreenGround); };
+    for (const uint32_t facing : {0u, 1u}) {
+        ResetBattleServices();
+        ManRole& m = Hero();
+        MonRole& e = Ogre();
+        e.facing = facing;  // 1: turned toward its own side, drawn mirrored
+        // The enemy's frame: 20 x 40 pixels at its point less the hot spot.
+        const int left = facing == 1 ? 100 - kMirroredLeft : 100 - kHotX, top = 300 - kHotY;
+        Fill(kScreenGround);
+        e.DrawRoleWait(0);
+        const uint16_t leftColour = Pixel(left + 1, top + 20), rightColour = Pixel(left + kFrameW - 1, top + 20);
+        ASSERT_EQ(leftColour, facing == 1 ? kScreenGreen : kScreenRed);
+        ASSERT_EQ(Pixel(left - 1, top + 20), kScreenGround);
+        ASSERT_EQ(m.BeginCaptureEffect(&e), 1u);
+        int frames = 0;
+        for (int done = 0; done == 0 && frames < 600; ++frames) {
+            Fill(kScreenGround);
+            e.DrawRoleWait(0);
+            done = m.StepCaptureEffect();
+            if (frames == 0) {
+                // The copy covers the frame one pixel to its left, turned as
+                // the frame is, and no body of the enemy lies under it.
+                EXPECT_EQ(Pixel(left, top + 20), onGround(leftColour)) << facing;
+                EXPECT_EQ(Pixel(left + kFrameW - 2, top + 20), onGround(rightColour)) << facing;
+                EXPECT_EQ(Pixel(left + kFrameW - 1, top + 20), kScreenGround) << facing << ": the body is drawn";
+                // Nothing of it where an origin half a frame off put it.
+                EXPECT_EQ(Pixel(left + 30 + kFrameW / 2, top + 50 + kFrameH / 2), kScreenGround) << facing;
+            }
+        }
+        EXPECT_LT(frames, 600);
+        EXPECT_EQ(m.capture, nullptr);
+        // Dissolved: the enemy stays off the field until the capture sets it out.
+        Fill(kScreenGround);
+        e.DrawRoleWait(0);
+        int drawn = 0;
+        for (int y = top - 4; y < 300 + kFrameH / 2; ++y)
+            for (int x = left - 4; x < left + kFrameW + 4; ++x) drawn += Pixel(x, y) != kScreenGround ? 1 : 0;
+        EXPECT_EQ(drawn, 0) << facing;
+        // A new battle brings it back.
+        e.ResetRoleForBattle();
+        EXPECT_EQ(e.dissolving, 0u);
+    }
+}
 }  // namespace
 
 namespace {
