@@ -243,11 +243,11 @@ TEST(LauncherXvfb, TerminationSignalsEndTheProgramWhileABoxIsOpen) {
 }
 
 // The script fragment that ends the virtual display: its X server, whose
-// lock file names its process.
+// process the session names in KYV_XVFB_PID.
 const char kEndTheDisplay[] =
-    "n=${DISPLAY#:}; n=${n%.*}; xserver=$(tr -d ' ' </tmp/.X$n-lock)\n"
-    "kill $xserver\n"
-    "for i in $(seq 50); do kill -0 $xserver 2>/dev/null || break; sleep 0.1; done\n";
+    "kill $KYV_XVFB_PID\n"
+    "end=$((SECONDS + 120)); while kill -0 $KYV_XVFB_PID 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.1; done\n"
+    "kill -0 $KYV_XVFB_PID 2>/dev/null && fail 19 'the X server ends'\n";
 
 // Starts the program again in the folder on a fresh display: its launcher
 // appears; a second copy started beside it is refused with one line on
@@ -265,7 +265,7 @@ XvfbResult StartAgainOnXvfb(InstallFolder& folder, const std::string& program) {
         "[ $rc = 0 ] || fail 21 \"the second copy ends with 0 (it ended with $rc)\"\n"
         "step 'SIGTERM ends the launcher'\n"
         "kill -TERM $game\n"
-        "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+        "end=$((SECONDS + 120)); while kill -0 $game 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.1; done\n"
         "kill -0 $game 2>/dev/null && fail 22 'SIGTERM ends the launcher'\n"
         "step 'done'\n";
     return RunOnVirtualDisplay(folder, script, 180);
@@ -276,7 +276,7 @@ XvfbResult StartAgainOnXvfb(InstallFolder& folder, const std::string& program) {
 // way nothing of the program is left (the fixture looks), and the program
 // starts again: no leftover holds the single-instance lock.
 TEST(LauncherXvfb, ABoxLeftOpenDoesNotLockTheGameOut) {
-    std::string missing = MissingTools({"xvfb-run", "xdotool", "xwininfo", "flock", "pgrep"});
+    std::string missing = MissingTools({"Xvfb", "xauth", "mcookie", "xdotool", "xwininfo", "pgrep"});
     if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
     std::string program = BuildTreeProgram("KYV102e_Simp");
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << "no program at " << program;
@@ -284,33 +284,29 @@ TEST(LauncherXvfb, ABoxLeftOpenDoesNotLockTheGameOut) {
         SCOPED_TRACE(programFirst ? "the program ends, then the display" : "the display ends under the box");
         InstallFolder folder;
         std::string tail = std::string("step 'the database box appears'\nbox=\n") +
-                           "for i in $(seq 300); do box=$(" + kFindBox + "); [ -n \"$box\" ] && break; sleep 0.1; done\n"
-                           "[ -n \"$box\" ] || { kill -KILL $game; fail 13 'the database box appears after new game'; }\n"
-                           "sleep 0.5\n";
+                           "find_box 120 || { kill -KILL $game; fail 13 'the database box appears after new game'; }\n";
         if (programFirst) {
             // The box's process (SDL's fork of the program) goes with the
             // program, while the display is still there.
             tail += "kids=$(pgrep -P $game | tr '\\n' ' ')\n"
                     "step 'SIGTERM while the box is open'\n"
                     "kill -TERM $game\n"
-                    "for i in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-                    "kill -0 $game 2>/dev/null && { kill -KILL $game; fail 16 'the signal ends the program'; }\n"
+                    "gone 120 || { kill -KILL $game; fail 16 'the signal ends the program'; }\n"
                     "step 'the box ends with the program'\n"
-                    "for i in $(seq 50); do alive=\n"
+                    "end=$((SECONDS + 120)); while :; do alive=\n"
                     "  for k in $kids; do kill -0 $k 2>/dev/null && alive=\"$alive $k\"; done\n"
-                    "  [ -z \"$alive\" ] && break; sleep 0.1; done\n"
+                    "  [ -z \"$alive\" ] || [ $SECONDS -ge $end ] && break; sleep 0.1; done\n"
                     "[ -z \"$alive\" ] || fail 18 \"the box's process ends with the program ($alive still runs)\"\n";
         }
         tail += std::string("step 'the display ends'\n") + kEndTheDisplay;
         if (!programFirst) {
             tail += "step 'the program ends with its display'\n"
-                    "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-                    "kill -0 $game 2>/dev/null && fail 17 'the program ends with its display'\n";
+                    "gone 120 || fail 17 'the program ends with its display'\n";
         }
         tail += "step 'done'\nexit 0\n";
         std::string report;
         XvfbResult r = RunNewGameOnXvfb(folder, program, tail, &report, true);
-        // xvfb-run fails when it finds its server gone: the script's own
+        // The server is gone before the session ends it: the script's own
         // end is what counts.
         EXPECT_NE(r.log.find("step: done"), std::string::npos) << Explain(r) << "the program's standard error:\n"
                                                                << report;

@@ -300,7 +300,8 @@ TEST_F(StoryXvfb, TheWoodsInTheRainAndTheShrineFromASavedGame) {
 // The shell functions of the stories that continue a game saved beside the
 // straw dummy, after StoryHelpers: anybox, loadscreen, village, hud (the
 // battle HUD's base strip along the bottom), damage (the damage digits over
-// the field) and target (the target's box naming the dummy).
+// the field), target (the target's box naming the dummy), results (a page
+// of the fight's results) and results_area (its fingerprint).
 std::string DummyStoryHelpers() {
     const std::string tol = " " + std::to_string(kTolerance);
     const std::string edge = Hex(kArtWindowEdge) + tol;
@@ -316,7 +317,11 @@ std::string DummyStoryHelpers() {
            "  [ $h -ge 20000 ] && [ $e -ge 600 ]; }\n"
            "damage() { d=$(near 0 0 640 384 " + Hex(kArtDamageDigits) + tol + "); [ $d -ge 40 ]; }\n"
            // The target's box at the top left, naming the dummy.
-           "target() { t=$(near 0 0 200 60 41719C 12); [ $t -ge 1000 ]; }\n";
+           "target() { t=$(near 0 0 200 60 41719C 12); [ $t -ge 1000 ]; }\n"
+           // A page of the fight's results: its yellow lines where the pages
+           // stand, over the field in the victory's tint.
+           "results() { y=$(near 190 150 260 160 FFFA29 32); [ $y -ge 150 ]; }\n"
+           "results_area() { fingerprint 190 150 260 160; }\n";
 }
 
 // The steps from the program's start to the dummy's question: continue on
@@ -415,10 +420,6 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
         // screen's edge and its button is not seen).
         "btalk() { k=$(near 0 0 640 384 000000 8); w=$(near 0 0 640 384 182052 8); [ $k -ge 1500 ] && [ $w -ge 1000 ]; }\n"
         "letters() { near 0 0 640 384 FFFFFF 16; }\n"
-        // A page of the fight's results: its yellow lines where the pages
-        // stand, over the field in the victory's tint.
-        "results() { y=$(near 190 150 260 160 FFFA29 32); [ $y -ge 150 ]; }\n"
-        "results_area() { fingerprint 190 150 260 160; }\n"
         // One step of a talk in the fight: once its letters stand still
         // (typed out) the confirm key, then the letters change or the box
         // goes.
@@ -584,8 +585,12 @@ TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
         "while [ $quiet -lt 5 ] && [ $SECONDS -lt $end ]; do\n"
         "  shot || { sleep 0.1; continue; }\n"
         "  if village; then quiet=$((quiet + 1)); sleep 0.2; continue; fi; quiet=0\n"
-        "  r=$(fingerprint 0 0 640 480); tap_until " + step + " Return eval '[ \"$(fingerprint 0 0 640 480)\" != \"$r\" ]'\n"
-        "  end=$((SECONDS + " + step + ")); alive 'the pages'; nobox 'the pages'\n"
+        // The confirm key only on a page, then the page turns or goes.
+        "  if results || victory; then r=$(results_area)\n"
+        "    tap_until " + step + " Return eval '! { results || victory; } || [ \"$(results_area)\" != \"$r\" ]' || "
+        "fail 19 'a result page turns'\n"
+        "    end=$((SECONDS + " + step + ")); fi\n"
+        "  alive 'the pages'; nobox 'the pages'; sleep 0.1\n"
         "done\n"
         "[ $quiet -ge 5 ] || { snap lastpage; fail 19 \"the village after the pages (grass $g, path $p, wall $v, black $k, box $b)\"; }\n"
         "step 'the program ends'\n"

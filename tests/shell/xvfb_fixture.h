@@ -176,7 +176,7 @@ constexpr char kXvfbSession[] =
     "  sleep 0.05; done\n"
     "n=$(head -1 display.txt)\n"
     "xauth -q -f Xauthority add \":$n\" . \"$cookie\" || exit 9\n"
-    "export DISPLAY=\":$n\" XAUTHORITY=\"$dir/Xauthority\"\n"
+    "export DISPLAY=\":$n\" XAUTHORITY=\"$dir/Xauthority\" KYV_XVFB_PID=$xvfb\n"
     "if [ -n \"$KYV_SLOW\" ]; then\n"
     "  \"$tools/slow_motion\" \"$KYV_SLOW\" || { echo \"FAILED (exit 8): KYV_SLOW=$KYV_SLOW\"; exit 8; }\n"
     "  \"$tools/slow_motion\" \"$KYV_SLOW\" --pid $xvfb --programs-of $$ --except xwd_colours --except watch_x11 & slow=$!\n"
