@@ -319,9 +319,12 @@ std::string DummyStoryHelpers() {
            // The target's box at the top left, naming the dummy.
            "target() { t=$(near 0 0 200 60 41719C 12); [ $t -ge 1000 ]; }\n"
            // A page of the fight's results: its yellow lines where the pages
-           // stand, over the field in the victory's tint.
-           "results() { y=$(near 190 150 260 160 FFFA29 32); [ $y -ge 150 ]; }\n"
-           "results_area() { fingerprint 190 150 260 160; }\n";
+           // stand, over the field in the victory's tint; or a member's
+           // level page, its name in a blue box over the purple box of its
+           // values.
+           "results() { y=$(near 190 150 260 160 FFFA29 32); u=$(near 190 60 260 60 3161FF 12);\n"
+           "  n=$(near 190 120 260 150 62409C 12); [ $y -ge 150 ] || { [ $u -ge 3000 ] && [ $n -ge 3000 ]; }; }\n"
+           "results_area() { fingerprint 190 60 260 250; }\n";
 }
 
 // The steps from the program's start to the dummy's question: continue on
@@ -571,7 +574,12 @@ TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
         "[ $hit = 1 ] || fail 15 \"a blow lands on the dummy ($d)\"\n"
         "snap blow; nobox 'the attack'\n"
         "step 'the victory page'\n"
-        "until_shown " + step + " victory || { alive 'the fight'; snap lastfight; fail 16 \"the victory page's title in its colour ($t)\"; }\n"
+        // The automatic attack goes on by itself: each number over the dummy
+        // gives the wait another step's time.
+        "end=$((SECONDS + " + step + ")); until shot && victory; do\n"
+        "  [ $SECONDS -lt $end ] || { alive 'the fight'; snap lastfight; fail 16 \"the victory page's title in its colour ($t)\"; }\n"
+        "  damage && end=$((SECONDS + " + step + ")); sleep 0.1\n"
+        "done\n"
         "snap victory\n"
         "until_shown " + step + " lines || { snap nolines; fail 17 \"the victory page's lines ($x, $s)\"; }\n"
         "digits; snap page; echo \"page: experience digits $xd, silver digits $sd\"\n"
