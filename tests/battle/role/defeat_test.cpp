@@ -69,6 +69,38 @@ TEST_F(DefeatTest, StateOneRisesThirtyOnePixelsAFrame) {
     EXPECT_EQ(calls[2].tintRed, -4);
 }
 
+// The splits and bands (states 3, 4, 13 and 14) and the unique enemy's
+// tremble show the role's own frame, darkened or lit by the blend: on the
+// back buffer each part lies whole in the frame's red, tinted, and nothing
+// in the role's shape is the ground darkened (a hole where the role was).
+TEST_F(DefeatTest, TheSplitsAndTheTrembleDrawTheFrameItselfTinted) {
+    for (uint8_t state : {3, 4, 13, 14, 100}) {
+        SCOPED_TRACE(int(state));
+        MonRole& e = Defeated(state);
+        e.RunDefeatEffect();  // the first frame: no blend yet
+        if (state == 100) {
+            // On from the shatter into the tremble, its second counter at 9.
+            e.defeatStarted |= 0x10;
+            e.defeatCounter2 = 9;
+        }
+        Fill(kScreenGround);
+        e.RunDefeatEffect();
+        int frame = 0, other = 0;
+        for (int y = 300 - kHotY - 60; y < 300 + 60; ++y)
+            for (int x = 200 - kHotX - 60; x < 200 + 80; ++x) {
+                const uint16_t p = Pixel(x, y);
+                if (p == kScreenGround) continue;
+                // The frame's red, darkened (less red) or lit (the same
+                // green and blue added), never the ground's grey tinted.
+                if ((p >> 10) >= 20 && ((p >> 5) & 31) == (p & 31)) ++frame;
+                else ++other;
+            }
+        EXPECT_EQ(frame, kFrameW * kFrameH);
+        EXPECT_EQ(other, 0);
+        Frames(e);  // to its end, so the next state starts afresh
+    }
+}
+
 // The shatters dissolve the frame into particles that end; the image is
 // freed with the display.
 TEST_F(DefeatTest, TheShattersEndAndFreeTheirImage) {
