@@ -118,6 +118,22 @@ void DrawShadow(const Placed& p, int dark, int dx = 0) {
 
 int ShadowDark(const Role& r) { return r.guard == 1 || (r.effectBits & kEffectInvisible) ? -1 : -6; }
 
+// A fade's level (0 down to -32) as the frame's alpha level: the whole frame
+// at 0 (16 draws it plainly), nothing of it at -32. The fades draw the frame
+// itself, more or less see-through; a tint alone would only darken the ground
+// in the frame's shape, a black figure where the role stood.
+constexpr int kWholeFrame = 16;  // the alpha level that draws a frame plainly
+int FadeAlpha(int32_t level) { return (std::clamp(level, int32_t{kFadeBottom}, int32_t{0}) - kFadeBottom) / 2; }
+
+void DrawFaded(const Placed& p, int32_t level) {
+    const int alpha = FadeAlpha(level);
+    if (alpha > 0) DrawWith(p, kModeAlpha, 0, 0, 0, alpha);
+}
+
+// Faded out of the field: the fade-out has ended and the status that hid the
+// role (0x1000) still holds. Nothing of it is drawn until the status goes.
+bool FadedAway(const Role& r) { return (r.status & kStatusFadeOut) && r.fadeLevel <= kFadeBottom; }
+
 // The role's wait frame as the last DrawRoleWait placed it.
 bool WaitFrame(const Role& r, Placed* out) {
     int16_t x, y;
@@ -215,6 +231,9 @@ void Role::DrawRoleWait(int mode) {
         DrawWaitExtras(*this, nullptr);
         return;
     }
+    // A role that has faded out of the field (the spirit whose bearer fell,
+    // a member gone into its guard) is not drawn at all, not even its shadow.
+    if (FadedAway(*this)) return;
     uint16_t sprite = 0;
     int32_t act = 0;
     ChooseWaitAct(&sprite, &act);
@@ -271,7 +290,13 @@ void Role::DrawRoleWait(int mode) {
 
     const bool reacting = (state & (kStateHurt | kStateBlocking)) != 0;
     if (!reacting) {
-        if (!(effectBits & kEffectInvisible)) DrawShadow(p, ShadowDark(*this));
+        // A fading body casts a fading shadow: it lies under the frame's
+        // lower part and would show through the see-through frame.
+        const int32_t fadeIn = fadeInLevel > 0 ? int32_t{kFadeBottom} : fadeInLevel;
+        const int body = (status & kStatusFadeOut)   ? FadeAlpha(fadeLevel)
+                         : (status & kStatusFadingIn) ? FadeAlpha(fadeIn)
+                                                      : kWholeFrame;
+        if (!(effectBits & kEffectInvisible)) DrawShadow(p, ShadowDark(*this) * body / kWholeFrame);
         bool drawn = false;
         if (status & kStatusFadeOut) {
             FadeOutRoleFrame(0);
@@ -512,32 +537,33 @@ uint32_t Role::RoleAppear(Role* targetRole) {
 // ---- Fades and the aura ----
 
 uint32_t Role::FadeOutRoleFrame(int /*a*/) {
-    Placed p;
+    // Counts the aura left in the level: a fade starts from the whole frame.
     if (fadeLevel > 0) fadeLevel = 0;
-    const int32_t level = Clamp(fadeLevel, kFadeBottom, 0);
-    if (WaitFrame(*this, &p)) DrawWith(p, kModeTint, level, level, level);
-    if (acts[kActSecond].rec.picNumber != 0) {
-        Placed second;
-        int16_t x, y;
-        GetRolePos(&x, &y);
-        if (Place(*this, acts[kActSecond].rec, x, y, &second)) DrawWith(second, kModeTint, level, level, level);
+    if (fadeLevel > kFadeBottom) {
+        Placed p;
+        if (WaitFrame(*this, &p)) DrawFaded(p, fadeLevel);
+        if (acts[kActSecond].rec.picNumber != 0) {
+            Placed second;
+            int16_t x, y;
+            GetRolePos(&x, &y);
+            if (Place(*this, acts[kActSecond].rec, x, y, &second)) DrawFaded(second, fadeLevel);
+        }
+        if (holdFlag == 0) fadeLevel -= 2;
     }
-    if (holdFlag == 0) fadeLevel -= 2;
-    // At or below the bottom: a level that started odd passes -32 by one.
-    if (fadeLevel <= kFadeBottom) {
-        acts[kActFade].Clear();
-        fadeLevel = 0;
-        status = uint16_t(status & ~kStatusFadeOut);
-        return 1;
-    }
-    return 0;
+    // At or below the bottom (a level that started odd passes -32 by one):
+    // the level holds there, and the role stays faded out for as long as the
+    // status that hid it stands; taking the status off starts the level
+    // again (ClearRoleStatusBits).
+    if (fadeLevel > kFadeBottom) return 0;
+    fadeLevel = kFadeBottom;
+    acts[kActFade].Clear();
+    return 1;
 }
 
 uint32_t Role::FadeInRoleFrame() {
     if (fadeInLevel > 0) fadeInLevel = kFadeBottom;
-    const int32_t level = Clamp(fadeInLevel, kFadeBottom, 0);
     Placed p;
-    if (WaitFrame(*this, &p)) DrawWith(p, kModeTint, level, level, level);
+    if (WaitFrame(*this, &p)) DrawFaded(p, fadeInLevel);
     if (holdFlag == 0) ++fadeInLevel;
     if (fadeInLevel >= 0) {
         status = uint16_t(status & ~kStatusFadingIn);

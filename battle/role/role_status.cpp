@@ -152,7 +152,12 @@ void Role::SetRoleStatusBits(uint16_t mask) {
 
 void Role::ClearRoleStatusBits(uint16_t mask) {
     status = static_cast<uint16_t>(status & ~mask);
-    if (mask & kStatusTargeted) targetFlag = 0;
+    if (mask & kStatusTargeted) {
+        targetFlag = 0;
+        // Back on the field: a later fade-out starts from the whole frame
+        // again (a negative level is only ever the fade-out's).
+        if (fadeLevel < 0) fadeLevel = 0;
+    }
 }
 
 uint16_t Role::GetActionPresetWord() const {

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/hud/accumulator.h"
 #include "battle/role/mon_battle.h"
 #include "draw/screenshot.h"
+#include "battle/turn/bookkeeping.h"
 #include "tests/battle/role/role_screen_fixture.h"
 
 namespace {
@@ -345,6 +347,8 @@ TEST_F(RoleScreen, TheActionTimerRunsOutWithoutWrapping) {
 
 // ---- Fades and the teleport halves ----
 
+// A fade-out ends from an odd level too, and then holds at the bottom: the
+// role stays faded out (another call draws nothing and reports the end).
 TEST_F(RoleScreen, AFadeOutEndsFromAnOddLevel) {
     MonRole& e = PlacedEnemy(0, 200, 300);
     e.DrawRoleWait(0);
@@ -353,10 +357,15 @@ TEST_F(RoleScreen, AFadeOutEndsFromAnOddLevel) {
         e.fadeLevel = start;
         const int frames = Run([&] { return e.FadeOutRoleFrame(0); }, 100);
         EXPECT_EQ(frames, (start + 32 + 1) / 2);
-        EXPECT_EQ(e.fadeLevel, 0);
+        EXPECT_EQ(e.fadeLevel, -32);
+        DrawRecorder drawn;
+        EXPECT_EQ(e.FadeOutRoleFrame(0), 1u);
+        EXPECT_TRUE(drawn.calls.empty());
     }
 }
 
+// The fade-in draws the role's own frame, from barely there to whole, never
+// a tint of the ground in the frame's shape.
 TEST_F(RoleScreen, AFadeInRisesFromMinusThirtyTwoAndClearsItsStatus) {
     MonRole& e = PlacedEnemy(0, 200, 300);
     e.DrawRoleWait(0);
@@ -365,8 +374,88 @@ TEST_F(RoleScreen, AFadeInRisesFromMinusThirtyTwoAndClearsItsStatus) {
     EXPECT_EQ(Run([&] { return e.FadeInRoleFrame(); }, 100), 32);
     EXPECT_EQ(e.status & kStatusFadingIn, 0);
     EXPECT_EQ(e.fadeInLevel, 1);
-    ASSERT_FALSE(drawn.calls.empty());
-    EXPECT_EQ(drawn.calls.front().tintRed, -32);
+    const auto own = drawn.Of(kRoleSprite);
+    ASSERT_EQ(own.size(), drawn.calls.size());
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.front().alpha, 1);
+    EXPECT_EQ(own.back().alpha, 15);
+    for (size_t i = 0; i < own.size(); ++i) {
+        EXPECT_EQ(own[i].flags & kModeBits, 20u) << i;
+        if (i > 0) {
+            EXPECT_GE(own[i].alpha, own[i - 1].alpha) << i;
+        }
+    }
+}
+
+// The first member falls and the spirit leaves the fight with it (status
+// 0x5008): it fades out, its own frame more see-through each frame and never
+// darker than the ground under it, and then nothing of it (not its shadow)
+// is drawn for as long as it stays off the field. The turn's clean-up that
+// takes the status off brings it back whole.
+TEST_F(RoleScreen, TheSpiritFadesAwayWhenItsBearerFallsAndStaysAway) {
+    constexpr uint16_t kGrey = 0x4210;  // (16, 16, 16)
+    constexpr int16_t kX = 450, kY = 200;
+    PlacedMember(0, 520, 300);
+    ManRole& g = PlacedMember(1, kX, kY);
+    g.member = 0;
+    g.spirit = 1;
+    gBattleStart.spiritFlags = 1 | (1u << 16);
+    g.DrawRoleWait(0);
+    gManRoles[0].DamageRole(30000, 0, 0);
+    BookDefeat(0, 1);
+    ASSERT_TRUE(g.status & kStatusTargeted) << "off the field with its bearer";
+    // A row of the frame above its shadow, and a row of the shadow (the
+    // frame is 20 wide, its point 4 from one edge: the point's column is in
+    // it either way round).
+    const auto body = [&] { return Pixel(kX, kY - 35); };
+    const auto shadow = [&] { return Pixel(kX, kY - 22); };
+    const auto channel = [](uint16_t p, int shift) { return (p >> shift) & 31; };
+
+    DrawRecorder drawn;
+    int fading = 0, lastAlpha = 16, lastShadow = -6;
+    for (int frame = 0; frame < 100; ++frame) {
+        SCOPED_TRACE(frame);
+        Fill(kGrey);
+        drawn.Clear();
+        g.DrawRoleWait(0);
+        const auto own = drawn.Of(kRoleSprite);
+        if (frame < 16) {
+            // Its frame (red or green) over the grey: the frame's channel
+            // keeps at least the grey's 15/16 (what the see-through blend
+            // keeps of the ground), never all three channels darkened.
+            ++fading;
+            const uint16_t p = body();
+            EXPECT_TRUE(channel(p, 10) >= 15 || channel(p, 5) >= 15) << std::hex << p;
+            bool frameDrawn = false;
+            for (const DrawCallInfo& c : own) {
+                if ((c.flags & kModeBits) == 12) {
+                    // The shadow under the frame's lower part fades with it.
+                    EXPECT_GE(c.tintRed, lastShadow);
+                    lastShadow = c.tintRed;
+                    continue;
+                }
+                frameDrawn = true;
+                EXPECT_EQ(c.flags & kModeBits, 20u);
+                EXPECT_LE(c.alpha, lastAlpha);
+                lastAlpha = c.alpha;
+            }
+            EXPECT_TRUE(frameDrawn || frame == 15) << "its own frame, fading";
+            continue;
+        }
+        EXPECT_TRUE(own.empty());
+        EXPECT_EQ(body(), kGrey);
+        EXPECT_EQ(shadow(), kGrey);
+    }
+    EXPECT_EQ(fading, 16);
+    EXPECT_LE(lastAlpha, 1);
+    EXPECT_EQ(lastShadow, 0);
+    EXPECT_TRUE(g.IsRoleTargeted()) << "still off the field";
+
+    g.ClearRoleStatusBits(0x4000 | 0x8 | 0x1000);
+    Fill(kGrey);
+    g.DrawRoleWait(0);
+    EXPECT_TRUE(body() == kScreenRed || body() == kScreenGreen) << std::hex << body();
+    gBattleStart.spiritFlags = 0;
 }
 
 // The appearing half: an enemy grows by its act-number slot a frame. A slot

@@ -18,13 +18,19 @@
 #include "base/game_state.h"
 #include "base/random.h"
 #include "battle/battle_start.h"
+#include "base/memory.h"
 #include "draw/act_pack.h"
+#include "draw/colour_ops.h"
+#include "draw/draw_kernel.h"
+#include "draw/pixel_format.h"
+#include "draw/rle.h"
 #include "draw/tsw_pack.h"
 #include "battle/battle_state.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
 #include "battle/script/fight_script.h"
 #include "battle/input/input_state.h"
+#include "battle/results/battle_results.h"
 #include "battle/screen/battle_messages.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_texts.h"
@@ -462,6 +468,33 @@ protected:
         Frames(1);
         ASSERT_EQ(gInBattle, 1u);
     }
+    // Plays the fight's staging to its turns, its talk windows closed.
+    static void PlayStaging() {
+        for (int frame = 0; frame < kFrameLimit && gInBattle == 1 && FigScriptState().op != 1; ++frame) {
+            if (gDialogList != nullptr) FreeDialogList();
+            Frames(1);
+        }
+    }
+    // A damage number of 1234 shown over the role.
+    static void ShowNumber(Role& r) {
+        r.PushShownNumber(9097);
+        r.SetDamageDigits(1234);
+        r.CommitShownNumber(1);
+    }
+    // Every picture of the dummy and the hero and every digit of a shown
+    // number is drawn before the first piece of picture `box`.
+    static void ExpectRolesDrawnBefore(const DrawRecorder& drawn, uint16_t box) {
+        const size_t none = drawn.calls.size();
+        size_t first = none, lastRole = 0;
+        for (size_t i = 0; i < none; ++i) {
+            const uint16_t n = drawn.calls[i].number;
+            if (n == box && first == none) first = i;
+            if (n == gMonRoles[0].spriteSet || n == gManRoles[0].spriteSet || n == 9097) lastRole = i;
+        }
+        ASSERT_LT(first, none) << "picture " << box << " is drawn";
+        EXPECT_GT(drawn.Count(9097), 0u);
+        EXPECT_LT(lastRole, first);
+    }
 };
 
 // The training fight's staging as a player sees it: the hero's head slides
@@ -515,31 +548,69 @@ TEST_F(SampleStagingTest, TheTrainingFightsHeadAndTalkBoxesShowInsideTheScreen) 
 // every digit of a shown number is drawn before the panel's frame.
 TEST_F(SampleStagingTest, TheCommandPanelStandsAboveEveryRoleAndNumber) {
     ASSERT_NO_FATAL_FAILURE(StartTrainingFight());
-    for (int frame = 0; frame < kFrameLimit && gInBattle == 1 && FigScriptState().op != 1; ++frame) {
-        if (gDialogList != nullptr) FreeDialogList();
-        Frames(1);
-    }
+    PlayStaging();
     // The hero's turn: its icon menu opens.
     for (int frame = 0; frame < kFrameLimit && !(SEL != 0 && fMenu == 1 && gPanelOpenStep >= 6); ++frame) Frames(1);
     ASSERT_EQ(fMenu, 1);
     MonRole& dummy = gMonRoles[0];
     dummy.SetRolePos(330, 230);
-    dummy.PushShownNumber(9097);
-    dummy.SetDamageDigits(1234);
-    dummy.CommitShownNumber(1);
+    ShowNumber(dummy);
     DrawRecorder drawn;
     Frames(1);
-    size_t firstPanel = drawn.calls.size(), lastRole = 0;
-    for (size_t i = 0; i < drawn.calls.size(); ++i) {
-        const uint16_t n = drawn.calls[i].number;
-        if (n == 9095 && firstPanel == drawn.calls.size()) firstPanel = i;
-        const bool role = n == dummy.spriteSet || n == gManRoles[0].spriteSet || n == 9097;
-        if (role) lastRole = i;
-    }
-    ASSERT_LT(firstPanel, drawn.calls.size()) << "the panel is drawn";
+    ExpectRolesDrawnBefore(drawn, 9095);
     EXPECT_GT(drawn.Count(dummy.spriteSet), 0u);
-    EXPECT_GT(drawn.Count(9097), 0u);
-    EXPECT_LT(lastRole, firstPanel);
+}
+
+// The result pages stand above every role and number as well: in a frame of
+// the training fight's victory page with the dummy moved under the page's
+// title box and a number shown on the hero, every picture of a role and
+// every digit is drawn before the page's first window piece, and on screen
+// the dummy shows inside the title box only through the page's see-through
+// fill (its own pixel with the fill's -8, -8, +10 added), never over it.
+TEST_F(SampleStagingTest, TheResultPageStandsAboveEveryRoleAndNumber) {
+    constexpr uint16_t kWindowPicture = 9034;
+    // The victory page's title box inside its frame pieces, right of the
+    // title's words (248..320) and above the pointer (320, 200).
+    constexpr int kLeft = 326, kRight = 366, kTop = 174, kBottom = 194;
+    ASSERT_NO_FATAL_FAILURE(StartTrainingFight());
+    PlayStaging();
+    fMenu = 100;  // the victory page
+    for (int frame = 0; frame < 30; ++frame) Frames(1);
+    ASSERT_EQ(fMenu, 100);
+    ASSERT_EQ(gResults.ready, 1u) << "the page is open";
+    MonRole& dummy = gMonRoles[0];
+    dummy.SetRolePos(346, 230);
+    ShowNumber(gManRoles[0]);
+    DrawRecorder drawn;
+    Frames(1);
+    ExpectRolesDrawnBefore(drawn, kWindowPicture);
+
+    // The dummy's body as drawn (its last plain draw; the shadow is mode 12).
+    const DrawCallInfo* body = nullptr;
+    for (const DrawCallInfo& c : drawn.calls)
+        if (c.number == dummy.spriteSet && (c.flags & kModeBits) == 0) body = &c;
+    ASSERT_NE(body, nullptr);
+    const PicFrame* pic = GetTswPicture(body->number, body->frame);
+    ASSERT_NE(pic, nullptr);
+    int width = 0, height = 0, depth = 0;
+    uint16_t* own = reinterpret_cast<uint16_t*>(DecodeRle(pic->data, int(pic->size), &width, &height, &depth));
+    ASSERT_NE(own, nullptr);
+    const std::vector<uint16_t>& screen = HeadlessLastFrame();
+    int seen = 0;
+    for (int y = kTop; y < kBottom; ++y)
+        for (int x = kLeft; x < kRight; ++x) {
+            int fx = x - body->x;
+            const int fy = y - body->y;
+            if (fx < 0 || fy < 0 || fx >= width || fy >= height) continue;
+            if (body->flags & kFlagMirror) fx = width - 1 - fx;
+            uint16_t expected = own[fy * width + fx];
+            if (expected == uint16_t(gColourKey)) continue;
+            AddRgbToPixels(&expected, 1, -8, -8, 10);
+            ++seen;
+            EXPECT_EQ(screen[size_t(y) * HeadlessFrameWidth() + x], expected) << x << "," << y;
+        }
+    FreeMem(own);
+    EXPECT_GT(seen, 40) << "the dummy stands under the title box";
 }
 }  // namespace
 
