@@ -34,9 +34,14 @@ TEST_F(TalkXvfb, PressingTowardOrClickingAPersonTalksAndATapWalksOneCell) {
     const std::string ink = ScreenNear(ArtRgb(31, 31, 31)), page = ScreenNear(kArtMenuPage);
     const std::string step = std::to_string(kStepSeconds);
     const std::string script = SampleScriptHelpers(dir) +
-        // The hero's body in the columns of cell COLUMN of row 10.
-        "hero_at() { h=$(near $(($1 * 16)) 149 16 16 " + hero + "); [ $h -ge 100 ]; }\n"
-        "hero_gone() { h=$(near $(($1 * 16)) 149 16 16 " + hero + "); [ $h -lt 10 ]; }\n"
+        // The hero stands on cell COLUMN of row 10: the middle of his body's
+        // colour along the row (h) is within three pixels of the cell's.
+        // A step moves him four pixels a frame, so between two cells he is
+        // on neither; a figure passing in front of him (the farmer wanders)
+        // hides part of his body but hardly moves its middle.
+        "hero_at() { local at n; n=$(near 160 140 160 30 " + hero + ")\n"
+        "  at=$(\"$KYV_XWD_COLOURS\" --find 160 140 160 30 " + hero + " <\"$SHOT\") || { h=none; return 1; }\n"
+        "  h=${at% *}; local off=$((h - $1 * 16 - 7)); [ $n -ge 40 ] && [ $off -ge -3 ] && [ $off -le 3 ]; }\n"
         // He faces east on cell COLUMN of row 10: the white arrow on his
         // body points right (facing south it runs down its middle).
         "faces_east() { local x=$(($1 * 16)); r=$(near $((x + 8)) 150 8 16 FFFFFF 16); l=$(near $x 150 8 16 FFFFFF 16)\n"
@@ -76,27 +81,27 @@ TEST_F(TalkXvfb, PressingTowardOrClickingAPersonTalksAndATapWalksOneCell) {
         "  answer_yes || fail $1 \"the question lights its first answer ($y, $a)\"\n"
         "  tap_until " + step + " Down answer_no || fail $1 \"the move key lights the answer 'no' ($y, $a)\"\n"
         "  snap answer$1\n"
-        "  tap_until " + step + " space eval 'no_dialog && hero_at 15' || fail $1 \"the stone's dialog closes onto the village (edge $d, hero $h)\"\n"
-        "  settle eval 'no_dialog && hero_at 15' || fail $1 \"the village stays without a dialog (edge $d, hero $h)\"; }\n" +
+        "  tap_until " + step + " space eval 'no_dialog && hero_at 15' || fail $1 \"the stone's dialog closes onto the village (edge $d, the hero's middle at x $h)\"\n"
+        "  settle eval 'no_dialog && hero_at 15' || fail $1 \"the village stays without a dialog (edge $d, the hero's middle at x $h)\"; }\n" +
         StartTheProgram(program, dir) +
         "step 'continue on the launcher'\n"
         "click_launcher -10 12\n"
         "step 'the load screen loads the game saved beside the stone'\n"
         "until_shown " + step + " loadscreen || { alive 'the load screen'; fail 12 \"the load screen shows the saved slot ($l)\"; }\n"
         "xdotool windowfocus --sync \"$(window)\"\n"
-        "tap_until " + step + " Return hero_at 15 || { alive 'the load'; fail 12 \"the hero stands west of the stone ($h)\"; }\n"
-        "settle hero_at 15 || fail 12 \"the hero stays west of the stone ($h)\"\n"
+        "tap_until " + step + " Return hero_at 15 || { alive 'the load'; fail 12 \"the hero stands west of the stone (his middle at x $h)\"; }\n"
+        "settle hero_at 15 || fail 12 \"the hero stays west of the stone (his middle at x $h)\"\n"
         "snap village; nobox 'the village'\n"
 
         "step 'a press toward the stone turns the hero to it'\n"
         "faces_east 15 && fail 13 \"the hero faces the stone before the press ($r, $l)\"\n"
         "tap_until " + step + " Right faces_east 15 || fail 13 \"the hero turns to the stone (arrow $r right, $l left)\"\n"
         "snap turned\n"
-        "holds_over " + step + " 2 $pond hero_at 15 || fail 13 \"the hero stays on his cell ($h)\"\n"
+        "holds_over " + step + " 2 $pond hero_at 15 || fail 13 \"the hero stays on his cell (his middle at x $h)\"\n"
         "step 'the talk key reaches the stone'\n"
         "tap_until " + step + " space dialog || fail 14 \"the stone's dialog opens (edge $d)\"\n"
         "until_shown " + step + " page || fail 14 \"the stone's question is shown whole\"\n"
-        "hero_at 15 || fail 14 \"the hero talks from his cell ($h)\"\n"
+        "hero_at 15 || fail 14 \"the hero talks from his cell (his middle at x $h)\"\n"
         "snap talk\n"
         "nobox 'the stone by the key'\n"
         "decline 15\n"
@@ -119,7 +124,7 @@ TEST_F(TalkXvfb, PressingTowardOrClickingAPersonTalksAndATapWalksOneCell) {
         "step 'a click on the stone opens its dialog'\n"
         "xdotool click 1\n"
         "until_shown " + step + " page || fail 17 \"the click opens the stone's question\"\n"
-        "hero_at 15 || fail 17 \"the hero talks from his cell ($h)\"\n"
+        "hero_at 15 || fail 17 \"the hero talks from his cell (his middle at x $h)\"\n"
         "snap clicked; nobox 'the stone by the mouse'\n"
         "decline 18\n"
 
@@ -131,8 +136,8 @@ TEST_F(TalkXvfb, PressingTowardOrClickingAPersonTalksAndATapWalksOneCell) {
         // in the cells west of the hero (no face there), so none steps into
         // the cell he walks to.
         "until_shown " + step + " way_west || fail 19 \"the way west clears ($w)\"\n"
-        "tap_until " + step + " Left eval 'hero_at 14 && hero_gone 15' || fail 19 \"the hero walks a cell west ($h)\"\n"
-        "holds_over " + step + " 2 $pond eval 'hero_at 14 && hero_gone 13' || fail 19 \"the hero stops after one cell ($h)\"\n"
+        "tap_until " + step + " Left hero_at 14 || fail 19 \"the hero walks a cell west (his middle at x $h)\"\n"
+        "holds_over " + step + " 2 $pond hero_at 14 || fail 19 \"the hero stops after one cell (his middle at x $h)\"\n"
         "snap walked; nobox 'the walk'\n"
         "step 'the program ends'\n"
         "kill -TERM $game; wait $game || fail 20 'the program ends cleanly'\n"

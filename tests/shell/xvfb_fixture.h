@@ -72,13 +72,14 @@ struct XvfbResult {
 //
 // `step text` logs the step the script is at, with the seconds since the
 // script started; `fail code text` ends the script with the code after
-// logging which step failed. Whatever the script started is killed when it
-// ends, however it ends, so no program outlives its display.
+// logging which step failed, and keeps the last grab as failed.xwd (snap).
+// Whatever the script started is killed when it ends, however it ends, so
+// no program outlives its display.
 constexpr char kXvfbPrelude[] =
     "trap 'exit 124' TERM\n"
     "trap 'kill -KILL $(jobs -p) 2>/dev/null' EXIT\n"
     "step() { echo \"step: $* (at $SECONDS s)\"; }\n"
-    "fail() { c=$1; shift; echo \"FAILED (exit $c): $* (at $SECONDS s)\"; exit $c; }\n"
+    "fail() { c=$1; shift; echo \"FAILED (exit $c): $* (at $SECONDS s)\"; [ -s \"$SHOT\" ] && snap failed; exit $c; }\n"
     // `wait_window SECONDS PID` waits for the program's window by the clock,
     // not by a count of tries (a try is slow on a busy machine); when it does
     // not come, says whether the program still runs and which windows exist.
@@ -138,12 +139,14 @@ constexpr char kXvfbPrelude[] =
     // (the map's water) is a clock the screen shows: between the first and
     // the Nth change seen lie N - 1 of its periods at least, however slow
     // the machine, where a count of grabs or of seconds says nothing about
-    // how many frames the game drew.
-    "holds_over() { local end=$((SECONDS + $1)) n=$2 r=\"$3 $4 $5 $6\" was now; shift 6\n"
-    "  until shot; do [ $SECONDS -lt $end ] || return 1; sleep 0.1; done\n"
-    "  \"$@\" || return 1; was=$(fingerprint $r)\n"
-    "  while [ $n -gt 0 ]; do [ $SECONDS -lt $end ] || return 1; sleep 0.1; shot || continue\n"
-    "    \"$@\" || return 1; now=$(fingerprint $r); [ \"$now\" = \"$was\" ] || { n=$((n - 1)); was=$now; }; done; }\n"
+    // how many frames the game drew. Its variables have names of their own:
+    // a test's function that set one of them would change the loop's.
+    "holds_over() { local ho_end=$((SECONDS + $1)) ho_left=$2 ho_rect=\"$3 $4 $5 $6\" ho_was ho_now; shift 6\n"
+    "  until shot; do [ $SECONDS -lt $ho_end ] || return 1; sleep 0.1; done\n"
+    "  \"$@\" || return 1; ho_was=$(fingerprint $ho_rect)\n"
+    "  while [ $ho_left -gt 0 ]; do [ $SECONDS -lt $ho_end ] || return 1; sleep 0.1; shot || continue\n"
+    "    \"$@\" || return 1; ho_now=$(fingerprint $ho_rect)\n"
+    "    [ \"$ho_now\" = \"$ho_was\" ] || { ho_left=$((ho_left - 1)); ho_was=$ho_now; }; done; }\n"
     // `watch SECONDS CHECK...` looks at the window in the background from
     // now on (watch_x11: a grab every few milliseconds, however busy the
     // script is) until every check has held on a grab or SECONDS pass: a
