@@ -46,76 +46,10 @@ namespace {
 // A stored 555 colour as the screen shows it, for --near: "RRGGBB".
 std::string Hex(uint16_t c) { return ScreenColour(c); }
 
-// The display's 16-bit pixels come back a few steps off the art's colours.
-constexpr int kTolerance = 8;
-
-// How long a step may wait for the screen it needs, and how long a loop of
-// steps (a talk, a fight) may go without progress: far more than any step
-// takes on a quiet machine, so a machine ten times slower still passes, and
-// a program that hangs still fails with the step in the log.
-constexpr int kStepSeconds = 120;
-
-// The shell functions every story script starts with, in the install
-// folder `dir`, with `colours` the xwd_colours program.
-//
-// `page` holds when a talk's page is typed out and waits for the confirm
-// key: its next-page button (two frames) or end button shows; bx, by is the
-// button's centre. `turn KEY` confirms that page and waits until it has
-// turned: the button gone or the text beside it changed. `talk_until
-// SECONDS TEST...` confirms pages until the test holds on five grabs
-// running with no page, each turn giving it SECONDS more.
-std::string StoryHelpers(const std::string& dir, const std::string& colours) {
-    const std::string tol = " " + std::to_string(kTolerance);
-    const std::string end = Hex(ArtRgb(20, 8, 8)), next = Hex(ArtRgb(8, 20, 8)), nextB = Hex(ArtRgb(4, 12, 4));
-    const std::string step = std::to_string(kStepSeconds);
-    return
-        "cd '" + dir + "' || fail 10 'enter the install folder'\n"
-        "export XDG_RUNTIME_DIR='" + dir + "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 KYV_XWD_COLOURS='" +
-        colours + "'\n"
-        "alive() { kill -0 $game 2>/dev/null || fail 19 \"the program ended during: $1\"; }\n"
-        "page() { local c=" + end + " n; n=$(near 0 0 640 480 " + end + tol + ")\n"
-        "  [ $n -ge 60 ] || { c=" + next + "; n=$(near 0 0 640 480 " + next + tol + "); }\n"
-        "  [ $n -ge 60 ] || { c=" + nextB + "; n=$(near 0 0 640 480 " + nextB + tol + "); }\n"
-        "  [ $n -ge 60 ] || return 1\n"
-        "  local at; at=$(\"$KYV_XWD_COLOURS\" --find 0 0 640 480 $c" + tol + " <\"$SHOT\") || return 1\n"
-        "  bx=${at% *}; by=${at#* }; }\n"
-        "turn() { local x=$bx y=$by h end=$((SECONDS + " + step + "))\n"
-        "  h=$(fingerprint $((bx - 150)) $((by - 50)) 140 45); tap $1\n"
-        "  while [ $SECONDS -lt $end ]; do shot || { sleep 0.1; continue; }\n"
-        "    page || return 0; [ \"$(fingerprint $((x - 150)) $((y - 50)) 140 45)\" != \"$h\" ] && return 0; sleep 0.1; done\n"
-        "  echo \"the page at ($x, $y) did not turn\"; return 1; }\n"
-        "talk_until() { local s=$1 quiet=0 end; shift; end=$((SECONDS + s))\n"
-        "  while [ $quiet -lt 5 ] && [ $SECONDS -lt $end ]; do shot || { sleep 0.1; continue; }\n"
-        "    if page; then quiet=0; turn space || return 1; end=$((SECONDS + s)); continue; fi\n"
-        "    if \"$@\"; then quiet=$((quiet + 1)); else quiet=0; fi; sleep 0.1; done\n"
-        "  [ $quiet -ge 5 ]; }\n";
-}
-
-// The game and the colour counter from the build tree, and a sample install
-// in a folder of its own. A missing tool skips, and scripts/test then fails
-// the run.
-class StoryXvfb : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const std::string missing = MissingTools({"Xvfb", "xauth", "mcookie", "xdotool", "xwd"});
-        if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
-        const std::string tool = BuildTreeProgram("make_sample");
-        for (const std::string& p : {program, tool, colours, BuildTreeProgram("watch_x11")})
-            ASSERT_EQ(access(p.c_str(), X_OK), 0) << "no program at " << p;
-        ASSERT_EQ(std::system(("'" + tool + "' '" + folder.Path() + "' >/dev/null").c_str()), 0);
-    }
-    // Runs the script on the virtual display; the test fails with the log
-    // and the program's standard error unless it ends with 0. The limit is
-    // a net for a script that hangs: each of its steps has its own deadline.
-    void Play(const std::string& script) {
-        XvfbResult r = RunOnVirtualDisplay(folder, script, 1500);
-        std::vector<uint8_t> err = folder.Read("stderr.txt");
-        EXPECT_EQ(r.code, 0) << Explain(r) << "the program's standard error:\n" << std::string(err.begin(), err.end());
-    }
-    const std::string program = BuildTreeProgram("KYV102e_Simp");
-    const std::string colours = BuildTreeProgram("xwd_colours");
-    InstallFolder folder;
-};
+// The sample played on the virtual display (xvfb_fixture.h): the shell
+// functions of a talk (SampleScriptHelpers), a step's deadline
+// (kStepSeconds) and the tolerance of a colour (kTolerance).
+class StoryXvfb : public SampleOnVirtualDisplay {};
 
 TEST_F(StoryXvfb, FirstMinuteShowsTheDialogTheMapAndTheMenu) {
     const std::string& dir = folder.Path();
@@ -126,7 +60,7 @@ TEST_F(StoryXvfb, FirstMinuteShowsTheDialogTheMapAndTheMenu) {
     const std::string grass = Hex(StoryTileColour(kTileGrass)) + tol, path = Hex(StoryTileColour(kTilePath)) + tol;
     const std::string wall = Hex(StoryTileColour(kTileWall)) + tol;
     const std::string panel = Hex(ArtRgb(8, 6, 14)) + tol;
-    std::string script = StoryHelpers(dir, colours) +
+    std::string script = SampleScriptHelpers(dir) +
         // What must be on the screen at each point.
         "title() { n=$(near 0 0 640 480 " + page + "); [ $n -ge 250000 ]; }\n"
         "naming() { n=$(near 0 0 640 480 " + token + "); [ $n -ge 100 ]; }\n"
@@ -152,12 +86,8 @@ TEST_F(StoryXvfb, FirstMinuteShowsTheDialogTheMapAndTheMenu) {
         "saves() { c=$(near 0 0 14 480 " + page + "); l=$(near 0 80 180 400 " + panel + "); [ $c -ge 6030 ] && [ $l -lt 1000 ]; }\n"
         "slots() { fingerprint 16 0 624 440; }\n"
         "scrolled() { [ \"$(slots)\" != \"$at\" ]; }\n"
-        "panel() { l=$(near 0 80 180 400 " + panel + "); [ $l -ge 15000 ]; }\n"
-
-        "step 'start the program'\n"
-        "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
-        "step 'the launcher window appears'\n"
-        "wait_window " + step + " $game || fail 11 'the launcher window appears'\n"
+        "panel() { l=$(near 0 80 180 400 " + panel + "); [ $l -ge 15000 ]; }\n" +
+        StartTheProgram(program, dir) +
         // Eight moves of (-10, +17) from the centre bring the pointer onto
         // new game.
         "step 'click new game'\n"
@@ -232,7 +162,7 @@ TEST_F(StoryXvfb, TheWoodsInTheRainAndTheShrineFromASavedGame) {
     const std::string water = Hex(StoryTileColour(kTileWater)) + tol, waterB = Hex(StoryTileColour(kTileWaterB)) + tol;
     // The mini-game's drifting ground and the climber.
     const std::string ground = Hex(ArtRgb(6, 10, 22)) + tol, climber = Hex(ArtRgb(6, 14, 28)) + tol;
-    std::string script = StoryHelpers(dir, colours) +
+    std::string script = SampleScriptHelpers(dir) +
         "anybox() { b=$(near 0 0 640 480 " + edge + "); [ $b -ge 100 ]; }\n"
         "loadscreen() { l=$(near 0 0 640 480 " + Hex(kArtMenuPage) + tol + "); [ $l -ge 100000 ]; }\n"
         "woods() { g=$(near 0 0 640 480 " + grass + "); w=$(( $(near 0 0 640 480 " + water + ") + $(near 0 0 640 480 " + waterB + ") ));\n"
@@ -246,12 +176,8 @@ TEST_F(StoryXvfb, TheWoodsInTheRainAndTheShrineFromASavedGame) {
         // A frame of the video is one colour over the whole screen (the
         // sample's clip), where the map, the talk and the mini-game show
         // dozens.
-        "video() { c=$(colours); k=$(near 0 0 640 480 000000 8); [ \"$c\" -le 4 ] && [ $k -lt 100000 ]; }\n"
-
-        "step 'start the program'\n"
-        "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
-        "step 'the launcher window appears'\n"
-        "wait_window " + step + " $game || fail 11 'the launcher window appears'\n"
+        "video() { c=$(colours); k=$(near 0 0 640 480 000000 8); [ \"$c\" -le 4 ] && [ $k -lt 100000 ]; }\n" +
+        StartTheProgram(program, dir) +
         // From the centre of the picture (320, 240) onto continue.
         "step 'click continue'\n"
         "click_launcher -10 12\n"
@@ -298,7 +224,7 @@ TEST_F(StoryXvfb, TheWoodsInTheRainAndTheShrineFromASavedGame) {
 }
 
 // The shell functions of the stories that continue a game saved beside the
-// straw dummy, after StoryHelpers: anybox, loadscreen, village, hud (the
+// straw dummy, after SampleScriptHelpers: anybox, loadscreen, village, hud (the
 // battle HUD's base strip along the bottom), damage (the damage digits over
 // the field), target (the target's box naming the dummy), results (a page
 // of the fight's results) and results_area (its fingerprint).
@@ -332,10 +258,7 @@ std::string DummyStoryHelpers() {
 // until the question's box shows.
 std::string ContinueToTheDummysQuestion(const std::string& program, const std::string& dir) {
     const std::string step = std::to_string(kStepSeconds);
-    return "step 'start the program'\n"
-           "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
-           "step 'the launcher window appears'\n"
-           "wait_window " + step + " $game || fail 11 'the launcher window appears'\n"
+    return StartTheProgram(program, dir) +
            "step 'click continue'\n"
            "click_launcher -10 12\n"
            "step 'the load screen loads the game saved by the dummy'\n"
@@ -409,7 +332,7 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
     static const uint16_t kFaces[4] = {kArtHeroColour, ArtRgb(26, 10, 14), ArtRgb(10, 22, 10), ArtRgb(24, 20, 6)};
     std::string faces;
     for (uint16_t f : kFaces) faces += " " + Hex(f);
-    std::string script = StoryHelpers(dir, colours) + DummyStoryHelpers() +
+    std::string script = SampleScriptHelpers(dir) + DummyStoryHelpers() +
         // A member's command panel, and whose it is (the face colour's
         // number, 0 the hero; none without a panel).
         "panel() { n=$(near 160 80 340 220 " + panel + "); [ $n -ge 3000 ]; }\n"
@@ -549,7 +472,7 @@ TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
     auto box = [](int x, int y, int w, int h) {
         return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " ";
     };
-    std::string script = StoryHelpers(dir, colours) + DummyStoryHelpers() +
+    std::string script = SampleScriptHelpers(dir) + DummyStoryHelpers() +
         // A member commands: its gold frame in the HUD.
         "commands() { a=$(near 0 384 640 96 " + allyFrame + "); [ $a -ge 400 ]; }\n"
         // The page's title in its text colour, then its lines.

@@ -13,6 +13,7 @@
 #pragma once
 #include "leftover_processes.h"
 #include "shell_fixture.h"
+#include "tools/sample_art.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +42,25 @@ inline std::string ScreenColour(uint16_t c) {
     return text;
 }
 
+// A stored colour and a tolerance for a script's `near` and `--find`:
+// "RRGGBB TOLERANCE". The display's 16-bit pixels come back a few steps off
+// the art's colours: kTolerance, unless a colour needs more.
+constexpr int kTolerance = 8;
+inline std::string ScreenNear(uint16_t c, int tolerance = kTolerance) {
+    return ScreenColour(c) + " " + std::to_string(tolerance);
+}
+
+// How long a step of a script may wait for the screen it needs, and how long
+// a loop of steps (a talk, a fight) may go without progress: far more than
+// any step takes on a quiet machine, so a machine ten times slower still
+// passes, and a program that hangs still fails with the step in the log.
+constexpr int kStepSeconds = 120;
+
+// The time limit of a script that plays the game: a net for a script that
+// hangs, below ctest's limit for the tests on a virtual display (1800 s), so
+// the log still says which step it stood at.
+constexpr int kScriptSeconds = 1500;
+
 struct XvfbResult {
     int code = -1;   // the script's exit code (-1 when it did not exit)
     std::string log; // its steps and whatever it printed
@@ -52,13 +72,14 @@ struct XvfbResult {
 //
 // `step text` logs the step the script is at, with the seconds since the
 // script started; `fail code text` ends the script with the code after
-// logging which step failed. Whatever the script started is killed when it
-// ends, however it ends, so no program outlives its display.
+// logging which step failed, and keeps the last grab as failed.xwd (snap).
+// Whatever the script started is killed when it ends, however it ends, so
+// no program outlives its display.
 constexpr char kXvfbPrelude[] =
     "trap 'exit 124' TERM\n"
     "trap 'kill -KILL $(jobs -p) 2>/dev/null' EXIT\n"
     "step() { echo \"step: $* (at $SECONDS s)\"; }\n"
-    "fail() { c=$1; shift; echo \"FAILED (exit $c): $* (at $SECONDS s)\"; exit $c; }\n"
+    "fail() { c=$1; shift; echo \"FAILED (exit $c): $* (at $SECONDS s)\"; [ -s \"$SHOT\" ] && snap failed; exit $c; }\n"
     // `wait_window SECONDS PID` waits for the program's window by the clock,
     // not by a count of tries (a try is slow on a busy machine); when it does
     // not come, says whether the program still runs and which windows exist.
@@ -111,6 +132,21 @@ constexpr char kXvfbPrelude[] =
     // `fingerprint X Y W H`: a fingerprint of the rectangle of the last
     // grab, to see whether that part of the screen changed.
     "fingerprint() { \"$KYV_XWD_COLOURS\" --hash \"$@\" <\"$SHOT\" 2>/dev/null || echo none; }\n"
+    // `holds_over SECONDS N X Y W H TEST...` grabs the window until the
+    // rectangle's fingerprint has changed N times since the first grab, the
+    // test holding on every grab; false when the test fails first or
+    // SECONDS pass. A part of the screen the game changes every few frames
+    // (the map's water) is a clock the screen shows: between the first and
+    // the Nth change seen lie N - 1 of its periods at least, however slow
+    // the machine, where a count of grabs or of seconds says nothing about
+    // how many frames the game drew. Its variables have names of their own:
+    // a test's function that set one of them would change the loop's.
+    "holds_over() { local ho_end=$((SECONDS + $1)) ho_left=$2 ho_rect=\"$3 $4 $5 $6\" ho_was ho_now; shift 6\n"
+    "  until shot; do [ $SECONDS -lt $ho_end ] || return 1; sleep 0.1; done\n"
+    "  \"$@\" || return 1; ho_was=$(fingerprint $ho_rect)\n"
+    "  while [ $ho_left -gt 0 ]; do [ $SECONDS -lt $ho_end ] || return 1; sleep 0.1; shot || continue\n"
+    "    \"$@\" || return 1; ho_now=$(fingerprint $ho_rect)\n"
+    "    [ \"$ho_now\" = \"$ho_was\" ] || { ho_left=$((ho_left - 1)); ho_was=$ho_now; }; done; }\n"
     // `watch SECONDS CHECK...` looks at the window in the background from
     // now on (watch_x11: a grab every few milliseconds, however busy the
     // script is) until every check has held on a grab or SECONDS pass: a
@@ -219,18 +255,70 @@ inline std::string Explain(const XvfbResult& r) {
     return "exit code " + std::to_string(r.code) + "; the script's log:\n" + r.log;
 }
 
-// The game, the colour counter and a fresh sample install in a folder of
-// its own, for a test that plays the sample on the virtual display. A
-// missing tool skips, and scripts/test then fails the run.
+// The shell functions of a script that plays the sample in the install
+// folder `dir` (after the prelude): it enters the folder; `alive TEXT` fails
+// when the program ($game) has ended. A talk: `page` holds when a talk's page
+// is typed out and waits for the confirm key: its next-page button (two
+// frames) or end button shows; bx, by is the button's centre. `turn KEY`
+// confirms that page and waits until it has turned: the button gone or the
+// text beside it changed. `talk_until SECONDS TEST...` confirms pages until
+// the test holds on five grabs running with no page, each turn giving it
+// SECONDS more.
+inline std::string SampleScriptHelpers(const std::string& dir) {
+    const std::string end = ScreenNear(ArtRgb(20, 8, 8)), next = ScreenNear(ArtRgb(8, 20, 8));
+    const std::string nextB = ScreenNear(ArtRgb(4, 12, 4)), step = std::to_string(kStepSeconds);
+    return "cd '" + dir + "' || fail 10 'enter the install folder'\n"
+           "export XDG_RUNTIME_DIR='" + dir + "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0\n"
+           "alive() { kill -0 $game 2>/dev/null || fail 19 \"the program ended during: $1\"; }\n"
+           "page() { local c=\"" + end + "\" n; n=$(near 0 0 640 480 " + end + ")\n"
+           "  [ $n -ge 60 ] || { c=\"" + next + "\"; n=$(near 0 0 640 480 " + next + "); }\n"
+           "  [ $n -ge 60 ] || { c=\"" + nextB + "\"; n=$(near 0 0 640 480 " + nextB + "); }\n"
+           "  [ $n -ge 60 ] || return 1\n"
+           "  local at; at=$(\"$KYV_XWD_COLOURS\" --find 0 0 640 480 $c <\"$SHOT\") || return 1\n"
+           "  bx=${at% *}; by=${at#* }; }\n"
+           "turn() { local x=$bx y=$by h end=$((SECONDS + " + step + "))\n"
+           "  h=$(fingerprint $((bx - 150)) $((by - 50)) 140 45); tap $1\n"
+           "  while [ $SECONDS -lt $end ]; do shot || { sleep 0.1; continue; }\n"
+           "    page || return 0; [ \"$(fingerprint $((x - 150)) $((y - 50)) 140 45)\" != \"$h\" ] && return 0; sleep 0.1; done\n"
+           "  echo \"the page at ($x, $y) did not turn\"; return 1; }\n"
+           "talk_until() { local s=$1 quiet=0 end; shift; end=$((SECONDS + s))\n"
+           "  while [ $quiet -lt 5 ] && [ $SECONDS -lt $end ]; do shot || { sleep 0.1; continue; }\n"
+           "    if page; then quiet=0; turn space || return 1; end=$((SECONDS + s)); continue; fi\n"
+           "    if \"$@\"; then quiet=$((quiet + 1)); else quiet=0; fi; sleep 0.1; done\n"
+           "  [ $quiet -ge 5 ]; }\n";
+}
+
+// The steps that start the program in the install folder `dir` (its
+// standard error into stderr.txt, its process in $game) and wait for the
+// launcher's window.
+inline std::string StartTheProgram(const std::string& program, const std::string& dir) {
+    return "step 'start the program'\n"
+           "'" + program + "' 2>'" + dir + "stderr.txt' & game=$!\n"
+           "step 'the launcher window appears'\n"
+           "wait_window " + std::to_string(kStepSeconds) + " $game || fail 11 'the launcher window appears'\n";
+}
+
+// The game, the screen readers and a fresh sample install in a folder of its
+// own, for a test that plays the sample on the virtual display. A missing
+// tool skips, and scripts/test then fails the run.
 class SampleOnVirtualDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string missing = MissingTools({"xvfb-run", "xdotool", "xwd", "flock"});
+        const std::string missing = MissingTools({"Xvfb", "xauth", "mcookie", "xdotool", "xwd"});
         if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
         const std::string tool = BuildTreeProgram("make_sample");
-        for (const std::string& p : {program, tool, colours})
+        for (const std::string& p : {program, tool, colours, BuildTreeProgram("watch_x11")})
             ASSERT_EQ(access(p.c_str(), X_OK), 0) << "no program at " << p;
         ASSERT_EQ(std::system(("'" + tool + "' '" + folder.Path() + "' >/dev/null").c_str()), 0);
+    }
+    // Runs the script on the virtual display; the test fails with the log
+    // and the program's standard error (stderr.txt) unless it ends with 0.
+    // The limit is a net for a script that hangs: each of its steps has its
+    // own deadline.
+    void Play(const std::string& script) {
+        XvfbResult r = RunOnVirtualDisplay(folder, script, kScriptSeconds);
+        std::vector<uint8_t> err = folder.Read("stderr.txt");
+        EXPECT_EQ(r.code, 0) << Explain(r) << "the program's standard error:\n" << std::string(err.begin(), err.end());
     }
     const std::string program = BuildTreeProgram("KYV102e_Simp");
     const std::string colours = BuildTreeProgram("xwd_colours");

@@ -165,7 +165,9 @@ TalkStep OpChoice(TalkInstr& in) {
         ErrorBox(kChoiceCaption, kChoiceText, int(in.word), int(k));
         k = 0;
     }
-    gTalkMachine.flow.choice = 0;
+    // Cleared through the one writer, so the next option page highlights
+    // the option the confirm key would take.
+    SetTalkChoice(0);
     return Jump(TargetAt(o, list, k));
 }
 

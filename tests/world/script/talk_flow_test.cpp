@@ -266,6 +266,23 @@ TEST_F(TalkFlowTest, ChoiceJumpsToTheChosenTargetAndClearsTheChoice) {
     EXPECT_EQ(TalkChoice(), 0u);
 }
 
+// A question answered with its second option and asked again: the new page
+// lights the option the confirm key takes (the first), not the answer given
+// last, which once showed "no" lit while a confirm took "yes".
+TEST_F(TalkFlowTest, TheChoiceClearedClearsItsHighlight) {
+    AddEventRect(0, 0, 0, 10, 10);
+    AddEventRect(1, 0, 10, 10, 10);
+    SetTalkChoice(1);
+    gEventRects.words[kEventRectChoiceFlags] = kChoiceKeysClose;
+    TakeTalkChoice();  // the confirm key: the buttons go, the choice and its word stay
+    EXPECT_EQ(gEventRects.words[kEventRectChoice], 1u);
+    // choice with two targets is 14 bytes; yes and no follow it, 2 bytes each.
+    EXPECT_EQ(Run("choice yes no\nyes:\nnop9b\nno:\nnop9b"), TalkStep::kJump);
+    EXPECT_EQ(gTalkContext.talkWindowBase, kTop + 14 + 2);  // no, the answer given
+    EXPECT_EQ(TalkChoice(), 0u);
+    EXPECT_EQ(gEventRects.words[kEventRectChoice], TalkChoice());
+}
+
 TEST_F(TalkFlowTest, AChoiceBeyondTheTargetsTakesTheFirst) {
     SetTalkChoice(5);
     EXPECT_EQ(Run("choice top a\ntop:\nnop9b\na:\nnop9b"), TalkStep::kJump);
