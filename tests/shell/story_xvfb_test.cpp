@@ -387,8 +387,12 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
         "  elif btalk; then btalk_step; end=$((SECONDS + " + step + "))\n"
         "  else sleep 0.1; fi\n"
         "done\n"
-        "end=$((SECONDS + " + step + "))\n"
-        "until seen fire; do [ $SECONDS -lt $end ] || fail 15 \"the Fire Charm's effect over the dummy\"; sleep 0.1; done\n"
+        // The confirm is taken when the target's box goes; from there the
+        // hero steps out and casts as fast as the game runs, so the wait
+        // lasts as long as the watch does (a hang still fails).
+        "until_shown " + step + " eval '! target || seen fire' || fail 15 'the spell on its target is confirmed'\n"
+        "end=$((SECONDS + 900))\n"
+        "until seen fire; do alive 'the spell'; [ $SECONDS -lt $end ] || fail 15 \"the Fire Charm's effect over the dummy\"; sleep 0.2; done\n"
         "seen fire eval 'f=$(near 0 0 640 384 " + Hex(fireColour) + tol + ")'; echo \"fire: $f\"; SHOT=fire.xwd snap fire-seen\n"
         // Plain attacks while a command panel shows (1, then the confirm key
         // on the target the menu chose), the confirm key on each result
@@ -473,8 +477,9 @@ TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
         return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " ";
     };
     std::string script = SampleScriptHelpers(dir) + DummyStoryHelpers() +
-        // A member commands: its gold frame in the HUD.
-        "commands() { a=$(near 0 384 640 96 " + allyFrame + "); [ $a -ge 400 ]; }\n"
+        // A member commands: its gold frame in the HUD (about 220 to 400
+        // pixels, by the member and the list open; none without a menu).
+        "commands() { a=$(near 0 384 640 96 " + allyFrame + "); [ $a -ge 150 ]; }\n"
         // The page's title in its text colour, then its lines.
         "victory() { t=$(near " + box(248, 180, 4 * kWide, kRow) + text + "); [ $t -ge 40 ]; }\n"
         "lines() { x=$(near " + box(208, 220, 7 * kWide, kRow) + text + "); s=$(near " + box(208, 240, 4 * kWide, kRow) + text + ");\n"
@@ -491,7 +496,7 @@ TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
         "hit=0; end=$((SECONDS + " + step + ")); while [ $hit = 0 ] && [ $SECONDS -lt $end ]; do\n"
         "  shot || { sleep 0.1; continue; }\n"
         "  if damage; then hit=1; break; fi\n"
-        "  commands && { tap_until " + step + " a eval 'damage || target || ! commands'; target && tap Return; }\n"
+        "  commands && { tap_until " + step + " a eval 'damage || target || ! commands'; target && tap Return; end=$((SECONDS + " + step + ")); }\n"
         "  alive 'the attack'; sleep 0.1\n"
         "done\n"
         "[ $hit = 1 ] || fail 15 \"a blow lands on the dummy ($d)\"\n"
