@@ -521,10 +521,15 @@ TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
         "while [ $quiet -lt 5 ] && [ $SECONDS -lt $end ]; do\n"
         "  shot || { sleep 0.1; continue; }\n"
         "  if village; then quiet=$((quiet + 1)); sleep 0.2; continue; fi; quiet=0\n"
-        // The confirm key only on a page, then the page turns or goes.
-        "  if results || victory; then r=$(results_area)\n"
-        "    tap_until " + step + " Return eval '! { results || victory; } || [ \"$(results_area)\" != \"$r\" ]' || "
-        "fail 19 'a result page turns'\n"
+        // The fight is over: while its screen shows, a page of its results
+        // stands (the victory, a member's level, an item found, an art
+        // learned): the confirm key, then the page's area changes or the
+        // screen goes. A confirm that reaches the map opens the menu there:
+        // the back key closes it.
+        "  if loadscreen; then tap_until " + step + " Escape eval 'village || ! loadscreen' || fail 19 'the menu on the map closes'\n"
+        "    end=$((SECONDS + " + step + "))\n"
+        "  elif hud; then r=$(results_area)\n"
+        "    tap_until " + step + " Return eval '! hud || [ \"$(results_area)\" != \"$r\" ]' || fail 19 'a result page turns'\n"
         "    end=$((SECONDS + " + step + ")); fi\n"
         "  alive 'the pages'; nobox 'the pages'; sleep 0.1\n"
         "done\n"
