@@ -225,9 +225,9 @@ TEST_F(StoryXvfb, TheWoodsInTheRainAndTheShrineFromASavedGame) {
 
 // The shell functions of the stories that continue a game saved beside the
 // straw dummy, after SampleScriptHelpers: anybox, loadscreen, village, hud (the
-// battle HUD's base strip along the bottom), damage (the damage digits over
-// the field), target (the target's box naming the dummy), results (a page
-// of the fight's results) and results_area (its fingerprint).
+// battle HUD's base strip along the bottom), target (the target's box naming
+// the dummy), results (a page of the fight's results) and results_area (its
+// fingerprint).
 std::string DummyStoryHelpers() {
     const std::string tol = " " + std::to_string(kTolerance);
     const std::string edge = Hex(kArtWindowEdge) + tol;
@@ -241,7 +241,6 @@ std::string DummyStoryHelpers() {
            "  [ $g -ge 150000 ] && [ $p -ge 8000 ] && [ $v -ge 8000 ] && [ $k -le 3072 ] && [ $b -lt 50 ]; }\n"
            "hud() { h=$(near 0 384 640 96 " + strip + "); e=$(near 0 384 640 96 " + stripEdge + ");\n"
            "  [ $h -ge 20000 ] && [ $e -ge 600 ]; }\n"
-           "damage() { d=$(near 0 0 640 384 " + Hex(kArtDamageDigits) + tol + "); [ $d -ge 40 ]; }\n"
            // The target's box at the top left, naming the dummy.
            "target() { t=$(near 0 0 200 60 41719C 12); [ $t -ge 1000 ]; }\n"
            // A page of the fight's results: its yellow lines where the pages
@@ -251,6 +250,12 @@ std::string DummyStoryHelpers() {
            "results() { y=$(near 190 150 260 160 FFFA29 32); u=$(near 190 60 260 60 3161FF 12);\n"
            "  n=$(near 190 120 260 150 62409C 12); [ $y -ge 150 ] || { [ $u -ge 3000 ] && [ $n -ge 3000 ]; }; }\n"
            "results_area() { fingerprint 190 60 260 250; }\n";
+}
+
+// The watch's check for a damage number over the field (watch_x11): its
+// digits in their full colour.
+std::string DamageCheck() {
+    return "damage:near:0,0,640,384," + Hex(kArtDamageDigits) + "," + std::to_string(kTolerance) + ",40";
 }
 
 // The steps from the program's start to the dummy's question: continue on
@@ -378,22 +383,19 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
         "    snap magic\n"
         "    tap_until " + step + " Return target || fail 23 \"the spell's target is chosen ($t)\"\n"
         "    snap target\n"
-        "    watch 900 fire:near:0,0,640,384," + Hex(fireColour) + "," + std::to_string(kTolerance) + ",40 "
-        "damage:near:0,0,640,384," + Hex(kArtDamageDigits) + "," + std::to_string(kTolerance) + ",40\n"
+        "    watch " + std::to_string(kScriptSeconds) + " fire:near:0,0,640,384," + Hex(fireColour) + "," + std::to_string(kTolerance) + ",40 " +
+        DamageCheck() + "\n"
         "    tap Return; break\n"
         "  elif [ \"$who\" != none ]; then\n"
         "    tap_until " + step + " 5 eval '[ \"$(member)\" != \"$who\" ]' || fail 23 \"member $who lets its turn pass\"\n"
         "    end=$((SECONDS + " + step + "))\n"
         "  elif btalk; then btalk_step; end=$((SECONDS + " + step + "))\n"
-        "  else sleep 0.1; fi\n"
+        "  else changed 0 0 640 480 && end=$((SECONDS + " + step + ")); sleep 0.1; fi\n"
         "done\n"
         // The confirm is taken when the target's box goes; from there the
-        // hero steps out and casts as fast as the game runs, so the wait
-        // lasts as long as the watch does (a hang still fails).
+        // hero steps out and casts by himself while the fight goes on, and
+        // the watch looks for his fire until the fight is over.
         "until_shown " + step + " eval '! target || seen fire' || fail 15 'the spell on its target is confirmed'\n"
-        "end=$((SECONDS + 900))\n"
-        "until seen fire; do alive 'the spell'; [ $SECONDS -lt $end ] || fail 15 \"the Fire Charm's effect over the dummy\"; sleep 0.2; done\n"
-        "seen fire eval 'f=$(near 0 0 640 384 " + Hex(fireColour) + tol + ")'; echo \"fire: $f\"; SHOT=fire.xwd snap fire-seen\n"
         // Plain attacks while a command panel shows (1, then the confirm key
         // on the target the menu chose), the confirm key on each result
         // page; back on the village's map the fight is over.
@@ -419,10 +421,15 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
         "    r=$(results_area); tap_until " + step + " Return eval '! results || [ \"$(results_area)\" != \"$r\" ]' || "
         "fail 25 'a result page turns'\n"
         "  elif btalk; then btalk_step\n"
-        "  else sleep 0.1; continue; fi\n"
+        // Between commands the fight plays out by itself: while the screen
+        // changes, the wait gets another step's time.
+        "  else changed 0 0 640 480 && end=$((SECONDS + " + step + ")); sleep 0.1; continue; fi\n"
         "  end=$((SECONDS + " + step + ")); turns=$((turns + 1)); [ $((turns % 4)) = 0 ] && snap b$turns\n"
         "  nobox 'the fight'\n"
         "done\n"
+        "seen fire eval 'f=$(near 0 0 640 384 " + Hex(fireColour) + tol + ")' || "
+        "fail 15 \"the Fire Charm's effect over the dummy\"\n"
+        "echo \"fire: $f\"; SHOT=fire.xwd snap fire-seen\n"
         "seen damage eval 'd=$(near 0 0 640 384 " + Hex(kArtDamageDigits) + tol + ")' || "
         "fail 16 'a damage number over a hit role'\n"
         "echo \"damage: $d\"; SHOT=damage.xwd snap damage-seen; unwatch\n"
@@ -491,22 +498,26 @@ TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
         "talk_until " + step + " eval 'hud && commands' || { alive 'the question'; fail 14 \"a member's command menu in the battle HUD (strip $h, frame $a)\"; }\n"
         "snap commands; nobox 'the start of the fight'\n"
         // A and the confirm key on a member's menu start the automatic
-        // attack; once a blow has landed nothing more is pressed.
+        // attack; once a blow has landed nothing more is pressed. A number
+        // over the dummy shows in its full colour for a dozen frames: it is
+        // watched for in the background from the first press. While the
+        // fight plays out by itself, each change of the screen (a member
+        // running up, a gauge filling) gives the wait another step's time.
         "step 'the automatic attack'\n"
-        "hit=0; end=$((SECONDS + " + step + ")); while [ $hit = 0 ] && [ $SECONDS -lt $end ]; do\n"
-        "  shot || { sleep 0.1; continue; }\n"
-        "  if damage; then hit=1; break; fi\n"
-        "  commands && { tap_until " + step + " a eval 'damage || target || ! commands'; target && tap Return; end=$((SECONDS + " + step + ")); }\n"
-        "  alive 'the attack'; sleep 0.1\n"
+        "watch " + std::to_string(kScriptSeconds) + " " + DamageCheck() + "\n"
+        "end=$((SECONDS + " + step + ")); until seen damage; do\n"
+        "  [ $SECONDS -lt $end ] || { snap noblow; fail 15 'a blow lands on the dummy'; }\n"
+        "  shot || { sleep 0.1; continue; }; alive 'the attack'\n"
+        "  if commands; then tap_until " + step + " a eval 'seen damage || target || ! commands'; target && tap Return\n"
+        "    end=$((SECONDS + " + step + "))\n"
+        "  elif changed 0 0 640 480; then end=$((SECONDS + " + step + ")); fi\n"
+        "  sleep 0.1\n"
         "done\n"
-        "[ $hit = 1 ] || fail 15 \"a blow lands on the dummy ($d)\"\n"
-        "snap blow; nobox 'the attack'\n"
+        "unwatch; SHOT=damage.xwd snap blow; nobox 'the attack'\n"
         "step 'the victory page'\n"
-        // The automatic attack goes on by itself: each number over the dummy
-        // gives the wait another step's time.
         "end=$((SECONDS + " + step + ")); until shot && victory; do\n"
         "  [ $SECONDS -lt $end ] || { alive 'the fight'; snap lastfight; fail 16 \"the victory page's title in its colour ($t)\"; }\n"
-        "  damage && end=$((SECONDS + " + step + ")); sleep 0.1\n"
+        "  changed 0 0 640 480 && end=$((SECONDS + " + step + ")); sleep 0.1\n"
         "done\n"
         "snap victory\n"
         "until_shown " + step + " lines || { snap nolines; fail 17 \"the victory page's lines ($x, $s)\"; }\n"

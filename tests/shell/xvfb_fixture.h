@@ -147,6 +147,12 @@ constexpr char kXvfbPrelude[] =
     "  while [ $ho_left -gt 0 ]; do [ $SECONDS -lt $ho_end ] || return 1; sleep 0.1; shot || continue\n"
     "    \"$@\" || return 1; ho_now=$(fingerprint $ho_rect)\n"
     "    [ \"$ho_now\" = \"$ho_was\" ] || { ho_left=$((ho_left - 1)); ho_was=$ho_now; }; done; }\n"
+    // `changed X Y W H`: true when the rectangle of the last grab differs
+    // from what the last call saw. A loop that waits for the game to play
+    // something out by itself (a fight's blows) gives its deadline more
+    // time while the screen still changes: the game goes on, however slowly
+    // the machine runs it, and a game that hangs shows a still screen.
+    "changed() { local ch_now; ch_now=$(fingerprint \"$@\"); [ \"$ch_now\" != \"$ch_was\" ] || return 1; ch_was=$ch_now; }\n"
     // `watch SECONDS CHECK...` looks at the window in the background from
     // now on (watch_x11: a grab every few milliseconds, however busy the
     // script is) until every check has held on a grab or SECONDS pass: a
