@@ -226,8 +226,9 @@ TEST_F(StoryXvfb, TheWoodsInTheRainAndTheShrineFromASavedGame) {
 // The shell functions of the stories that continue a game saved beside the
 // straw dummy, after SampleScriptHelpers: anybox, loadscreen, village, hud (the
 // battle HUD's base strip along the bottom), target (the target's box naming
-// the dummy), results (a page of the fight's results) and results_area (its
-// fingerprint).
+// the dummy), results (a page of the fight's results), results_area (its
+// fingerprint) and playing (while the fight plays out by itself, each change
+// of the screen gives the wait's deadline, $end, another step's time).
 std::string DummyStoryHelpers() {
     const std::string tol = " " + std::to_string(kTolerance);
     const std::string edge = Hex(kArtWindowEdge) + tol;
@@ -249,7 +250,8 @@ std::string DummyStoryHelpers() {
            // values.
            "results() { y=$(near 190 150 260 160 FFFA29 32); u=$(near 190 60 260 60 3161FF 12);\n"
            "  n=$(near 190 120 260 150 62409C 12); [ $y -ge 150 ] || { [ $u -ge 3000 ] && [ $n -ge 3000 ]; }; }\n"
-           "results_area() { fingerprint 190 60 260 250; }\n";
+           "results_area() { fingerprint 190 60 260 250; }\n"
+           "playing() { changed 0 0 640 480 && end=$((SECONDS + " + std::to_string(kStepSeconds) + ")); }\n";
 }
 
 // The watch's check for a damage number over the field (watch_x11): its
@@ -390,7 +392,7 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
         "    tap_until " + step + " 5 eval '[ \"$(member)\" != \"$who\" ]' || fail 23 \"member $who lets its turn pass\"\n"
         "    end=$((SECONDS + " + step + "))\n"
         "  elif btalk; then btalk_step; end=$((SECONDS + " + step + "))\n"
-        "  else changed 0 0 640 480 && end=$((SECONDS + " + step + ")); sleep 0.1; fi\n"
+        "  else playing; sleep 0.1; fi\n"
         "done\n"
         // The confirm is taken when the target's box goes; from there the
         // hero steps out and casts by himself while the fight goes on, and
@@ -423,7 +425,7 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
         "  elif btalk; then btalk_step\n"
         // Between commands the fight plays out by itself: while the screen
         // changes, the wait gets another step's time.
-        "  else changed 0 0 640 480 && end=$((SECONDS + " + step + ")); sleep 0.1; continue; fi\n"
+        "  else playing; sleep 0.1; continue; fi\n"
         "  end=$((SECONDS + " + step + ")); turns=$((turns + 1)); [ $((turns % 4)) = 0 ] && snap b$turns\n"
         "  nobox 'the fight'\n"
         "done\n"
@@ -510,14 +512,14 @@ TEST_F(StoryXvfb, TheVictoryPageShowsTheExperienceAndSilverWon) {
         "  shot || { sleep 0.1; continue; }; alive 'the attack'\n"
         "  if commands; then tap_until " + step + " a eval 'seen damage || target || ! commands'; target && tap Return\n"
         "    end=$((SECONDS + " + step + "))\n"
-        "  elif changed 0 0 640 480; then end=$((SECONDS + " + step + ")); fi\n"
+        "  else playing; fi\n"
         "  sleep 0.1\n"
         "done\n"
         "unwatch; SHOT=damage.xwd snap blow; nobox 'the attack'\n"
         "step 'the victory page'\n"
         "end=$((SECONDS + " + step + ")); until shot && victory; do\n"
         "  [ $SECONDS -lt $end ] || { alive 'the fight'; snap lastfight; fail 16 \"the victory page's title in its colour ($t)\"; }\n"
-        "  changed 0 0 640 480 && end=$((SECONDS + " + step + ")); sleep 0.1\n"
+        "  playing; sleep 0.1\n"
         "done\n"
         "snap victory\n"
         "until_shown " + step + " lines || { snap nolines; fail 17 \"the victory page's lines ($x, $s)\"; }\n"
