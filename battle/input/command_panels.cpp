@@ -343,8 +343,15 @@ void DrawCommandIcons(int32_t x, int32_t y, int selected) {
 }
 
 namespace {
+// The tabs stand on the list's window: (x + 42 i, y + 32) is a tab's lower
+// left corner, so the tab lies inside its click zone (y 131..160 for the
+// panels at y 126) and above the window and its first row (y + 36 on).
 void Tabs(int32_t x, int32_t y, int count, int active, int width) {
-    for (int i = 0; i < count; ++i) DrawPackFrameAt(kTabPack, uint16_t(i == active ? i + 4 : i), x + 42 * i, y + 32);
+    for (int i = 0; i < count; ++i) {
+        const uint16_t frame = uint16_t(i == active ? i + 4 : i);
+        const PicFrame* tab = GetTswPicture(kTabPack, frame);
+        DrawPackFrameAt(kTabPack, frame, x + 42 * i, y + 32 - (tab ? tab->height : 0));
+    }
     FillMenuRect(x, y + 36, width, 152, 0, 0, 0, kFillQuarter);
     Frame(x + 6, y + 40, x + width - 4, y + 184);
 }

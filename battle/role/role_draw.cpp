@@ -26,9 +26,13 @@ namespace {
 
 constexpr int16_t kBounce[10] = {0, 12, 18, 12, 8, 4, 0, 2, 0, 0};
 constexpr int16_t kPopDone = 9;
-// The recoil of a hit: x offsets by step (50 from the ninth step on), the
-// shake while the hold timer runs, and the weak pose's second copy.
+// The recoil of a hit: the dodge table by step (50 from the ninth step on)
+// counts toward 50, the role's own place, where its wait frame stands: the
+// hit frame is drawn 50 - table back from it (30, 15, 8, 5, 3, 2, 1, 1, 0),
+// away from the striker. Then the shake while the hold timer runs, and the
+// weak pose's second copy.
 constexpr int kDodge[9] = {20, 35, 42, 45, 47, 48, 49, 49, 50};
+constexpr int kDodgePlace = 50;
 constexpr int kHoldShake[4] = {-4, -1, 0, 0};
 constexpr int kWeakShake[10] = {14, 14, -24, 10, 10, -8, -8, 6, 6, -4};
 constexpr uint16_t kBannerPicture = 9072;
@@ -394,7 +398,7 @@ uint32_t Role::PlayIdleAct() {
     const int step = Clamp(idleStep, 0, 1000);
     int dx;
     if (holdTimer[0] != 0 && !holdTimerDone) dx = kHoldShake[step % 4];
-    else dx = kDodge[std::min(step, 8)];
+    else dx = kDodgePlace - kDodge[std::min(step, 8)];
     if (side == 0) dx = -dx;
     Placed p;
     if (Place(*this, b.rec, px + dx, py, &p)) {

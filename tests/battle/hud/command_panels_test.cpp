@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/edition.h"
+#include "base/memory.h"
 #include "base/settings.h"
 #include "battle/hud/battle_hud.h"
 #include "battle/hud/hud_pieces.h"
@@ -19,12 +20,14 @@
 #include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
 #include "draw/pixel_format.h"
+#include "draw/rle.h"
 #include "draw/screenshot.h"
 #include "draw/surface.h"
 #include "draw/text_font.h"
 #include "draw/tsw_pack.h"
 #include "platform/plat_font.h"
 #include "tests/battle/manrole/man_fixture.h"
+#include "tests/support/draw_recorder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/file_writer.h"
 #include "tools/sample_art.h"
@@ -155,6 +158,46 @@ TEST_F(CommandPanelTest, ASevenEntryListHasNoScrollBarAndAnEightEntryListHasOne)
         DrawCommandMenu();
         EXPECT_EQ(gMagicCount, magics);
         EXPECT_EQ(Touched(420, 150, 440, 300), magics == 8) << magics;
+    }
+}
+
+// The list tabs stand above the list's window, inside their click zone
+// (y 131..160): on screen each tab keeps every pixel of its picture, with
+// neither the window nor the first row's bar and name drawn over it, in the
+// magic list (three tabs) and the item list (four).
+TEST_F(CommandPanelTest, TheListTabsStandAboveTheWindowAndItsFirstRow) {
+    constexpr uint16_t kTabs = 9108;
+    Commander(3);
+    Bag(kMagic, 2);  // an item of the first tab (type bit 0x10)
+    for (int menu : {2, 4}) {
+        SCOPED_TRACE(menu);
+        fMenu = menu;
+        gPanelOpenStep = 7;
+        gMagicCursor = gListCursor = 1;
+        gMagicTop = gListTop = 0;
+        Fill();
+        DrawRecorder drawn;
+        DrawCommandMenu();
+        ASSERT_EQ(Seld, 1) << "the first row is chosen";
+        const auto tabs = drawn.Of(kTabs);
+        ASSERT_EQ(tabs.size(), menu == 2 ? 3u : 4u);
+        for (const DrawCallInfo& c : tabs) {
+            const PicFrame* pic = GetTswPicture(kTabs, c.frame);
+            ASSERT_NE(pic, nullptr);
+            EXPECT_GE(c.y, 131);
+            EXPECT_LE(c.y + pic->height, 160);
+            int width = 0, height = 0, depth = 0;
+            uint16_t* own = reinterpret_cast<uint16_t*>(DecodeRle(pic->data, int(pic->size), &width, &height, &depth));
+            ASSERT_NE(own, nullptr);
+            int differ = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const uint16_t want = own[y * width + x];
+                    if (want != uint16_t(gColourKey)) differ += *BackPixel(c.x + x, c.y + y) != want;
+                }
+            FreeMem(own);
+            EXPECT_EQ(differ, 0) << "tab frame " << c.frame << " at " << c.x << ", " << c.y;
+        }
     }
 }
 

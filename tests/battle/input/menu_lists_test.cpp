@@ -1,8 +1,13 @@
 // The list states of the command menus with real records: the action is
 // prepared, the target chosen, and the command issued at the target.
+#include <set>
+#include <string>
+
 #include "battle/battle_start.h"
 #include "battle/turn/turn_state.h"
 #include "tests/battle/input/input_fixture.h"
+#include "tools/sample_story.h"
+#include "world/org/obj_record.h"
 
 namespace {
 
@@ -195,6 +200,47 @@ TEST_F(MenuListTest, AnItemTheMemberCannotPayForIsRefusedWithTheMessage) {
     gItemTab = 1;
     ChooseFirst(kMenuItems, 3);
     EXPECT_EQ(Messages(), 1);
+}
+
+// The sample's Tonic (the training fight's item, a heal of 40 life) as the
+// sample's own record: on the item tab that lists it, a confirm aims it at
+// the commanding member itself (a party target), and the arrows step over
+// every member of a party of four.
+TEST_F(MenuListTest, TheSampleTonicAimsAtThePartyAndTheArrowsReachEveryMember) {
+    constexpr uint16_t kSampleTonic = 471;
+    SampleStory story;
+    std::string error;
+    ASSERT_TRUE(LoadSampleStory(SampleSourceFolder(), &story, &error)) << error;
+    ASSERT_TRUE(story.objects.count(kSampleTonic));
+    const std::vector<uint8_t>& bytes = story.objects.at(kSampleTonic);
+    ObjRecord tonic{};
+    ASSERT_TRUE(ParseObjRecord(bytes.data(), bytes.size(), &tonic));
+    const uint16_t action = tonic.w[13];
+    FreeRecordText(&tonic);
+    ASSERT_TRUE(story.actions.count(action));
+    Table({{kSampleTonic, bytes}}, {{action, story.actions.at(action)}});
+    Party(2, 2);
+    Party(3, 3);
+    gBattle.partyMask = 0xF;
+    Bag(kSampleTonic, 2);
+    int tab = -1;
+    for (int t = 0; t < 4 && tab < 0; ++t) {
+        int count = 0;
+        gManRoles[0].CountItemsOfKind(uint32_t(t), &count);
+        if (count > 0) tab = t;
+    }
+    ASSERT_GE(tab, 0) << "the Tonic is on an item tab";
+    gItemTab = tab;
+    ChooseFirst(kMenuItems, 3);
+    ASSERT_EQ(fMenu, kMenuTarget);
+    EXPECT_EQ(gManCommands[0].commandSet, 1) << "tab " << tab << " aims at the party";
+    EXPECT_EQ(MS, 1) << "the member itself first";
+    std::set<int> reached = {MS};
+    for (int press = 0; press < 4; ++press) {
+        Press(kKeyRight);
+        reached.insert(MS);
+    }
+    EXPECT_EQ(reached, (std::set<int>{1, 2, 3, 4}));
 }
 
 }  // namespace

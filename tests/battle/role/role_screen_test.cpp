@@ -3,6 +3,7 @@
 // halves, asserted through the draw and sound recorders.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "battle/battle_start.h"
@@ -223,17 +224,34 @@ std::vector<int32_t> PlainXs(const DrawRecorder& d) {
     return xs;
 }
 
-// A hit recoils the role by the dodge table (an enemy to the left) until its
-// act ends; the hurt mark is then cleared.
-TEST_F(RoleScreen, AHitRecoilsByTheDodgeTable) {
-    MonRole& e = PlacedEnemy(0, 200, 300);
-    e.state |= kStateHurt;
-    DrawRecorder drawn;
-    for (int frame = 0; frame < 5; ++frame) e.DrawRoleWait(0);
-    EXPECT_EQ(PlainXs(drawn), (std::vector<int32_t>{200 - 20 - kHotX, 200 - 35 - kHotX, 200 - 42 - kHotX,
-                                                    200 - kHotX, 200 - kHotX}));
-    EXPECT_EQ(e.IsHurtMarked(), 0u);
-    EXPECT_TRUE(e.acts[kActSecond].Empty());
+// A hit knocks the role back from its striker (an enemy to the left, a
+// member to the right) by 50 less the dodge table: 30, 15, 8, 5, 3, 2, 1, 1
+// pixels, then from the ninth step to the end of its act it stands in its
+// own place, where its wait frame stands, so the wait frame that follows does
+// not jump. The hurt mark is then cleared.
+TEST_F(RoleScreen, AHitKnocksTheRoleBackAndItSettlesIntoItsPlace) {
+    std::string hurt = "SD 0 XY 4 40 RF 1";
+    for (int f = 0; f < 11; ++f) hurt += " PA 0 ED";
+    hurt += " PA 0 O2";
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {38, hurt.c_str()}});
+    const int back[12] = {30, 15, 8, 5, 3, 2, 1, 1, 0, 0, 0, 0};
+    for (bool enemy : {true, false}) {
+        SCOPED_TRACE(enemy ? "enemy" : "member");
+        Role& r = enemy ? static_cast<Role&>(PlacedEnemy(0, 200, 300)) : PlacedMember(0, 400, 300);
+        DrawRecorder drawn;
+        r.DrawRoleWait(0);
+        ASSERT_EQ(PlainXs(drawn).size(), 1u);
+        const int32_t place = PlainXs(drawn).back();
+        r.state |= kStateHurt;
+        drawn.Clear();
+        for (int frame = 0; frame < 13; ++frame) r.DrawRoleWait(0);
+        std::vector<int32_t> expected;
+        for (int k : back) expected.push_back(enemy ? place - k : place + k);
+        expected.push_back(place);
+        EXPECT_EQ(PlainXs(drawn), expected);
+        EXPECT_EQ(r.IsHurtMarked(), 0u);
+        EXPECT_TRUE(r.acts[kActSecond].Empty());
+    }
 }
 
 // A recoil whose act never ends (it loops) still ends after 90 frames, its
