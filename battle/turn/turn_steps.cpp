@@ -401,12 +401,10 @@ void QueueWhenReady(int slot, ManRole& r) {
         gBattleLive != 1)
         return;
     if (r.StepActionTimer() != 1) return;
-    if (gTurn.enemyGoingOut && StandingEnemyCount() <= 1 && gManCommands[slot].commandSet == 0 &&
-        !IsStandingEnemy(r.GetActionTarget())) {
-        r.EndRoleTurn();
-        ReleaseIdleTime();
-        return;
-    }
+    // While an enemy goes out and at most one still stands, the member's
+    // turn is ended before it is queued: what it prepared is dropped, and
+    // its turn comes all the same.
+    if (gTurn.enemyGoingOut && StandingEnemyCount() <= 1) r.EndRoleTurn();
     Stop = mStop = 1;
     gAllyQueued[slot] = 1;
     const int code = slot < 4 ? gChosenCommand[slot] : 0;

@@ -158,6 +158,49 @@ TEST_F(TurnStepsTest, MagicTakesTheTurnAtOnceOrGoesToTheFront) {
     }
 }
 
+// While an enemy goes out and at most one enemy stands, a member whose
+// action timer runs out has its turn ended (its command dropped) and is
+// queued all the same, whatever it aimed at; otherwise it is queued with its
+// command.
+TEST_F(TurnStepsTest, AMemberReadyWhileAnEnemyGoesOutEndsItsTurnAndIsQueued) {
+    struct Case {
+        bool goingOut;
+        int standing;  // enemies that stand, from enemy 0
+        int target;
+        bool ended;
+    };
+    const Case cases[] = {
+        {true, 1, 0, true},    // its target still stands
+        {true, 1, 1, true},    // its target went out
+        {true, 0, 1, true},    // nobody stands
+        {true, 2, 0, false},   // two stand
+        {false, 1, 1, false},  // nobody goes out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.goingOut << " " << c.standing << " " << c.target);
+        ResetBattleServices();
+        gOpeningSlot = 0x80;
+        ManRole& m = Member(0, 0);
+        for (int i = 0; i < 3; ++i) {
+            MonRole& e = Enemy(i);
+            if (i >= c.standing) e.SetOut(1);
+        }
+        Arrange();
+        gTurn.enemyGoingOut = c.goingOut ? 1 : 0;
+        gChosenCommand[0] = 1;
+        m.SetCommand(1);
+        m.BeginRoleAction(int16_t(c.target));
+        m.actionTimer = 0;
+        m.action.word24 = 100;  // one step of the timer runs it out
+        RunPartyMemberStep(0);
+        EXPECT_EQ(gAllyQueued[0], 1);
+        EXPECT_EQ(Queue(), std::vector<int>{20});
+        EXPECT_EQ(Stop, 1);
+        EXPECT_EQ(m.GetCommand(), c.ended ? 0 : 1);
+        EXPECT_EQ(m.HasActed(), c.ended ? 0u : 1u);
+    }
+}
+
 TEST_F(TurnStepsTest, AQueuedMemberThatAnAilmentHoldsLeavesTheQueueAndTimeRuns) {
     ManRole& m = Member(0, 0);
     Enemy(0);
