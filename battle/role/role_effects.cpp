@@ -450,8 +450,7 @@ void ReleaseHeldStatus(Role& r) {
     if (!(r.effectBits & kHoldingAilments)) r.status = static_cast<uint16_t>(r.status & ~kStatusHeld);
 }
 
-// Undoes what one node set; messages only while the role is not quiet and
-// triggers only for an expiry in the battle's course.
+// Undoes what one node set; messages only while the role is not quiet.
 void UndoEffect(Role& r, const EffectNode& n) {
     const bool speak = r.quietFlag == 0;
     const char* text = nullptr;
