@@ -154,15 +154,13 @@ void MoveAll(int dx) {
 int BattleDebugKeys() {
     int result = 1;
     if (gBattle.battleDebug == 1) {
-        if (Down(kScanCtrlLeft) || Down(kScanCtrlRight)) {
-            result = CtrlKeys();
-        } else {
-            // T is the gauge key with Ctrl and the follow mode without it.
-            if (Pressed(kScanT)) gPanMode = 1;
-        }
+        if (Down(kScanCtrlLeft) || Down(kScanCtrlRight)) result = CtrlKeys();
+        // With or without Ctrl: Ctrl+T refills the gauges and starts the
+        // follow mode as well.
         if (result == 1) {
             if (Pressed(kScanH)) MoveAll(10);
             if (Pressed(kScanJ)) MoveAll(-10);
+            if (Pressed(kScanT)) gPanMode = 1;
             if (Pressed(kScanY)) gPanMode = 2;
         }
     }

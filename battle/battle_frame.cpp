@@ -73,9 +73,13 @@ void DrawBackground(int32_t step) {
         if (step < 0) ConvertRlePic(bg.data, bg.size, kScrollLeft, -step);
         DrawFrame(&bg, 0, 0, 0, 0);
     }
+    // The scene sprites scroll with the background: their pictures are
+    // shifted in place by the step (they stand where they were set) and drawn.
     for (uint32_t i = 0; i < s.spriteCount && i < kSceneSprites; ++i) {
-        s.sprites[i].x += step;
-        DrawSceneSprite(&s.sprites[i]);
+        if (step != 0)
+            ShadeSceneSprite(&s.sprites[i], step);
+        else
+            DrawSceneSprite(&s.sprites[i]);
     }
 }
 

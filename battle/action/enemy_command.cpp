@@ -281,9 +281,8 @@ int RowLeave(Ctx& c) {
     c.e->SetRoleActNumberSlot(8);
     c.e->SetDefeatEffect(0);
     c.e->SetOut(1);
-    // A fled enemy gives no rewards; what it stole comes back.
+    // A fled enemy gives no rewards and takes what it stole with it.
     gCaptured[c.id] = 1;
-    ReturnStolenItems(c.id);
     RemoveFromAttackOrder(c.id);
     RebuildOrder();
     return Finish();

@@ -267,11 +267,11 @@ int RowCapture(Ctx& c) {
         return 0;
     }
     if (gCaptureOk) {
-        // A captured enemy gives no rewards and counts no kill; what it stole comes back.
+        // A captured enemy gives no rewards, counts no kill and keeps what
+        // it stole (its defeat booking gives nothing back).
         gCaptured[c.target] = 1;
         e->SetOut(1);
         e->SetDefeatEffect(0);
-        ReturnStolenItems(c.target);
         Sound(kSoundGain);
         Say(kCaptureOkText, 40, kMsgFlagsResult);
         if (c.code == 80 && CountStandingEnemies() == 0) {

@@ -3,6 +3,7 @@
 // change of weapon skill 38, the revert of special 58, the guard level check
 // and an enemy's theft from the bag.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/errorbox.h"
@@ -75,16 +76,18 @@ uint32_t ManRole::RollLevelGapChance(uint16_t level) {
 // ---- Element change (weapon skill 38) ----
 
 void ManRole::SetRoleElement(uint16_t element) {
-    // The change is the battle's: the battle copy changes, never the
-    // member's own record. An element outside 1..5 changes nothing.
-    if (element < 1 || element > 5 || stats == nullptr) return;
+    // The member's own record changes: its element and the percentages of
+    // the old and the new one. An element outside 1..5 (or an element index
+    // outside them) names no percentage and changes nothing there.
+    if (element < 1 || element > 5 || baseStats == nullptr) return;
     SelectRoleWeaponSkill(38);
-    MemberStats& s = *stats;
+    MemberStats& s = *baseStats;
     const int e = element - 1;
     int pct = s.ownElement;
     if (e != s.firstElement) pct = int(skillValue) * s.ownElement / 100;
     if (s.elementIndex < 5) s.element[s.elementIndex] = 0;
-    s.element[e] = int8_t(std::clamp(pct, 0, 100));
+    // A percentage is a signed byte: a larger value would turn negative.
+    s.element[e] = int8_t(std::clamp(pct, 0, int(INT8_MAX)));
     s.elementIndex = uint8_t(e);
 }
 
@@ -142,10 +145,11 @@ uint32_t ManRole::RunRevertAct() {
     defeated = 0;
     SelectRoleWeaponSkill(58);
     if (baseStats != nullptr) {
-        // The revived life never passes the maximum, whatever the skill.
+        // Up to 130 % of the maximum with a full skill; worked out wide and
+        // kept within the record's 16-bit life.
         const int64_t max = std::max<int16_t>(baseStats->gaugeMax[0], 0);
         const int64_t life = max * 40 / 100 + (max * 90 / 100) * skillValue / 100;
-        baseStats->gauge[0] = int16_t(std::min(life, max));
+        baseStats->gauge[0] = int16_t(std::min<int64_t>(life, INT16_MAX));
         baseStats->status &= uint16_t(~kStatusDown);
         PushShownNumber(kLifeDigits);
         SetDamageDigits(baseStats->gauge[0]);

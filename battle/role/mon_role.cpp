@@ -86,7 +86,6 @@ void LoadMonData(MonRole* r, uint16_t id, uint16_t fallbackSprite) {
 void MonRole::SetupMonRole(const BattleSlot* slotRecord, uint16_t id) {
     slot = savedSlot = *slotRecord;
     extraLife = 0;
-    extraLifeMax = 0;
     side = slotRecord->side;
     LoadMonData(this, id, slotRecord->spriteSet);
     SetRoleName(monRecord.name);
@@ -94,7 +93,6 @@ void MonRole::SetupMonRole(const BattleSlot* slotRecord, uint16_t id) {
 
 void MonRole::ReloadMonRecord(uint16_t id) {
     extraLife = 0;
-    extraLifeMax = 0;
     LoadMonData(this, id, id);
 }
 

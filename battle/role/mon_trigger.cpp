@@ -109,7 +109,6 @@ uint32_t Role::FireMonTrigger() {
         // The pool is worked out wide: a large maximum stays a large pool.
         const uint64_t pool = uint64_t(MonLifeMax()) * 14 / 10;
         extraLife = int32_t(std::min<uint64_t>(pool, uint64_t(std::numeric_limits<int32_t>::max())));
-        extraLifeMax = extraLife;
         state |= kStateSelfDestruct;
         break;
     }

@@ -32,18 +32,14 @@ int16_t ClampI16(int64_t v) {
 uint32_t Role::DamageRole(int32_t life, int16_t spiritAmount, int16_t staminaAmount) {
     if (life > 0 && ((status & kStatusNoDamage) || (effectBits & kEffectResistAll))) return 0;
     if (out == 1) return 0;
-    // A role whose defeat is already booked is not defeated a second time.
-    if (defeated == 1) return 0;
 
     if (side == 0) {
+        // Worked out wide; the pool and the life never pass the life maximum.
         const int64_t amount = life;
+        const int64_t max = monLifeMax;
         if (extraLife != 0) {
-            int64_t pool = extraLife;
-            int64_t next = amount >= pool ? 0 : pool - amount;
-            // A pool may be larger than the life maximum (the reaction that
-            // gives it adds a bonus): a heal fills it up to its own size.
-            const int64_t cap = extraLifeMax > 0 ? extraLifeMax : std::max<int64_t>(pool, monLifeMax);
-            if (amount < 0) next = std::min<int64_t>(next, cap);
+            const int64_t pool = extraLife;
+            const int64_t next = std::min<int64_t>(amount >= pool ? 0 : pool - amount, max);
             if (next > 0) {
                 extraLife = static_cast<int32_t>(std::min<int64_t>(next, INT32_MAX));
                 return 0;
@@ -51,11 +47,9 @@ uint32_t Role::DamageRole(int32_t life, int16_t spiritAmount, int16_t staminaAmo
             extraLife = 0;
             SetMonLife(0);
         } else {
-            int64_t current = MonLife();
-            int64_t next = amount >= current ? 0 : current - amount;
-            if (monLifeMax > 0) next = std::min<int64_t>(next, monLifeMax);
-            next = std::min<int64_t>(next, UINT32_MAX);
-            SetMonLife(static_cast<uint32_t>(next));
+            const int64_t current = MonLife();
+            const int64_t next = std::min<int64_t>(amount >= current ? 0 : current - amount, max);
+            SetMonLife(static_cast<uint32_t>(std::clamp<int64_t>(next, 0, UINT32_MAX)));
             if (next > 0) {
                 CheckMonTrigger(0, 0);
                 return 0;
@@ -97,15 +91,17 @@ uint32_t Role::DamageRole(int32_t life, int16_t spiritAmount, int16_t staminaAmo
     int64_t cur = m->gauge[0];
     const int64_t max = m->gaugeMax[0];
     uint32_t& silver = gTalkVar[kTalkVarSilver];
-    if (silverShield == 1 && silver > 0 && life > 0) {
-        if (silver >= static_cast<uint32_t>(life)) {
+    if (silverShield == 1 && silver > 0) {
+        // The shield's silver pays for a hit first; while it holds silver,
+        // a heal leaves the life as it is.
+        if (life > 0 && silver >= static_cast<uint32_t>(life)) {
             silver -= static_cast<uint32_t>(life);
-        } else {
+        } else if (life > 0) {
             cur -= static_cast<int64_t>(life) - silver;
             silver = 0;
         }
     } else {
-        // Healing never passes the maximum; the silver shield takes only hits.
+        // Healing never passes the maximum.
         cur = std::min<int64_t>(cur - life, max);
     }
     m->gauge[0] = ClampI16(std::max<int64_t>(cur, 0));

@@ -63,10 +63,6 @@ constexpr uint32_t kMessageEndBanner = 0x81000002;  // the ends of the metal and
 
 constexpr int kResistStep = 50;     // points an element-resistance assist adds
 constexpr int kResistCeiling = 100;
-// The spreading effect gains 7 points a tick for as long as it lasts (a
-// carrier's never ends); past this it stops growing. The damage it puts
-// aside saturates at the i16 maximum long before.
-constexpr float kSpreadStrengthMax = 1000.0f;
 constexpr int16_t kDoomDamage = 9999;
 constexpr uint16_t kMaxTurns = kEffectEndless - 1;
 
@@ -382,7 +378,10 @@ void TickNode(Role& r, EffectNode& n) {
     switch (n.kind) {
     case kEffectSpread:
         if (r.pendingDamage == 0) {
-            n.strength = std::min(n.strength + 7.0f, kSpreadStrengthMax);
+            // It gains 7 points a tick for as long as it lasts (a carrier's
+            // never ends); the damage it puts aside is worked out wide and
+            // saturates at the 16-bit maximum, so it never turns into a heal.
+            n.strength += 7.0f;
             const int64_t product = static_cast<int64_t>(static_cast<double>(n.value) * n.strength);
             r.pendingDamage = SaturateI16(product / 100);
         }
@@ -451,9 +450,8 @@ void ReleaseHeldStatus(Role& r) {
     if (!(r.effectBits & kHoldingAilments)) r.status = static_cast<uint16_t>(r.status & ~kStatusHeld);
 }
 
-// Undoes what one node set; messages only while the role is not quiet and
-// triggers only for an expiry in the battle's course.
-void UndoEffect(Role& r, const EffectNode& n, bool raiseTriggers) {
+// Undoes what one node set; messages only while the role is not quiet.
+void UndoEffect(Role& r, const EffectNode& n) {
     const bool speak = r.quietFlag == 0;
     const char* text = nullptr;
     uint32_t flags = kMessageEnd;
@@ -553,7 +551,7 @@ void UndoEffect(Role& r, const EffectNode& n, bool raiseTriggers) {
     case kEffectStun:
         r.effectBits &= ~kEffectStun;
         ReleaseHeldStatus(r);
-        if (raiseTriggers) r.CheckMonTrigger(21, 0);
+        r.CheckMonTrigger(21, 0);
         r.holdFlag = 0;
         break;
     case kEffectFreeze:
@@ -570,7 +568,7 @@ void UndoEffect(Role& r, const EffectNode& n, bool raiseTriggers) {
         r.effectBits &= ~kEffectSleep;
         ReleaseHeldStatus(r);
         r.holdFlag = 0;
-        if (raiseTriggers) r.CheckMonTrigger(20, 0);
+        r.CheckMonTrigger(20, 0);
         break;
     case kEffectSlow:
         r.effectBits &= ~kEffectSlow;
@@ -786,13 +784,12 @@ void Role::ExpireRoleEffects(uint32_t all) {
             link = &n->next;
         }
     }
-    // Ending everything (a defeat, the battle's end, the reset) raises no
-    // trigger: nothing wore off in the fight for the enemies to answer.
-    const bool raiseTriggers = all != 1;
+    // The end of a stun or a sleep raises its trigger however it ended (a
+    // defeated or out enemy and a party role answer none).
     while (ended != nullptr) {
         EffectNode* n = ended;
         ended = n->next;
-        UndoEffect(*this, *n, raiseTriggers);
+        UndoEffect(*this, *n);
         FreeMem(n);
     }
 }

@@ -21,10 +21,8 @@ uint16_t Role::SelectRoleWeaponSkill(uint16_t kind) {
         skillValue = static_cast<uint16_t>(GetListValue(&gFameList3, treasureId[i]));
         return skillValue;
     }
-    // Without a treasure of the kind the skill has no strength: a value kept
-    // from another kind would carry over into this one.
-    skillValue = 0;
-    return 0;
+    // Without a treasure of the kind the value selected last stays.
+    return skillValue;
 }
 
 uint16_t Role::GetWeaponSkillCost(uint16_t kind) const {
@@ -39,6 +37,7 @@ uint32_t Role::CanUseWeaponSkill(uint16_t kind) {
     int stamina = baseStats != nullptr ? baseStats->gauge[2] : 0;
     if (GetWeaponSkillCost(kind) > stamina) return 0;
     switch (kind) {
+    case 25: skillBits |= 0x10; return 1;
     case 28: return (effectBits & kEffectInvisible) ? 0 : 1;
     case 29: return (skillBits & 0x100) ? 0 : 1;
     case 32: return (effectBits & kEffectShield) ? 0 : 1;
@@ -53,8 +52,6 @@ uint32_t Role::AddWeaponExperience(CountList* list, uint16_t kind, uint16_t amou
         const uint16_t id = treasureId[i];
         if (id == 0 || TreasureKind(treasure[i]) != kind) continue;
         found = 1;
-        // Two treasures of one item share one growth: it grows once.
-        if (i == 1 && treasureId[0] == id && TreasureKind(treasure[0]) == kind) continue;
         const int max = treasure[i].w[kGrowthMaxWord];
         CountNode* n = FindCount(list, id);
         if (n != nullptr && n->complete) continue;

@@ -20,8 +20,8 @@ uint16_t MemberAilmentThreshold(const MemberStats& m) { return m.stat[5]; }
 }  // namespace
 
 void Role::ResetRoleForBattle() {
-    // Effects first, silently: an expiry between two battles must neither
-    // queue messages nor raise triggers.
+    // Effects first, quietly: an expiry between two battles queues no
+    // message. A trigger it raises is undone below with the state word.
     quietFlag = 1;
     ExpireRoleEffects(1);
     FreeTransferRipple();
@@ -104,7 +104,6 @@ void Role::ResetRoleForBattle() {
     resistAllHits = 0;
     stackCount = 0;
     extraLife = 0;
-    extraLifeMax = 0;
     wipe = 0;
     transferFlag = 0;
     chargeCarry = 0;

@@ -176,8 +176,8 @@ void Remove(BattleMessage** link) {
     BattleMessage* m = *link;
     *link = m->next;
     if ((m->flags & kMsgBlocking) && gMsgBlockCount > 0) --gMsgBlockCount;
-    // Only a centred message raised the stack count, and it lowers it once.
-    if ((m->flags & kMsgCentred) && gMsgStackCount > 0) --gMsgStackCount;
+    // Every message removed lowers the stack count while it is above 0.
+    if (gMsgStackCount > 0) --gMsgStackCount;
     FreeMem(m);
 }
 

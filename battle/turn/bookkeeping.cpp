@@ -16,19 +16,15 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/role/roles.h"
-#include "battle/screen/battle_messages.h"
 #include "battle/script/fight_script.h"
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
-#include "battle/turn/turn_texts.h"
-#include "media/sound_bank.h"
 #include "world/org/count_list.h"
 
 namespace {
 
 constexpr uint16_t kSpentObject = 768;
 constexpr uint32_t kSpentObjectCap = 99;  // the bag holds no more of one item
-constexpr uint16_t kSoundStolenBack = 279;
 
 int ManCount() { return gBattleManCount < uint32_t(kMaxManRoles) ? int(gBattleManCount) : kMaxManRoles; }
 int MonCount() { return gBattleMonCount < uint32_t(kMaxMonRoles) ? int(gBattleMonCount) : kMaxMonRoles; }
@@ -49,27 +45,10 @@ void RebuildOrder() {
     BuildEnemyOrder();
 }
 
-// Every item enemy `index` stole goes back to the bag; 1 when any did.
-bool ReturnStolenItems(int index) {
-    bool any = false;
-    for (uint16_t& id : gStolenItems[index]) {
-        if (id == 0) continue;
-        AddLootItem(id, 1);
-        id = 0;
-        any = true;
-    }
-    return any;
-}
-
 void BookEnemyRewards(int index, MonRole& e) {
-    // Items the enemy took come back however it left (beaten, captured or
-    // fled), once: its slots are cleared as they are given back.
-    if (ReturnStolenItems(index)) {
-        PlaySfx(kSoundStolenBack, int(gSfxVolume));
-        AddBattleMessage(280, 10, 50, kStolenBackText, kMsgBanner | kMsgCentred);
-    }
     if (gCaptured[index]) {
-        // A captured enemy is in the bag: it pays nothing and is no kill.
+        // A captured enemy is in the bag and a fled one is gone: it pays
+        // nothing, is no kill, and what it stole stays with it.
         gCaptured[index] = 0;
         return;
     }
@@ -78,8 +57,12 @@ void BookEnemyRewards(int index, MonRole& e) {
     const uint32_t treasure = e.IsMonUnique() ? 20 : 3;
     AddCount(&gFameList2, e.slot.spriteSet, 1);
     if (gTurn.noExperience) {
+        // No experience, and what it stole is not given back.
         gTurn.noExperience = 0;
         exp = 0;
+    } else {
+        // One sound and one message however many items come back.
+        ReturnStolenItems(index);
     }
     const uint32_t repeats = gSceneNo < kSceneCount ? gSceneVisits[gSceneNo] : 0;
     if (gSceneRepeat > 0 && repeats > gSceneRepeat) {

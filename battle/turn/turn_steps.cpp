@@ -198,8 +198,8 @@ int AverageEnemyLevel() {
     return n > 0 ? sum / n : 0;
 }
 
-// An automatic role (a guard, the spirit, a role with the extra flag) or a
-// confused member proper chooses its action and target by itself.
+// An automatic role (a guard, the spirit, a role with the extra flag)
+// chooses its action and target by itself.
 void ChooseAutomatically(int slot, ManRole& r) {
     if (!AnyEnemyTargetable()) {
         r.EndRoleTurn();
@@ -248,7 +248,7 @@ void ChooseAutomatically(int slot, ManRole& r) {
             }
         }
     } else {
-        // A role with the extra flag, or a confused member: a plain attack.
+        // A role with the extra flag: a plain attack.
         r.SetCommand(1);
         if (slot < 4) gChosenCommand[slot] = 1;
         if (r.member == 1) r.PrepareManCommand();
@@ -272,9 +272,9 @@ void OnGaugeFull(int slot, ManRole& r) {
     // The member's mark on the party panel (its icon's outline) goes.
     if (IsMemberProper(r) && r.member == 1) r.highlight = 0;
     r.ApplyEquipRegen();
-    // A confused member is not the player's to command: it acts by itself,
-    // every turn, until the confusion ends.
-    if (IsAutomatic(r) || r.IsRoleEffectBit5() == 1) {
+    // A confused member commands like any other: its menus open on it, and
+    // the command panels make its choice for it (ChooseConfusedCommand).
+    if (IsAutomatic(r)) {
         ChooseAutomatically(slot, r);
         return;
     }
@@ -321,7 +321,7 @@ bool TakeChosenCommand(int slot, ManRole& r) {
 // the target confirm are not counted again. The action begins on the first
 // standing enemy, or on the last standing member.
 void StartWholeSideAction(int slot, ManRole& r, StoredCommand& sc) {
-    const bool proper = IsMemberProper(r) && r.IsRoleEffectBit5() == 0;
+    const bool proper = IsMemberProper(r);
     if (proper && !TakeChosenCommand(slot, r)) return;
     const bool party = sc.commandSet == 1;
     int count = 0, begin = -1;
@@ -363,7 +363,7 @@ void StartChosenAction(int slot, ManRole& r) {
     if (r.HasActed()) return;
     int16_t target;
     const bool party = sc.commandSet == 1;
-    if (IsMemberProper(r) && r.IsRoleEffectBit5() == 0) {
+    if (IsMemberProper(r)) {
         if (!TakeChosenCommand(slot, r)) return;
         target = party ? ValidPartyTarget(MS - 1, slot) : ValidEnemyTarget(MS - 1);
         if (target >= 0) r.PrepareManCommand();
@@ -401,12 +401,10 @@ void QueueWhenReady(int slot, ManRole& r) {
         gBattleLive != 1)
         return;
     if (r.StepActionTimer() != 1) return;
-    if (gTurn.enemyGoingOut && StandingEnemyCount() <= 1 && gManCommands[slot].commandSet == 0 &&
-        !IsStandingEnemy(r.GetActionTarget())) {
-        r.EndRoleTurn();
-        ReleaseIdleTime();
-        return;
-    }
+    // While an enemy goes out and at most one still stands, the member's
+    // turn is ended before it is queued: what it prepared is dropped, and
+    // its turn comes all the same.
+    if (gTurn.enemyGoingOut && StandingEnemyCount() <= 1) r.EndRoleTurn();
     Stop = mStop = 1;
     gAllyQueued[slot] = 1;
     const int code = slot < 4 ? gChosenCommand[slot] : 0;

@@ -166,7 +166,7 @@ TEST_F(EnemyCommandTest, ReinforcementsOnTheMirroredLayoutStandAt400) {
     gBattleMirrored = 0;
 }
 
-TEST_F(EnemyCommandTest, AnEnemyThatLeavesGivesNoRewardsAndReturnsWhatItStoleOnce) {
+TEST_F(EnemyCommandTest, AnEnemyThatLeavesGivesNoRewardsAndTakesWhatItStole) {
     Party(0, 0);
     MonRole& e = Enemy(0);
     gStolenItems[0][0] = 300;
@@ -176,12 +176,8 @@ TEST_F(EnemyCommandTest, AnEnemyThatLeavesGivesNoRewardsAndReturnsWhatItStoleOnc
     EXPECT_EQ(Run(0, 0), 1);
     EXPECT_EQ(e.IsOut(), 1u);
     EXPECT_EQ(gCaptured[0], 1);
-    ASSERT_NE(FindBagItem(300), nullptr);
-    EXPECT_EQ(FindBagItem(300)->newCount, 2);
-    EXPECT_EQ(LastMessage(), std::string(kStolenBackText));
-    // A second return gives nothing more.
-    EXPECT_EQ(ReturnStolenItems(0), 0);
-    EXPECT_EQ(FindBagItem(300)->newCount, 2);
+    EXPECT_EQ(FindBagItem(300), nullptr);
+    EXPECT_NE(LastMessage(), std::string(kStolenBackText));
 }
 
 TEST_F(EnemyCommandTest, MagicOnAnOutMemberTurnsToTheFirstStandingUntargetedOne) {

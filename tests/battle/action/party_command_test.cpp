@@ -199,12 +199,10 @@ TEST_F(PartyCommandTest, ACaptureOfAMonsterTakenTwentyTimesSucceedsAndPaysNothin
     EXPECT_GT(frames, 0);
     EXPECT_EQ(e.IsOut(), 1u);
     EXPECT_EQ(gCaptured[0], 1);
-    // The monster is in the bag as new, and what it stole came back once.
+    // The monster is in the bag as new; what it stole stays with it.
     ASSERT_NE(FindBagItem(kMonster), nullptr);
     EXPECT_EQ(FindBagItem(kMonster)->newCount, 1);
-    ASSERT_NE(FindBagItem(300), nullptr);
-    EXPECT_EQ(FindBagItem(300)->newCount, 1);
-    EXPECT_EQ(gStolenItems[0][3], 0);
+    EXPECT_EQ(FindBagItem(300), nullptr);
     // The kill is not counted in fame.
     EXPECT_EQ(GetCount(&gFameList2, kMonster), 20);
     EXPECT_EQ(LastMessage(), std::string(kCaptureOkText));

@@ -5,17 +5,21 @@
 // as a BMP file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/edition.h"
 #include "base/errorbox.h"
 #include "base/random.h"
 #include "base/settings.h"
 #include "battle/battle_debug.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_start.h"
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/hud/accumulator.h"
@@ -596,6 +600,42 @@ TEST_F(BattleHudTest, AnEndlessSceneSpriteLoadsSixFramesAndKeepsItsKeyedPictures
     FreeSceneSprite(&sprite);
     EXPECT_EQ(sprite.frameCount, 0);
     EXPECT_TRUE(HeadlessMessageBoxes().empty());
+}
+
+// A step of the battle scene scrolls each scene sprite's picture in place,
+// as the background is: the sprite stands where it was set and its picture
+// is drawn shifted by the step (the row wraps round); a step back restores
+// it, and a step of 0 draws it as it stands.
+TEST_F(BattleHudTest, TheScenesStepScrollsItsSpritesInPlace) {
+    SceneSprite& sprite = gBattleStart.sprites[0];
+    LoadSceneSprite(&sprite, 0, 100, 9152, 0);
+    ASSERT_EQ(sprite.frameCount, 1);
+    gBattleStart.spriteCount = 1;
+    const PicFrame* cached = GetTswPicture(9077, 0);
+    ASSERT_NE(cached, nullptr);
+    // A row through the strip's middle: its edges differ from its inside.
+    const int w = cached->width, y = 100 - int16_t(sprite.act.hotY) + 50;
+    auto row = [&] {
+        std::vector<uint16_t> r;
+        for (int x = 0; x < w; ++x) r.push_back(At(x, y));
+        return r;
+    };
+    Fill(kGround);
+    DrawBattleScene(0);
+    const std::vector<uint16_t> plain = row();
+    ASSERT_NE(std::count(plain.begin(), plain.end(), kGround), w) << "the sprite is drawn";
+    ASSERT_NE(std::count(plain.begin(), plain.end(), plain[w / 2]), w) << "the row shows where it stands";
+    Fill(kGround);
+    DrawBattleScene(10);
+    EXPECT_EQ(sprite.x, 0);
+    EXPECT_NE(std::memcmp(sprite.frames[0].data, cached->data, cached->size), 0);
+    const std::vector<uint16_t> shifted = row();
+    for (int x = 0; x < w; ++x) EXPECT_EQ(shifted[x], plain[(x - 10 + w) % w]) << x;
+    Fill(kGround);
+    DrawBattleScene(-10);
+    EXPECT_EQ(sprite.x, 0);
+    EXPECT_EQ(std::memcmp(sprite.frames[0].data, cached->data, cached->size), 0);
+    EXPECT_EQ(row(), plain);
 }
 
 TEST_F(BattleHudTest, ShadingASceneSpriteShiftsItsFramesAndBack) {

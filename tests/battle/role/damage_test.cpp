@@ -7,29 +7,73 @@ namespace {
 
 using DamageTest = RoleTest;
 
-TEST_F(DamageTest, AnEnemysLifeFallsRisesToItsMaximumAndADefeatIsReportedOnce) {
-    MonRole& e = Enemy(0, 300);
-    EXPECT_EQ(e.DamageRole(100, 0, 0), 0u);
-    EXPECT_EQ(e.MonLife(), 200u);
-    EXPECT_EQ(e.DamageRole(-500, 0, 0), 0u);  // a heal never kills and stops at the maximum
-    EXPECT_EQ(e.MonLife(), 300u);
-    EXPECT_EQ(e.DamageRole(300, 0, 0), 1u);
-    EXPECT_EQ(e.MonLife(), 0u);
-    EXPECT_GE(e.defeatEffect, 1);
-    EXPECT_LE(e.defeatEffect, 10);
-    EXPECT_EQ(e.DamageRole(10, 0, 0), 0u);  // defeated, not yet out: no second report
+// An enemy's life falls and rises, never past its maximum: a maximum of 0
+// holds the life at 0, so any amount defeats.
+TEST_F(DamageTest, AnEnemysLifeNeverPassesItsMaximum) {
+    const struct {
+        uint32_t max, life;
+        int32_t amount;
+        uint32_t after, defeated;
+    } cases[] = {
+        {300, 300, 100, 200, 0},
+        {300, 200, -500, 300, 0},  // a heal stops at the maximum
+        {300, 100, 100, 0, 1},
+        {0, 50, -10, 0, 1},        // no maximum: even a heal leaves nothing
+        {0, 50, 10, 0, 1},
+        {100, 500, 0, 100, 0},     // a life above the maximum is brought down to it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.max << " " << c.life << " " << c.amount);
+        MonRole& e = Enemy(0, 1);
+        e.defeated = 0;
+        e.defeatEffect = 0;
+        e.SetMonLifeMax(c.max);
+        e.SetMonLife(c.life);
+        EXPECT_EQ(e.DamageRole(c.amount, 0, 0), c.defeated);
+        EXPECT_EQ(e.MonLife(), c.after);
+        EXPECT_EQ(e.defeated, c.defeated);
+        if (c.defeated) {
+            EXPECT_GE(e.defeatEffect, 1);
+            EXPECT_LE(e.defeatEffect, 10);
+        }
+    }
 }
 
-TEST_F(DamageTest, TheExtraPoolTakesHitsFirstAndKeepsItsBonus) {
-    MonRole& e = Enemy(0, 1000);
-    e.extraLife = e.extraLifeMax = 1400;  // a pool above the life maximum
-    EXPECT_EQ(e.DamageRole(100, 0, 0), 0u);
-    EXPECT_EQ(e.extraLife, 1300);
-    EXPECT_EQ(e.MonLife(), 1000u);
+// A defeated role that is not out yet (its defeat display runs) still takes
+// hits and heals: each hit that leaves it at 0 reports the defeat again.
+TEST_F(DamageTest, ADefeatedRoleNotYetOutStillTakesHitsAndHeals) {
+    MonRole& e = Enemy(0, 300);
+    EXPECT_EQ(e.DamageRole(300, 0, 0), 1u);
+    e.defeatEffect = 3;  // its display runs
+    EXPECT_EQ(e.DamageRole(10, 0, 0), 1u);
+    EXPECT_EQ(e.defeatEffect, 3);  // the display it has is kept
     EXPECT_EQ(e.DamageRole(-50, 0, 0), 0u);
-    EXPECT_EQ(e.extraLife, 1350);
+    EXPECT_EQ(e.MonLife(), 50u);
+    ManRole& g = Member(4, 2, 50);
+    g.member = 0;
+    g.guard = 1;
+    g.baseStats = g.stats;
+    EXPECT_EQ(g.DamageRole(60, 0, 0), 1u);
+    EXPECT_EQ(g.DamageRole(-20, 0, 0), 0u);
+    EXPECT_EQ(g.stats->gauge[0], 20);
+    // Out, it takes nothing.
+    e.out = 1;
+    EXPECT_EQ(e.DamageRole(10, 0, 0), 0u);
+    EXPECT_EQ(e.MonLife(), 50u);
+}
+
+// The pool takes the hits first and is held at the life maximum, whatever
+// size the reaction gave it.
+TEST_F(DamageTest, TheExtraPoolTakesHitsFirstAndIsHeldAtTheLifeMaximum) {
+    MonRole& e = Enemy(0, 1000);
+    e.extraLife = 1400;  // the reaction's pool, 1.4 times the maximum
+    EXPECT_EQ(e.DamageRole(100, 0, 0), 0u);
+    EXPECT_EQ(e.extraLife, 1000);
+    EXPECT_EQ(e.MonLife(), 1000u);
+    EXPECT_EQ(e.DamageRole(300, 0, 0), 0u);
+    EXPECT_EQ(e.extraLife, 700);
     EXPECT_EQ(e.DamageRole(-500, 0, 0), 0u);
-    EXPECT_EQ(e.extraLife, 1400);
+    EXPECT_EQ(e.extraLife, 1000);
     e.extraLife = 50;
     EXPECT_EQ(e.DamageRole(80, 0, 0), 1u);  // the rest is not carried over: life 0 at once
     EXPECT_EQ(e.extraLife, 0);
@@ -63,7 +107,8 @@ TEST_F(DamageTest, APartyMembersGaugesStayWithinZeroAndTheirMaxima) {
     // A script's large amount neither wraps the 16-bit life nor revives.
     EXPECT_EQ(m.DamageRole(100000, 0, 0), 1u);
     EXPECT_EQ(gMemberStats[0].gauge[0], 0);
-    EXPECT_EQ(m.DamageRole(100000, 0, 0), 0u);
+    EXPECT_EQ(m.DamageRole(100000, 0, 0), 1u);  // not out yet: still at 0
+    EXPECT_EQ(gMemberStats[0].gauge[0], 0);
 }
 
 TEST_F(DamageTest, ADefeatedGuardShowsTheGuardDisplay) {
@@ -75,7 +120,7 @@ TEST_F(DamageTest, ADefeatedGuardShowsTheGuardDisplay) {
     EXPECT_EQ(g.defeatEffect, 6);
 }
 
-TEST_F(DamageTest, TheSilverShieldPaysForHitsButNotForHeals) {
+TEST_F(DamageTest, TheSilverShieldPaysForHitsAndHoldsOffHealsWhileItHasSilver) {
     ManRole& m = Member(0, 0, 500);
     m.silverShield = 1;
     gTalkVar[0] = 150;
@@ -85,10 +130,15 @@ TEST_F(DamageTest, TheSilverShieldPaysForHitsButNotForHeals) {
     EXPECT_EQ(m.DamageRole(80, 0, 0), 0u);  // silver pays 50, life the rest
     EXPECT_EQ(gTalkVar[0], 0u);
     EXPECT_EQ(gMemberStats[0].gauge[0], 470);
+    // While the shield holds silver a heal changes nothing; without silver
+    // it heals.
     gTalkVar[0] = 10;
-    EXPECT_EQ(m.DamageRole(-20, 0, 0), 0u);  // a shielded member can still be healed
-    EXPECT_EQ(gMemberStats[0].gauge[0], 490);
+    EXPECT_EQ(m.DamageRole(-20, 0, 0), 0u);
+    EXPECT_EQ(gMemberStats[0].gauge[0], 470);
     EXPECT_EQ(gTalkVar[0], 10u);
+    gTalkVar[0] = 0;
+    EXPECT_EQ(m.DamageRole(-20, 0, 0), 0u);
+    EXPECT_EQ(gMemberStats[0].gauge[0], 490);
 }
 
 TEST_F(DamageTest, DamageTransferFlashesInPlaceOfTheFirstHit) {

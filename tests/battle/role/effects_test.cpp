@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_start.h"
 #include "battle/role/effect_node.h"
 #include "battle/role/effect_texts.h"
+#include "battle/role/mon_battle.h"
 #include "battle/screen/battle_messages.h"
 #include "tests/battle/role/role_fixture.h"
 
@@ -395,7 +397,7 @@ TEST_F(EffectsTest, SpreadingDamageIsBoundedAndNeverHeals) {
         ASSERT_GT(e.pendingDamage, 0);
     }
     EXPECT_EQ(e.pendingDamage, 32767);
-    EXPECT_LE(e.effects->strength, 1000.0f);
+    EXPECT_GT(e.effects->strength, 1000.0f);  // it grows for as long as it lasts
     EXPECT_EQ(e.effects->turnsLeft, kEffectEndless);  // endless: never counted down, never wraps
 }
 
@@ -747,6 +749,51 @@ TEST_F(EffectsTest, ALongNameIsCutOnACharacter) {
     EXPECT_EQ(text.substr(0, 2), "$1");
     EXPECT_EQ((text.size() - 2) % 2, 0u);
     for (size_t i = 2; i < text.size(); i += 2) EXPECT_EQ(text.substr(i, 2), "\xA4\x40");
+}
+
+// The end of a stun raises trigger event 21 and the end of a sleep event 20,
+// whether the effect ran out or every effect was ended at once; a defeated
+// enemy answers none.
+TEST_F(EffectsTest, TheEndOfAStunOrASleepRaisesItsTrigger) {
+    const struct {
+        uint16_t kind, event;
+        bool all, defeated;
+        bool fired;
+    } cases[] = {
+        {0x1, 21, false, false, true}, {0x1, 21, true, false, true}, {0x8, 20, false, false, true},
+        {0x8, 20, true, false, true},  {0x8, 20, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.all << " " << c.defeated);
+        ResetBattleServices();
+        MonRole& e = Foe();
+        SetObjWordAt(e.objRecord, mon::kTrigger, c.event);
+        ActionRecord a = Ailment(c.kind, 4);
+        ASSERT_EQ(e.ApplyAilment(&a), 1u);
+        ASSERT_EQ(e.state & kStateTriggerFired, 0u);
+        e.defeated = c.defeated ? 1 : 0;
+        if (c.all) {
+            e.ExpireRoleEffects(1);
+        } else {
+            e.effects->turnsLeft = 0;
+            e.ExpireRoleEffects(0);
+        }
+        EXPECT_EQ(e.effects, nullptr);
+        EXPECT_EQ((e.state & kStateTriggerFired) != 0, c.fired);
+    }
+    // Ended by the battle's release, the trigger leaves nothing for the next
+    // battle: no reaction display holds time or the turns.
+    ResetBattleServices();
+    MonRole& e = Foe();
+    SetObjWordAt(e.objRecord, mon::kTrigger, 20);
+    ActionRecord sleep = Ailment(0x8, 4);
+    ASSERT_EQ(e.ApplyAilment(&sleep), 1u);
+    ReleaseBattle();
+    EXPECT_EQ(e.effects, nullptr);
+    EXPECT_EQ(e.state, 0u);
+    EXPECT_EQ(gMonBattle.triggerHold, 0);
+    EXPECT_EQ(gMonBattle.triggerOwner, 0);
+    EXPECT_EQ(Stop, 0);
 }
 
 TEST_F(EffectsTest, QuietRolesAndTheResetSayNothing) {

@@ -32,10 +32,12 @@ TEST_F(SkillTest, GrowthIsCountedPerTreasureAndNeverPastItsMaximum) {
     EXPECT_EQ(gFameList3.id, 2);
 }
 
-TEST_F(SkillTest, OneItemWornTwiceGrowsOnce) {
+// One item worn in both treasure slots is two treasures of the kind: its
+// one growth takes the amount for each.
+TEST_F(SkillTest, OneItemWornTwiceGrowsForEachSlot) {
     ManRole& m = Carrier(700, 30, 700, 30);
     m.AddWeaponExperience(&gFameList3, 30, 20);
-    EXPECT_EQ(FindCount(&gFameList3, 700)->count, 20);
+    EXPECT_EQ(FindCount(&gFameList3, 700)->count, 40);
     EXPECT_EQ(gFameList3.id, 1);
 }
 
@@ -51,7 +53,7 @@ TEST_F(SkillTest, ATreasureWithoutAMaximumIsCompleteAtOnce) {
     EXPECT_EQ(n->count, 0);  // complete: unchanged
 }
 
-TEST_F(SkillTest, TheSkillValueIsTheTreasuresGrowthOrNothing) {
+TEST_F(SkillTest, TheSkillValueIsTheTreasuresGrowthOrTheLastOneSelected) {
     ManRole& m = Carrier(700, 39, 0, 0);
     SetCountPercent(&gFameList3, 700, 200, 70);  // 35 per cent
     EXPECT_EQ(m.SelectRoleWeaponSkill(39), 35);
@@ -62,9 +64,9 @@ TEST_F(SkillTest, TheSkillValueIsTheTreasuresGrowthOrNothing) {
     m.stackCount = 3;
     EXPECT_EQ(m.CanRaiseStackCount(), 0u);
     EXPECT_EQ(m.GetRoleStackCount(), 4);
-    // No treasure of the kind: no strength, rather than the last kind's.
-    EXPECT_EQ(m.SelectRoleWeaponSkill(25), 0);
-    EXPECT_EQ(m.skillValue, 0);
+    // No treasure of the kind: the value selected last is given and kept.
+    EXPECT_EQ(m.SelectRoleWeaponSkill(25), 35);
+    EXPECT_EQ(m.skillValue, 35);
 }
 
 TEST_F(SkillTest, CostsAndUsability) {
@@ -77,9 +79,9 @@ TEST_F(SkillTest, CostsAndUsability) {
     m.statusDword = 0x100;                   // banking: kind 40 is free
     EXPECT_EQ(m.GetWeaponSkillCost(40), 0);
     gMemberStats[0].gauge[2] = 60;
-    uint32_t before = m.skillBits;
+    EXPECT_EQ(m.skillBits & 0x10, 0u);
     EXPECT_EQ(m.CanUseWeaponSkill(25), 1u);
-    EXPECT_EQ(m.skillBits, before);  // a question changes nothing
+    EXPECT_EQ(m.skillBits & 0x10, 0x10u);  // the control skill marks the role
     m.effectBits = kEffectShield;
     EXPECT_EQ(m.CanUseWeaponSkill(32), 0u);
     EXPECT_EQ(m.CanUseWeaponSkill(57), 0u);

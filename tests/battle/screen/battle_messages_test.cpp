@@ -142,10 +142,10 @@ TEST_F(BattleMessagesTest, StackedLinesLieBelowEachOther) {
     EXPECT_EQ(gBattleMsgs->next->y, 42);
 }
 
-// Only a centred message raised the stack count; removing another kind
-// (here after its slide-out) leaves the count alone. The slide-out draws
-// the coded text in its colours, as the first pass does.
-TEST_F(BattleMessagesTest, ASlidingMessageKeepsItsColoursAndTheStackCount) {
+// Only a centred message raises the stack count, but every message removed
+// lowers it (here a sliding one after its slide-out), while it is above 0.
+// The slide-out draws the coded text in its colours, as the first pass does.
+TEST_F(BattleMessagesTest, ASlidingMessageKeepsItsColoursAndLowersTheStackCount) {
     ASSERT_EQ(AddBattleMessage(280, 200, 100, "ab", 0x01000002), 0);
     ASSERT_EQ(AddBattleMessage(280, 10, 1, "$3ab", kMsgSlideLeft), 0);
     EXPECT_EQ(gMsgStackCount, 1);
@@ -160,9 +160,15 @@ TEST_F(BattleMessagesTest, ASlidingMessageKeepsItsColoursAndTheStackCount) {
         ++frames;
     }
     EXPECT_EQ(frames, 6);  // 392, 312, 232, 152, 72, then -8 has left
-    EXPECT_EQ(gMsgStackCount, 1);
+    EXPECT_EQ(gMsgStackCount, 0);
     ASSERT_EQ(AddBattleMessage(280, 10, 30, "cd", 0x41000002), 0);
-    EXPECT_EQ(gBattleMsgs->next->y, 42);
+    EXPECT_EQ(gBattleMsgs->next->y, 10);  // over the stacked line still shown
+    // With the count at 0 a removal leaves it at 0.
+    ClearBattleMessages();
+    ASSERT_EQ(AddBattleMessage(280, 10, 1, "ab", kMsgSlideLeft), 0);
+    for (int i = 0; i < 20 && gBattleMsgs != nullptr; ++i) DrawBattleMessages();
+    EXPECT_EQ(gBattleMsgs, nullptr);
+    EXPECT_EQ(gMsgStackCount, 0);
 }
 
 TEST_F(BattleMessagesTest, SlidingInSettlesAtTheRestPoint) {

@@ -10,6 +10,7 @@
 #include "battle/battle_debug.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
+#include "battle/screen/battle_tint.h"
 #include "battle/turn/turn_state.h"
 #include "battle_screen_fixture.h"
 #include "draw/text_font.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr uint8_t kScanCtrl = 0x1D, kScanF9 = 0x43, kScanZ = 0x2C, kScanW = 0x11;
+constexpr uint8_t kScanCtrl = 0x1D, kScanF9 = 0x43, kScanZ = 0x2C, kScanW = 0x11, kScanT = 0x14;
 
 bool DotRasteriser(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
     cell[2 * rowBytes] |= 0x20;
@@ -163,6 +164,20 @@ TEST_F(DebugToolTest, CtrlZRefillsAndStrengthensTheParty) {
         EXPECT_EQ(r->BattleAttack(), 6500);
         EXPECT_EQ(r->BattleDefence(), 155);
         EXPECT_EQ(r->BattleAgility(), 100);
+    }
+}
+
+// T starts the follow mode of the view with or without Ctrl; with Ctrl it
+// also brings every enemy's gauge to one step short of full.
+TEST_F(DebugToolTest, TStartsTheFollowModeAndWithCtrlRefillsTheEnemies) {
+    for (bool ctrl : {false, true}) {
+        SCOPED_TRACE(ctrl);
+        MonRole& e = Enemy(0, 100, 200);
+        e.gauge = 0;
+        gPanMode = 0;
+        EXPECT_EQ(Press(kScanT, ctrl), 1);
+        EXPECT_EQ(gPanMode, 1);
+        EXPECT_EQ(int(e.gauge), ctrl ? gGaugeFull - 1 : 0);
     }
 }
 

@@ -225,10 +225,15 @@ TEST_F(GhostTest, TakeGhostActionTurnsTheChoiceIntoACommand) {
     EXPECT_EQ(s.skillAmount, 130);
 }
 
+// The healing object the spirit prepares (its fourth, d73) is the one it
+// uses: its choice names that object, never its third one (here an attack
+// that would strike the ally it means to heal).
 TEST_F(GhostTest, TheHealingObjectIsTheOneUsed) {
     ManRole& r = Spirit(90);
+    gSpirit.Field(72) = kBolt;
     r.spiritSelfAction = 1;
     EXPECT_EQ(r.PrepareGhostAction(1), 1u);
+    EXPECT_EQ(r.spiritChoice, 3);
     EXPECT_NE(r.spiritEvents & 0x4, 0);
     uint16_t act = 0;
     uint32_t flag = 0;
@@ -310,46 +315,78 @@ TEST_F(GhostTest, GuardLevelTable) {
     EXPECT_EQ(m.CheckGuardLevel(999, 50), 0u);  // no such guard
 }
 
-TEST_F(GhostTest, TheElementChangeIsTheBattlesOnly) {
+// The element change (skill 38) is the member's own: its record takes the
+// new element and loses the old one's percentage; the battle copy is left.
+TEST_F(GhostTest, TheElementChangeIsTheMembersOwn) {
     ManRole& m = Member(0, 0);
-    m.stats->ownElement = 80;
-    m.stats->firstElement = 1;
-    m.stats->elementIndex = 1;
-    m.stats->element[1] = 80;
-    const MemberStats before = gMemberStats[0];
-    m.SetRoleElement(4);  // fire, not the first element: skill value 0 gives 0
-    EXPECT_EQ(m.stats->elementIndex, 3);
-    EXPECT_EQ(m.stats->element[1], 0);
-    EXPECT_EQ(std::memcmp(&before, &gMemberStats[0], sizeof before), 0);
+    MemberStats& own = gMemberStats[0];
+    own.ownElement = 80;
+    own.firstElement = 1;
+    own.elementIndex = 1;
+    own.element[1] = 80;
+    m.treasureId[0] = 700;
+    m.treasure[0].w[17] = 38;
+    m.treasure[0].w[16] = 200;
+    SetCountPercent(&gFameList3, 700, 200, 100);  // skill value 50
+    const MemberStats copy = *m.stats;
+    m.SetRoleElement(4);  // fire, not the first element: 50 % of 80
+    EXPECT_EQ(own.elementIndex, 3);
+    EXPECT_EQ(own.element[1], 0);
+    EXPECT_EQ(own.element[3], 40);
+    EXPECT_EQ(std::memcmp(&copy, m.stats, sizeof copy), 0);
+    m.SetRoleElement(2);  // back to the first element: its own value
+    EXPECT_EQ(own.element[1], 80);
+    EXPECT_EQ(own.element[3], 0);
+    own.ownElement = 200;  // a value past a signed byte stays positive
     m.SetRoleElement(2);
-    EXPECT_EQ(m.stats->element[1], 80);
-    EXPECT_EQ(m.stats->element[3], 0);
+    EXPECT_EQ(own.element[1], 127);
     m.SetRoleElement(0);
     m.SetRoleElement(6);
-    EXPECT_EQ(m.stats->elementIndex, 1);
+    EXPECT_EQ(own.elementIndex, 1);
 }
 
-TEST_F(GhostTest, TheRevertNeverPassesTheMaximum) {
-    ManRole& m = Member(0, 0, 1000);
-    m.baseStats->gauge[0] = 0;
-    m.baseStats->status |= kStatusDown;
-    m.out = 1;
-    gDownedMen = 1;
-    EXPECT_EQ(m.StartRevertAct(), 0u);  // without special 58
-    m.statusDword |= 0x80;
-    ASSERT_EQ(m.StartRevertAct(), 1u);
-    // No act 6079 in the install: the revert revives at once, with one trace.
-    const size_t traces = Traces();
-    EXPECT_EQ(m.RunRevertAct(), 1u);
-    EXPECT_EQ(Traces(), traces + 1);
-    EXPECT_EQ(m.out, 0u);
-    // The party's count of downed members went back when the fall was
-    // booked (the revert's start); its end leaves the count alone.
-    EXPECT_EQ(gDownedMen, 1);
-    EXPECT_EQ(m.baseStats->status & kStatusDown, 0);
-    EXPECT_EQ(m.baseStats->gauge[0], 400);  // 40 % with skill value 0
-    EXPECT_EQ(gRevertRunning, 0u);
-    EXPECT_EQ(m.RunRevertAct(), 0u);
+// The revert revives to 40 % of the maximum life plus 90 % of it by the
+// skill's value: a full skill gives 130 %, never past the record's 16 bits.
+TEST_F(GhostTest, TheRevertRevivesByTheSkillUpTo130PerCent) {
+    const struct {
+        int16_t max;
+        uint16_t growth;  // of 200
+        int16_t life;
+    } cases[] = {
+        {1000, 0, 400},
+        {1000, 100, 850},    // skill value 50
+        {1000, 200, 1300},   // skill value 100: past the maximum
+        {30000, 200, 32767},  // 39000 does not fit the record
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.max << " " << c.growth);
+        FreeFameLists();
+        ManRole& m = Member(0, 0, c.max);
+        m.treasureId[0] = 700;
+        m.treasure[0].w[17] = 58;
+        m.treasure[0].w[16] = 200;
+        if (c.growth > 0) SetCountPercent(&gFameList3, 700, 200, c.growth);
+        m.baseStats->gauge[0] = 0;
+        m.baseStats->status |= kStatusDown;
+        m.out = 1;
+        gDownedMen = 1;
+        m.statusDword = 0;
+        EXPECT_EQ(m.StartRevertAct(), 0u);  // without special 58
+        m.statusDword |= 0x80;
+        ASSERT_EQ(m.StartRevertAct(), 1u);
+        // No act 6079 in the install: the revert revives at once, with one trace.
+        const size_t traces = Traces();
+        EXPECT_EQ(m.RunRevertAct(), 1u);
+        EXPECT_EQ(Traces(), traces + 1);
+        EXPECT_EQ(m.out, 0u);
+        // The party's count of downed members went back when the fall was
+        // booked (the revert's start); its end leaves the count alone.
+        EXPECT_EQ(gDownedMen, 1);
+        EXPECT_EQ(m.baseStats->status & kStatusDown, 0);
+        EXPECT_EQ(m.baseStats->gauge[0], c.life);
+        EXPECT_EQ(gRevertRunning, 0u);
+        EXPECT_EQ(m.RunRevertAct(), 0u);
+    }
 }
 
 TEST_F(GhostTest, StealTakesOnlyUnreservedUnitsAndEndsOnEmptyBags) {

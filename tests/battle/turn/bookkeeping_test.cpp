@@ -84,12 +84,10 @@ TEST_F(BookkeepingTest, TheLastEnemyBooksTheVictoryAndStopsTime) {
     EXPECT_EQ(gTurn.victoryBooked, 1u);
 }
 
-TEST_F(BookkeepingTest, ACapturedEnemyPaysNothingButCountsAndGivesBackWhatItStole) {
+TEST_F(BookkeepingTest, ACapturedEnemyPaysNothingButCountsAsDowned) {
     Foe(0, 50, 60);
     Foe(1, 1, 1);
     gCaptured[0] = 1;
-    gStolenItems[0][0] = kLoot;
-    gStolenItems[0][5] = kLoot;
     Down(gMonRoles[0]);
     EXPECT_EQ(BookDefeat(0, 0), 1);
     EXPECT_EQ(gRewardExp, 0u);
@@ -98,23 +96,36 @@ TEST_F(BookkeepingTest, ACapturedEnemyPaysNothingButCountsAndGivesBackWhatItStol
     EXPECT_EQ(GetCount(&gFameList2, 300), 0);
     EXPECT_EQ(MsDCount, 1);
     EXPECT_EQ(gCaptured[0], 0);
-    EXPECT_EQ(BagCount(kLoot), 2);
-    EXPECT_EQ(Messages(), 1);  // one message however many items
-    EXPECT_EQ(gStolenItems[0][0], 0);
 }
 
-TEST_F(BookkeepingTest, StolenItemsComeBackOnceAlsoWithoutExperience) {
-    Foe(0, 50, 60);
-    Foe(1, 1, 1);
-    gTurn.noExperience = 1;
-    gStolenItems[0][31] = kLoot;
-    Down(gMonRoles[0]);
-    BookDefeat(0, 0);
-    BookDefeat(0, 0);
-    EXPECT_EQ(BagCount(kLoot), 1);
-    EXPECT_EQ(gRewardExp, 0u);
-    EXPECT_EQ(gRewardSilver, 60u);
-    EXPECT_EQ(gTurn.noExperience, 0u);
+// What an enemy stole comes back when its defeat is booked, once, with one
+// message however many items; not from an enemy captured or fled (marked
+// captured), nor from one that gives no experience.
+TEST_F(BookkeepingTest, StolenItemsComeBackOnlyFromAnEnemyBeatenForExperience) {
+    const struct {
+        bool captured, noExperience;
+        int back;
+    } cases[] = {{false, false, 2}, {true, false, 0}, {false, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.captured << c.noExperience);
+        ClearBattleMessages();
+        FreeItemLists();
+        gTurn.downBooked[0] = 0;
+        gMonRoles[0].defeated = 0;
+        gMonRoles[0].out = 0;
+        Foe(0, 50, 60);
+        Foe(1, 1, 1);
+        gCaptured[0] = c.captured ? 1 : 0;
+        gTurn.noExperience = c.noExperience ? 1 : 0;
+        gStolenItems[0][0] = kLoot;
+        gStolenItems[0][31] = kLoot;
+        Down(gMonRoles[0]);
+        EXPECT_EQ(BookDefeat(0, 0), 1);
+        EXPECT_EQ(BookDefeat(0, 0), 0);
+        EXPECT_EQ(BagCount(kLoot), c.back);
+        EXPECT_EQ(Messages(), c.back > 0 ? 1 : 0);
+        EXPECT_EQ(gTurn.noExperience, 0u);
+    }
 }
 
 TEST_F(BookkeepingTest, RepeatedScenesHalveTheRewardsAndSilverCanBeSwitchedOff) {
@@ -155,6 +166,8 @@ TEST_F(BookkeepingTest, AMemberIsCountedOnceAndAgainAfterARevival) {
     EXPECT_EQ(fMenu, 103);
 }
 
+// The spirit's fall is not counted among the party's downs: counted, a
+// member with the spirit would lose the fight by the spirit's fall alone.
 TEST_F(BookkeepingTest, TheSpiritsFallIsNoDownOfTheParty) {
     Party(0, 0);
     ManRole& g = Party(1, 1);

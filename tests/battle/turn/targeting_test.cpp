@@ -5,6 +5,7 @@
 #include "battle/battle_start.h"
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
+#include "battle/turn/turn_steps.h"
 #include "tests/battle/role/role_fixture.h"
 
 namespace {
@@ -152,6 +153,9 @@ TEST_F(TargetingTest, ControlMarksOfAnEnemyAreClearedWithTheirEffect) {
     EXPECT_EQ(gControlMark[1], 6);
 }
 
+// The members aimed at the enemy just downed move to the next one, and the
+// next party turn still opens: its action's cost is paid when it comes
+// (marking the turn opened here would let it act for nothing).
 TEST_F(TargetingTest, AlliesAimedAtTheDownedEnemyMoveToTheNextOne) {
     Member(0, 0);
     ManRole& b = Member(1, 1);
@@ -161,7 +165,14 @@ TEST_F(TargetingTest, AlliesAimedAtTheDownedEnemyMoveToTheNextOne) {
     gLastDowned = 0;
     RetargetAllies(0, 0);
     EXPECT_EQ(b.GetActionTarget(), 1);
-    EXPECT_EQ(gTurnOpened, 0);  // its own opening is still to come
+    EXPECT_EQ(gTurnOpened, 0);
+    gCurRole.id = 21;
+    gCurRole.kind = 1;
+    GetCom = 1;
+    b.pendingCost[0] = 10;
+    RunPartyMemberStep(1);
+    EXPECT_EQ(gTurnOpened, 1);
+    EXPECT_EQ(gMemberStats[1].gauge[1], 90);  // its spirit cost is paid
 }
 
 TEST_F(TargetingTest, WithNoEnemyLeftTheWaitingTurnsAreEmptied) {

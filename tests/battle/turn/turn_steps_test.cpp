@@ -7,6 +7,7 @@
 #include "battle/action/enemy_command.h"
 #include "battle/action/performers.h"
 #include "battle/battle_start.h"
+#include "battle/input/command_menu.h"
 #include "battle/role/effect_node.h"
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/targeting.h"
@@ -158,6 +159,49 @@ TEST_F(TurnStepsTest, MagicTakesTheTurnAtOnceOrGoesToTheFront) {
     }
 }
 
+// While an enemy goes out and at most one enemy stands, a member whose
+// action timer runs out has its turn ended (its command dropped) and is
+// queued all the same, whatever it aimed at; otherwise it is queued with its
+// command.
+TEST_F(TurnStepsTest, AMemberReadyWhileAnEnemyGoesOutEndsItsTurnAndIsQueued) {
+    struct Case {
+        bool goingOut;
+        int standing;  // enemies that stand, from enemy 0
+        int target;
+        bool ended;
+    };
+    const Case cases[] = {
+        {true, 1, 0, true},    // its target still stands
+        {true, 1, 1, true},    // its target went out
+        {true, 0, 1, true},    // nobody stands
+        {true, 2, 0, false},   // two stand
+        {false, 1, 1, false},  // nobody goes out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.goingOut << " " << c.standing << " " << c.target);
+        ResetBattleServices();
+        gOpeningSlot = 0x80;
+        ManRole& m = Member(0, 0);
+        for (int i = 0; i < 3; ++i) {
+            MonRole& e = Enemy(i);
+            if (i >= c.standing) e.SetOut(1);
+        }
+        Arrange();
+        gTurn.enemyGoingOut = c.goingOut ? 1 : 0;
+        gChosenCommand[0] = 1;
+        m.SetCommand(1);
+        m.BeginRoleAction(int16_t(c.target));
+        m.actionTimer = 0;
+        m.action.word24 = 100;  // one step of the timer runs it out
+        RunPartyMemberStep(0);
+        EXPECT_EQ(gAllyQueued[0], 1);
+        EXPECT_EQ(Queue(), std::vector<int>{20});
+        EXPECT_EQ(Stop, 1);
+        EXPECT_EQ(m.GetCommand(), c.ended ? 0 : 1);
+        EXPECT_EQ(m.HasActed(), c.ended ? 0u : 1u);
+    }
+}
+
 TEST_F(TurnStepsTest, AQueuedMemberThatAnAilmentHoldsLeavesTheQueueAndTimeRuns) {
     ManRole& m = Member(0, 0);
     Enemy(0);
@@ -239,22 +283,86 @@ TEST_F(TurnStepsTest, EveryEnemyTurnEndsWithTimeRunningAgain) {
     EXPECT_EQ(gMonActing, 0);
 }
 
-TEST_F(TurnStepsTest, AConfusedMemberActsByItselfEveryTurn) {
+// A confused member is ready as any member is (the ready sound, its menus
+// open on it, time stops); the command panels then choose for it instead of
+// showing the menu: defend, attack (an enemy, or an ally) or retreat, and its
+// next step begins that action.
+TEST_F(TurnStepsTest, AConfusedMemberIsReadyAndTheConfusedChoiceCommandsIt) {
     ManRole& m = Member(0, 0);
+    Member(1, 1);
     Enemy(0);
     Enemy(1);
     Arrange();
     Under(m, kEffectConfuse);
-    for (int turn = 0; turn < 2; ++turn) {
+    bool defended = false, retreated = false, struckEnemy = false, struckAlly = false;
+    for (int turn = 0; turn < 60; ++turn) {
+        SCOPED_TRACE(turn);
+        SoundRecorder heard;
         Full(m);
         RunPartyMemberStep(0);
-        EXPECT_EQ(SEL, 0) << turn;           // no menu is opened for it
-        EXPECT_EQ(m.HasActed(), 1u) << turn;  // its action has begun
+        EXPECT_EQ(SEL, 20);
+        EXPECT_EQ(heard.Count(44), 1);
+        EXPECT_EQ(Stop, 1);
+        EXPECT_EQ(m.commandChosen, 0u);
+        DrawCommandMenu();
+        EXPECT_EQ(SEL, 0);
+        EXPECT_EQ(fMenu, 0);
+        ASSERT_EQ(m.commandChosen, 1u);
+        const int code = gChosenCommand[0];
+        const bool onParty = gManCommands[0].commandSet == 1;
+        RunPartyMemberStep(0);
+        EXPECT_EQ(m.HasActed(), 1u);
         const int t = m.GetActionTarget();
-        EXPECT_TRUE(t == 0 || t == 1) << t;
+        switch (code) {
+        case 5: defended = true; EXPECT_EQ(t, 0); break;
+        case 17: retreated = true; EXPECT_EQ(t, 0); break;
+        case 1:
+            if (onParty) {
+                struckAlly = true;
+                EXPECT_EQ(t, 1);  // the other member, never itself
+                EXPECT_NE(m.state & kStateBit28, 0u);
+            } else {
+                struckEnemy = true;
+                EXPECT_TRUE(t == 0 || t == 1) << t;
+            }
+            break;
+        default: ADD_FAILURE() << "command " << code;
+        }
         m.EndRoleTurn();
+        m.state &= ~kStateBit28;
+        gManCommands[0] = StoredCommand{};
         Stop = mStop = 0;
     }
+    EXPECT_TRUE(defended);
+    EXPECT_TRUE(retreated);
+    EXPECT_TRUE(struckEnemy);
+    EXPECT_TRUE(struckAlly);
+}
+
+// An action on the whole party counts every standing member proper, those
+// already waiting for their turn too: its performance stops at that count
+// and takes the members in slot order, so leaving one out would stop it
+// before the last member.
+TEST_F(TurnStepsTest, AWholePartyActionCountsEveryStandingMember) {
+    ManRole& m = Member(0, 0);
+    ManRole& queued = Member(1, 1);
+    Member(2, 2);
+    Member(3, 3).SetOut(1);
+    Enemy(0);
+    Arrange();
+    queued.BeginRoleAction(0);  // it has acted and waits
+    gManCommands[0].wholeSide = 1;
+    gManCommands[0].commandSet = 1;
+    gChosenCommand[0] = 1;
+    m.SetCommandChosen(1);
+    RunPartyMemberStep(0);
+    // Its timer runs out at once: the queued turn carries the count.
+    ASSERT_EQ(Queue(), std::vector<int>{20});
+    EXPECT_EQ(gAttackOrder[0].wholeSide, 1);
+    EXPECT_EQ(gAttackOrder[0].manCommandSet, 1);
+    EXPECT_EQ(gAttackOrder[0].ALk, 3);
+    EXPECT_EQ(m.HasActed(), 1u);
+    EXPECT_EQ(m.GetActionTarget(), 2);  // begun on the last standing member
 }
 
 TEST_F(TurnStepsTest, TheActionNeverStartsOnTargetMinusOne) {
@@ -340,6 +448,32 @@ TEST_F(TurnStepsTest, TurnsKeepFlowingWithoutAStall) {
         longest = std::max(longest, stoppedFor);
     }
     EXPECT_GT(turns, 10);
+    EXPECT_LT(longest, 1000);
+}
+
+// A confused member's turns flow as any other's: its choice is made, its
+// action (an attack on an enemy or an ally, defend, retreat) is performed
+// and its turn closes, again and again, and time is never stopped for good.
+TEST_F(TurnStepsTest, AConfusedMembersTurnsKeepFlowing) {
+    ManRole& m = Member(0, 0, 30000);
+    Member(1, 1, 30000);
+    Enemy(0, 30000);
+    Enemy(1, 30000);
+    Arrange();
+    Under(m, kEffectConfuse);
+    m.effects->turnsLeft = 60000;
+    gAutoAttack = 1;
+    int turns = 0, stoppedFor = 0, longest = 0;
+    int last = -1;
+    for (int frame = 0; frame < 3000; ++frame) {
+        Frame();
+        DrawCommandMenu();
+        if (gCurRole.id == 20 && last != 20) ++turns;
+        last = gCurRole.id;
+        stoppedFor = (Stop || mStop) ? stoppedFor + 1 : 0;
+        longest = std::max(longest, stoppedFor);
+    }
+    EXPECT_GT(turns, 3);
     EXPECT_LT(longest, 1000);
 }
 
