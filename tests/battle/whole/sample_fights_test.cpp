@@ -17,6 +17,8 @@
 
 #include "base/game_state.h"
 #include "base/random.h"
+#include "battle/action/action_perform.h"
+#include "battle/battle_debug.h"
 #include "battle/battle_start.h"
 #include "base/memory.h"
 #include "draw/act_pack.h"
@@ -399,6 +401,10 @@ TEST_P(SampleFightsTest, TheRetreatKeyLeavesWhereTheFightAllowsIt) {
     constexpr int kKeyRetreat = 18;
     const FightFacts& f = GetParam();
     ASSERT_NO_FATAL_FAILURE(StartFightAtItsTurns(f.fight, 32));
+    // The guardian's blows and its quake fell a new game's hero alone before
+    // the rolls let him go: the party is kept standing (the debug tool's
+    // invincibility: numbers shown, no life taken), the retreat is the point.
+    gInvincible = 1;
     const uint32_t map = gCurrentMap;
     const uint32_t experience = gMemberStats[0].experience, silver = gTalkVar[0];
     const bool allowed = f.fight != 1;
@@ -446,6 +452,57 @@ TEST_P(SampleFightsTest, TheRetreatKeyLeavesWhereTheFightAllowsIt) {
     EXPECT_EQ(gCurrentMap, map) << "over, not lost: no talk 99";
     EXPECT_EQ(gMemberStats[0].experience, experience);
     EXPECT_EQ(gTalkVar[0], silver);
+}
+
+// The shrine guardian's quake (地震, its spell on the whole party): the
+// spell's act (the enemy magic's, 6013) plays over the hero, and the hero
+// loses what the number over him shows.
+class SampleGuardianTest : public SampleFightsTest {};
+
+TEST_F(SampleGuardianTest, TheGuardiansQuakePlaysOnThePartyAndTakesItsLife) {
+    ASSERT_NO_FATAL_FAILURE(StartFightAtItsTurns(3, 31));
+    gAutoAttack = 1;
+    ManRole& hero = gManRoles[0];
+    DrawRecorder drawn;
+    bool quaking = false, quaked = false;
+    int32_t lifeBefore = 0, numbersBefore = 0;
+    std::vector<DrawCallInfo> over;  // the quake's frames drawn in its action
+    for (int frame = 0; frame < 6000 && gInBattle == 1 && !quaked; ++frame) {
+        if (gDialogList != nullptr) FreeDialogList();
+        drawn.Clear();
+        const bool acting = gCurRole.id == 0 && gMonActing == 1 && gMonRoles[0].GetCommand() == 0 &&
+                            gMonRoles[0].GetSubCommand() == 2;
+        if (acting && !quaking) {
+            quaking = true;
+            int32_t max = 0;
+            hero.GetRoleLife(&lifeBefore, &max);
+            numbersBefore = hero.shownCursor;
+        }
+        Frames(1);
+        if (quaking) {
+            for (const DrawCallInfo& c : drawn.Of(kSampleHexAct)) over.push_back(c);
+            quaked = gCurRole.id != 0;
+        }
+    }
+    ASSERT_TRUE(quaked) << "the guardian cast its quake";
+    EXPECT_EQ(gMonHitAct[0], kSampleHexAct);
+    // Its frames stand over the hero.
+    int16_t hx = 0, hy = 0;
+    HitPointOnScreen(&hero, &hx, &hy);
+    const PicFrame* pic = GetTswPicture(kSampleHexAct, 0);
+    ASSERT_NE(pic, nullptr);
+    int onHero = 0;
+    for (const DrawCallInfo& c : over)
+        onHero += c.x <= hx && hx < c.x + pic->width && c.y <= hy && hy < c.y + pic->height ? 1 : 0;
+    EXPECT_GE(onHero, 3) << over.size() << " frames of the quake drawn";
+    // One number over the hero, and his life falls by it.
+    int32_t life = 0, max = 0;
+    hero.GetRoleLife(&life, &max);
+    ASSERT_GT(hero.shownCursor, numbersBefore);
+    const int32_t shown = hero.shown[numbersBefore].Amount();
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(life, lifeBefore - shown);
+    EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFight, SampleFightsTest, ::testing::ValuesIn(kFights),
