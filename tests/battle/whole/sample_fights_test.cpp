@@ -618,6 +618,47 @@ TEST_F(SampleStagingTest, TheCommandPanelStandsAboveEveryRoleAndNumber) {
     EXPECT_GT(drawn.Count(dummy.spriteSet), 0u);
 }
 
+// The automatic attack as a player meets it in the training fight (the
+// hero and Mei): A on the hero's icon menu asks for the target once (the
+// target marker over the dummy); one confirm, and from then on every
+// member's turn is an attack on it, with no key pressed and no menu opened.
+TEST_F(SampleStagingTest, TheAutomaticAttackAsksForItsTargetOnceThenRunsByItself) {
+    constexpr int kKeyAuto = 17;
+    constexpr uint16_t kTargetMarker = 9103;
+    StartNewGame();
+    FinishOpening();
+    SetFlag(31);  // Mei fights too
+    InitRandom(30);
+    gFightRequest = kFightRequested | 1;
+    Frames(1);
+    ASSERT_EQ(gInBattle, 1u);
+    PlayStaging();
+    for (int frame = 0; frame < kFrameLimit && !(SEL != 0 && fMenu == 1 && gPanelOpenStep >= 6); ++frame) Frames(1);
+    ASSERT_EQ(fMenu, 1);
+    Press(kKeyAuto);
+    EXPECT_EQ(gAutoAttack, 1);
+    DrawRecorder drawn;
+    Frames(20);
+    EXPECT_EQ(fMenu, 3) << "the target choice waits for the player";
+    EXPECT_GT(drawn.Count(kTargetMarker), 0u) << "its marker shows";
+    Press(kKeyConfirm);
+    std::set<int> attackers;
+    int turns = 0, last = -1, menuFrames = 0;
+    for (int frame = 0; frame < 3000 && gInBattle == 1 && fMenu < 96; ++frame) {
+        if (gDialogList != nullptr) FreeDialogList();
+        Frames(1);
+        if (fMenu != 0 && fMenu < 96) ++menuFrames;  // (the result pages come at the end)
+        if (gCurRole.id >= 20 && gCurRole.id != last) {
+            attackers.insert(gCurRole.id);
+            ++turns;
+        }
+        last = gCurRole.id;
+    }
+    EXPECT_EQ(menuFrames, 0) << "no menu opened between the attacks";
+    EXPECT_GE(turns, 2);
+    EXPECT_EQ(attackers, (std::set<int>{20, 21})) << "each member attacks by itself";
+}
+
 // The result pages stand above every role and number as well: in a frame of
 // the training fight's victory page with the dummy moved under the page's
 // title box and a number shown on the hero, every picture of a role and
