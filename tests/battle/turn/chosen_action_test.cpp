@@ -20,6 +20,7 @@
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/role_screen_fixture.h"
+#include "tests/battle/turn/turn_frame.h"
 #include "tools/mon_writer.h"
 #include "tools/obj_db_writer.h"
 #include "world/org/obj_tables.h"
@@ -103,26 +104,20 @@ protected:
         RoleScreenTest::TearDown();
     }
 
-    void Arrange() {
-        int n = 0;
-        for (uint32_t i = 0; i < gBattleMonCount; ++i) gArrangeOrder[n++] = int(i);
-        for (uint32_t s = 0; s < gBattleManCount; ++s) gArrangeOrder[n++] = kFirstManId + int(s);
-        for (int i = n; i < kCombatantIds; ++i) gArrangeOrder[i] = -1;
-    }
-    // One frame as the battle frame runs the turns and the action.
-    static void Frame() {
-        if (gAttackOrder[0].id != -1 && GetCom == 0 && gBattleLive == 1 && fMenu == 0) {
-            PopAttackOrder(&gCurRole);
-            if (gCurRole.id != -1) GetCom = 1;
-        }
-        for (int id : gArrangeOrder) {
-            if (id >= kFirstManId) RunPartyMemberStep(id - kFirstManId);
-            else if (id >= 0) RunEnemyStep(id);
-        }
-        UpdateBattleRoles();
-        if (RunCurrentAction() == 1) gActionFlags |= kActionOver;
-    }
+    static void Arrange() { ArrangeCombatants(); }
+    // One frame as the battle frame runs the turns and the action (no
+    // member is under the automatic attack).
+    static void Frame() { RunTurnFrame(true); }
 
+    // A battle slot record at (x, y) of sprite set 1 on side `side`.
+    static BattleSlot Slot(int16_t x, int16_t y, uint32_t side) {
+        BattleSlot s{};
+        s.spriteSet = kRoleSprite;
+        s.homeX = x;
+        s.homeY = y;
+        s.side = side;
+        return s;
+    }
     // Member `slot` (its own record) of sprite set 1 at (x, y).
     ManRole& PlacedHero(int slot, int16_t x, int16_t y) {
         ManRole& m = Member(slot, slot);
@@ -132,10 +127,7 @@ protected:
         return m;
     }
     MonRole& PlacedOgre(int index, int16_t x, int16_t y) {
-        BattleSlot s{};
-        s.spriteSet = kRoleSprite;
-        s.homeX = x;
-        s.homeY = y;
+        const BattleSlot s = Slot(x, y, 0);
         MonRole& e = gMonRoles[index];
         e.ResetRoleForBattle();
         e.SetupMonRole(&s, kEnemyRecord);
@@ -145,11 +137,7 @@ protected:
     }
     // A summoned guard of sprite set 1 in party slot `slot`.
     ManRole& PlacedGuard(int slot, int16_t x, int16_t y) {
-        BattleSlot s{};
-        s.spriteSet = kRoleSprite;
-        s.homeX = x;
-        s.homeY = y;
-        s.side = 1;
+        const BattleSlot s = Slot(x, y, 1);
         ManRole& g = gManRoles[slot];
         g.ResetRoleForBattle();
         g.guard = 1;
@@ -176,11 +164,7 @@ protected:
         ManRole& g = gManRoles[slot];
         g.ResetRoleForBattle();
         g.spiritOrder = order;
-        BattleSlot record{};
-        record.spriteSet = kRoleSprite;
-        record.side = 1;
-        record.homeX = x;
-        record.homeY = y;
+        const BattleSlot record = Slot(x, y, 1);
         g.SetupGhostRole(&record, &s);
         g.SetRolePos(x, y);
         gBattleStart.spiritFlags = 1 | (uint32_t(slot) << 16);
