@@ -525,8 +525,10 @@ private:
             castOpen_ = false;
             return false;
         }
-        // The list's panel opens over a few frames; its rows count once drawn.
-        if (gMagicCount == 0 && ++castWait_ < kSettleFrames) {
+        // The list's panel opens over a few frames; its rows count once
+        // drawn, and its cursor row is taken (Seld) once this member's list
+        // shows: the count of a list opened before may still stand.
+        if ((gMagicCount == 0 || Seld != 1) && ++castWait_ < kSettleFrames) {
             Frame();
             return true;
         }

@@ -22,6 +22,7 @@
 #include "battle/turn/targeting.h"
 #include "draw/draw_kernel.h"
 #include "draw/ripple.h"
+#include "draw/tsw_pack.h"
 #include "media/sound_bank.h"
 #include "world/org/count_list.h"
 
@@ -560,7 +561,12 @@ int PlayTargetHitAct(Role* target, Role* attacker, int act, int slot) {
                     }
                 }
             }
-            const int ox = AttackerMirrors(attacker) ? int(rec.width) - int(rec.hotX) : int(rec.hotX);
+            // Mirrored, the frame's origin lies its picture's width from the
+            // other edge (the act's own width word is seldom set: with it the
+            // frame stood a whole picture beside its target).
+            const PicFrame* pic = GetTswPicture(rec.picNumber, rec.picFrame);
+            const int width = pic != nullptr ? int(pic->width) : int(rec.width);
+            const int ox = AttackerMirrors(attacker) ? width - int(rec.hotX) : int(rec.hotX);
             DrawPictureFrame(rec.picNumber, rec.picFrame, x - ox, y - int(rec.hotY),
                              rec.drawFlags | (AttackerMirrors(attacker) ? 1u : 0u), rec.alpha);
             PlayPanned(rec.soundId);

@@ -553,13 +553,12 @@ int RowControl(Ctx& c) {
     MonRole& ce = gMonRoles[gControlledEnemy];
     MS = c.target + 1;
     uint16_t word = 0x8000;
+    // The act the prepared magic's hit plays is the enemy's hit act.
     if (c.m->subCommand == 2 || c.m->GetActionKind() & 0x2) {
-        uint16_t out = 0;
-        ce.PrepareMonMagic(c.m->magicId, &out);
+        ce.PrepareMonMagic(c.m->magicId, &gMonHitAct[gControlledEnemy]);
         word = 0x4000;
     } else {
-        uint16_t out = 0;
-        ce.PrepareMonAttack(1, &out);
+        ce.PrepareMonAttack(1, &gMonHitAct[gControlledEnemy]);
     }
     gMonCommandWord[gControlledEnemy] = uint16_t(word | uint16_t(c.target & 0xFF));
     MarkEnemyOnEnemy(gControlledEnemy);

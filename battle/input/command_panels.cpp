@@ -251,9 +251,11 @@ void DrawCommandMenu() {
         SEL = 0;
         return;
     }
-    // Only a commanding member opens the icon menu: under auto-attack with
-    // nobody commanding, state 0 stays so the queue's turns are taken.
-    if (fMenu == 0 && SEL != 0) fMenu = 1;
+    // Only a commanding member opens the icon menu, and not under the
+    // automatic attack, which takes the member's turn on the next frame:
+    // state 0 stays (no panel flashes up between two attacks, and the
+    // queue's turns are taken while nobody commands).
+    if (fMenu == 0 && SEL != 0 && gAutoAttack == 0) fMenu = 1;
     gBattleEnding = 1;
     switch (fMenu) {
     case 1:

@@ -129,8 +129,13 @@ void StepSecondLayer(Role* t) {
 void GainGauge(Role* r) { r->gauge = uint16_t(std::min(int(r->gauge) + Random(120) + 10, 0xFFFF)); }
 
 // One frame of the performer act's events; `hit` is set when the hit phase
-// begins on this frame. True once the act has played out.
-bool StepPerformAct(MonRole* r, Role* t, bool* hit) {
+// begins on this frame. A screen tint (event 0x8 with 0x400) starts the
+// battle's action performance only for the special act (`startsAction`):
+// the attack's tint is a flash and its hit phase, as the party's attack has
+// it, so the hit the attack resolved stays gathered for its booking (the
+// performance would start empty and clear it). True once the act has
+// played out.
+bool StepPerformAct(MonRole* r, Role* t, bool* hit, bool startsAction) {
     ActBlock& perform = r->acts[kActPerform];
     if (perform.Empty()) return true;
     // Frozen under the hold flag or while its frame asks (event 0x200).
@@ -151,8 +156,10 @@ bool StepPerformAct(MonRole* r, Role* t, bool* hit) {
     if (ev & 0x40) StartViewRecentre(0);
     if ((ev & 0x8) && (ev & 0x400)) {
         StartActTint(a.tint);
-        gActionFlags |= kActionRunning;
-        r->performEffect = 1;
+        if (startsAction) {
+            gActionFlags |= kActionRunning;
+            r->performEffect = 1;
+        }
         *hit = true;
     }
     if (t != nullptr && (ev & 0x4)) t->SetHurtMark();
@@ -228,7 +235,7 @@ int MonRole::MonRoleAttack(Role* t) {
     if (state & kStateSelfDestruct) return SelfDestructStrike(t);
 
     bool hit = false;
-    const bool ended = StepPerformAct(this, t, &hit);
+    const bool ended = StepPerformAct(this, t, &hit, false);
     ActBlock& onTarget = acts[kHitBlock];
     if (hit && !performHitPhase) {
         performHitPhase = 1;
@@ -294,7 +301,7 @@ int MonRole::MonSpecialAct(Role* t) {
         performStarted = 1;
     }
     bool hit = false;
-    const bool ended = StepPerformAct(this, t, &hit);
+    const bool ended = StepPerformAct(this, t, &hit, true);
     if (!acts[kActFade].Empty()) PlayActRecordBlend(kActFade, kFollowUpLevel);
     // The battle reports the end of the effect the act started; an act that
     // started none (no event 0x8) is over when it has played out.

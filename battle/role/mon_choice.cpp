@@ -27,6 +27,11 @@ constexpr uint16_t kSelfDestructKind = 0x8;
 uint8_t AddU8(uint8_t a, int b) { return uint8_t(std::clamp(int(a) + b, 0, 0xFF)); }
 uint16_t AddU16(uint16_t a, uint32_t b) { return uint16_t(std::min<uint32_t>(uint32_t(a) + b, 0xFFFF)); }
 
+// The act a chosen object's hit plays on each target: its id word, as for
+// the party's spells and items and the script's prepared magic. (The
+// object's own number names no act: objects are numbered below the acts.)
+uint32_t HitActOf(const ObjRecord& object) { return object.w[kObjIdWord]; }
+
 bool Usable(const ObjRecord& r, int s) { return MonSlotId(r, s) != 0 && MonSlotCount(r, s) != 0; }
 
 void UseOne(ObjRecord* r, int s) {
@@ -68,7 +73,7 @@ bool LoadChoice(Role* self, uint16_t id) {
 
 }  // namespace
 
-uint32_t Role::ChooseMonAction(uint32_t* objectId) {
+uint32_t Role::ChooseMonAction(uint32_t* hitAct) {
     if (actionFlags & 0x80) return 1;
     std::memset(&action, 0, sizeof action);
     std::memset(actionName, 0, sizeof actionName);
@@ -123,7 +128,7 @@ uint32_t Role::ChooseMonAction(uint32_t* objectId) {
             if (Usable(rec, s)) id = MonSlotId(rec, s);
         }
         if (id != 0 && Random(10) < since + ObjByteAt(rec, mon::kSpellChance) + bonus && LoadChoice(this, id)) {
-            idOut = id;
+            idOut = HitActOf(actionObj);
             if (!fromReaction) UseOne(&rec, s);
             CopyBig5Bounded(actionName, sizeof actionName, actionObj.name);
             skillAmount = AddU16(skillAmount, ActionValue(action));
@@ -138,7 +143,7 @@ uint32_t Role::ChooseMonAction(uint32_t* objectId) {
             choiceCounter[kChoiceSpells] = AddU8(choiceCounter[kChoiceSpells], 1);
             choiceCounter[kChoiceSpecials] = AddU8(choiceCounter[kChoiceSpecials], 1);
             choiceMode[kModeSpellUsed] = 1;
-            if (objectId != nullptr) *objectId = idOut;
+            if (hitAct != nullptr) *hitAct = idOut;
             return 1;
         }
     } else if (mode == Mode::Specials && ObjByteAt(rec, mon::kSpecialChance) != 0) {
@@ -151,16 +156,16 @@ uint32_t Role::ChooseMonAction(uint32_t* objectId) {
         const int s = mon::kAttackSlot + nth;
         if (Usable(rec, s) && Random(10) < since + ObjByteAt(rec, mon::kSpecialChance) + bonus &&
             LoadChoice(this, MonSlotId(rec, s))) {
-            idOut = MonSlotId(rec, s);
+            idOut = HitActOf(actionObj);
             skillAmount = ActionValue(action);
             UseOne(&rec, s);
             if (action.flags & kFlagSummon) {
                 SetCommand(15);
-                if (objectId != nullptr) *objectId = idOut;
+                if (hitAct != nullptr) *hitAct = idOut;
                 return 1;
             }
             if (ActionTargetByte(action) & kMagicKindBit) {
-                if (objectId != nullptr) *objectId = ActionEffectId(action);
+                if (hitAct != nullptr) *hitAct = ActionEffectId(action);
                 actionFlags |= 0x80;
                 SetCommand(2);
                 actParam = nth == 0 ? 48 : 49;
@@ -178,13 +183,13 @@ uint32_t Role::ChooseMonAction(uint32_t* objectId) {
         const int s = mon::kSpecialSlot + (choiceMode[kModePendingItem] == 2 ? 1 : 0);
         choiceMode[kModePendingItem] = 0;
         if (!(status & kStatusSlowed) && Usable(rec, s) && LoadChoice(this, MonSlotId(rec, s))) {
-            idOut = MonSlotId(rec, s);
+            idOut = HitActOf(actionObj);
             regenAmount[0] = int16_t(std::min<uint32_t>(ActionValue(action), INT16_MAX));
             UseOne(&rec, s);
             actionFlags |= 0x80;
             SetCommand(2);
             if (triggerCounter[kTrigItems] < kTrigMarked - 1) ++triggerCounter[kTrigItems];
-            if (objectId != nullptr) *objectId = idOut;
+            if (hitAct != nullptr) *hitAct = idOut;
             return 1;
         }
     }

@@ -511,7 +511,12 @@ public:
     void EndReactionDisplay();
     uint32_t PlayMonTriggerAct();
     void StartTransferAct();
-    uint32_t ChooseMonAction(uint32_t* objectId);
+    // The turn's action: 1 for a spell, an item, a magic special or a
+    // summons, whose hit act (the chosen object's id word, or the magic
+    // special's effect act) goes to *hitAct; 0 for a plain attack or a
+    // strike special, which leave *hitAct alone, as does an action chosen
+    // already (1).
+    uint32_t ChooseMonAction(uint32_t* hitAct);
     // The record's trigger and reaction codes (0 without a record).
     uint16_t MonTriggerCode() const;
     uint16_t MonReactionCode() const;

@@ -90,6 +90,18 @@ void LowerFightWord() {
     if (gFightWordLow() > 0) --gFightWord;
 }
 
+// The turn choice of an enemy or a summoned guard (ChooseMonAction). A
+// spell, an item or a magic special names the act its hit plays on each
+// target: that becomes the actor's hit act, which the action performance
+// plays. An action chosen already (the script's) keeps the act it set, and
+// a plain attack plays its own act and leaves the word as it is.
+uint32_t ChooseAction(Role& r, uint16_t* hitAct) {
+    uint32_t act = *hitAct;
+    const uint32_t chosen = r.ChooseMonAction(&act);
+    *hitAct = uint16_t(act);
+    return chosen;
+}
+
 // ---- Party step ----
 
 // The stored command of an automatic role records its action's side flags.
@@ -174,7 +186,7 @@ void SpiritEventTarget(int slot, ManRole& g) {
             int32_t life = 0, max = 0;
             gManRoles[pick].GetRoleLife(&life, &max);
             if (g.SpendSpiritForHeal(life, max, 70) == 1) {
-                g.action.followUp = kSpiritHealAct;
+                gManHitAct[slot] = kSpiritHealAct;
                 gManCommands[slot].commandSet = 1;
             } else {
                 gAutoTarget = 0;
@@ -224,6 +236,8 @@ void ChooseAutomatically(int slot, ManRole& r) {
         if (gManCommands[slot].commandSet == 1) {
             // The heal is paid for: its command is set.
         } else if (r.TakeGhostAction(&act, &onParty) == 1) {
+            // The object's act is what its hit plays on each target.
+            gManHitAct[slot] = act;
             RecordSideFlags(slot, r);
             // An object that helps the party is used on the party's side.
             gManCommands[slot].commandSet = onParty == 1 ? 1 : 0;
@@ -239,8 +253,8 @@ void ChooseAutomatically(int slot, ManRole& r) {
         if (r.RollLevelGapChance(uint16_t(AverageEnemyLevel())) == 1) {
             r.SetCommand(17);
         } else {
-            uint32_t object = 0;
-            if (r.ChooseMonAction(&object) == 0 && r.GetCommand() == 0 && r.GetSubCommand() == 0) r.SetCommand(1);
+            if (ChooseAction(r, &gManHitAct[slot]) == 0 && r.GetCommand() == 0 && r.GetSubCommand() == 0)
+                r.SetCommand(1);
             RecordSideFlags(slot, r);
             if (r.IsActionSupportive() == 1) {
                 gManCommands[slot].commandSet = 1;
@@ -686,8 +700,7 @@ void ChooseEnemyTurn(int id, MonRole& e) {
             }
             if (weak >= 0 && e.ChooseMonSpecial() == 1) target = weak;
         }
-        uint32_t object = 0;
-        if (e.ChooseMonAction(&object) == 0 && e.GetCommand() == 0 && e.GetSubCommand() == 0) e.SetCommand(1);
+        if (ChooseAction(e, &gMonHitAct[id]) == 0 && e.GetCommand() == 0 && e.GetSubCommand() == 0) e.SetCommand(1);
         gMonCommands[id].sideFlag = e.IsActionFlag1() ? 1 : 0;
         if (e.IsActionSupportive() == 1) {
             // It helps itself: the turn aims at the enemies' own side.

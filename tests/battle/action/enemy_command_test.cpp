@@ -1,10 +1,17 @@
-// The enemies' command application with fake performers.
+// The enemies' command application with fake performers (and one real
+// attacker on generated acts).
+#include <cstdio>
 #include <string>
 
 #include "base/memory.h"
+#include "base/settings.h"
 #include "battle/action/action_texts.h"
 #include "battle/role/effect_node.h"
+#include "draw/act_pack.h"
 #include "tests/battle/action/action_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tools/act_writer.h"
+#include "tools/file_writer.h"
 
 namespace {
 
@@ -74,6 +81,48 @@ TEST_F(EnemyCommandTest, AnAttackWaitsForTheActionItStartedAndBooksNothingTwice)
     EXPECT_EQ(gFakes[kFakeMonAttack].calls, 2);  // never started again while it waited
     EXPECT_EQ(Life(m), 460);
     EXPECT_EQ(gActionFlags & (kActionRunning | kActionOver), 0u);
+}
+
+// A real attacker on acts generated for the test: act 40 of sprite set 1
+// hits on its second frame; set 2's first frame flashes the screen (event
+// 0x8 with 0x400) before the same hit. The flash is the attack's tint and
+// hit phase, as the party's attack has it; it starts no action performance,
+// which would begin by clearing the hit gathered so far: the member kept
+// its life while the number showed.
+TEST_F(EnemyCommandTest, AnAttackWhoseActFlashesBooksItsHitAsWithoutTheFlash) {
+    TempFolder install{"enemyflash"};
+    ResetActPacks();
+    auto attack = [](const char* words) {
+        std::vector<ActStreamData> slots(41, ActStreamData{false, {}});
+        slots[40] = ActStreamData{true, ActWords(words)};
+        return BuildActData(slots);
+    };
+    ASSERT_TRUE(WriteBytesToFile((install / "all_char.act").c_str(),
+                                 BuildActPack({{1, attack("SD 0 PA 0 ED PA 1 AT 1 ED PA 2 O2")},
+                                               {2, attack("SD 0 PA 0 AT 0x408 ED PA 1 AT 1 ED PA 2 O2")}})));
+    std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install.Path().c_str());
+    for (const uint16_t set : {uint16_t(1), uint16_t(2)}) {
+        SCOPED_TRACE(set);
+        ResetActPacks();
+        ResetBattleServices();
+        UseDefaultPerformers();
+        gPerformers.walkBack = Fake<kFakeWalkBack>;
+        InitRandom(5);
+        ManRole& m = Party(0, 0, 500);
+        MonRole& e = Enemy(0);
+        e.spriteSet = set;
+        e.skillAmount = 80;
+        Turn(0);
+        e.BeginRoleAction(0);
+        e.SetCommand(1);
+        ASSERT_GT(Run(0, 0), 0);
+        ASSERT_EQ(m.shownCursor, 1) << "one hit shown";
+        const int32_t shown = m.shown[0].Amount();
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(Life(m), 500 - shown) << "the hit it showed is the hit it booked";
+        EXPECT_EQ(gActionFlags & (kActionRunning | kActionOver), 0u);
+    }
+    ResetActPacks();
 }
 
 TEST_F(EnemyCommandTest, AnAttackOnItsOwnSideBooksTheDownAsPendingDefeat) {

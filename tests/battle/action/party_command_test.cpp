@@ -373,6 +373,26 @@ TEST_F(PartyCommandTest, ASecondControlQueuesTheControlledEnemyWithoutARoll) {
     EXPECT_FALSE(IsInAttackOrder(1));
 }
 
+// A magic the member hands to the controlled enemy is prepared for it with
+// its act: the enemy's hit act is the spell's id word, so its action plays
+// it on the target.
+TEST_F(PartyCommandTest, AControlledEnemysMagicTakesTheSpellsAct) {
+    constexpr uint16_t kSpell = 320, kSpellAct = 6123;
+    Table({{kMonster, ObjectRecordBytes("beast", 0, {})}, {kSpell, ObjectRecordBytes("hex", 0, {{20, kSpellAct}})}});
+    ManRole& m = Party(0, 0);
+    Enemy(0);
+    Enemy(1);
+    Turn(20);
+    gControlledEnemy = 1;
+    gController = 0;
+    m.magicId = kSpell;
+    m.SetCommand(25);
+    m.subCommand = 2;
+    EXPECT_EQ(Run(0, 0), 1);
+    EXPECT_EQ(gMonCommandWord[1], 0x4000);
+    EXPECT_EQ(gMonHitAct[1], kSpellAct);
+}
+
 TEST_F(PartyCommandTest, AFailedStealShowsTheFailureAndWalksBack) {
     ManRole& m = Party(0, 0);
     MonRole& e = Enemy(0);

@@ -6,6 +6,8 @@ namespace {
 
 constexpr uint16_t kOgre = 310, kSpellA = 401, kSpellB = 402, kSpellC = 403, kSpecialA = 404, kItem = 405;
 constexpr uint16_t kPlain = 20, kSpellAction = 21, kSpecialAction = 22, kHealAction = 23, kWalkAction = 24;
+// The acts the objects' hits play (their id words): a choice names the act.
+constexpr uint16_t kFireAct = 6401, kIceAct = 6402, kBoltAct = 6403, kSalveAct = 6405;
 
 MonsterSpec Ogre() {
     MonsterSpec m;
@@ -23,11 +25,11 @@ class TriggerTest : public EnemyTest {
 protected:
     MonRole& Load(const MonsterSpec& m) {
         Table({{kOgre, MonsterRecordBytes("Ogre", m)},
-               {kSpellA, Object("Fire", kSpellAction)},
-               {kSpellB, Object("Ice", kSpellAction)},
-               {kSpellC, Object("Bolt", kSpellAction)},
+               {kSpellA, Object("Fire", kSpellAction, 0, kFireAct)},
+               {kSpellB, Object("Ice", kSpellAction, 0, kIceAct)},
+               {kSpellC, Object("Bolt", kSpellAction, 0, kBoltAct)},
                {kSpecialA, Object("Maul", kSpecialAction)},
-               {kItem, Object("Salve", kHealAction)}},
+               {kItem, Object("Salve", kHealAction, 0, kSalveAct)}},
               {{kPlain, Action(15)},
                {kSpellAction, Action(30, 0, 0, 0)},
                {kSpecialAction, Action(50, 0x10)},
@@ -269,19 +271,23 @@ TEST_F(TriggerTest, ASureSpellIsChosenAndUsesOneOfItsCount) {
     m.wisdom = 70;
     MonRole& e = Load(m);
     e.choiceMode[kModeByte] = 2;  // spells
-    uint32_t id = 0;
-    EXPECT_EQ(e.ChooseMonAction(&id), 1u);
-    ASSERT_GE(id, kSpellA);
-    ASSERT_LE(id, kSpellC);
-    const int s = int(id - kSpellA);
+    uint32_t act = 0;
+    EXPECT_EQ(e.ChooseMonAction(&act), 1u);
+    // The chosen spell's act: its hit plays it on the target.
+    ASSERT_GE(act, kFireAct);
+    ASSERT_LE(act, kBoltAct);
+    const int s = int(act - kFireAct);
     EXPECT_EQ(MonSlotCount(e.monRecord, s), 1);
     EXPECT_EQ(e.actParam, s == 0 ? 44 : s == 1 ? 46 : 47);
     EXPECT_EQ(e.GetSubCommand(), 2);
     EXPECT_NE(e.actionFlags & 0x80, 0);
     EXPECT_EQ(e.skillAmount, 30);
     EXPECT_EQ(e.choiceCounter[kChoiceSpells], 1);
-    // Chosen already: asked again the turn's choice stands.
-    EXPECT_EQ(e.ChooseMonAction(&id), 1u);
+    // Chosen already: asked again the turn's choice stands, and so does
+    // the act it named.
+    act = 77;
+    EXPECT_EQ(e.ChooseMonAction(&act), 1u);
+    EXPECT_EQ(act, 77u);
 }
 
 TEST_F(TriggerTest, AUsedUpSlotIsNeverChosen) {
@@ -303,7 +309,7 @@ TEST_F(TriggerTest, APendingItemHealsAndIsCounted) {
     e.choiceMode[kModePendingItem] = 1;
     uint32_t id = 0;
     EXPECT_EQ(e.ChooseMonAction(&id), 1u);
-    EXPECT_EQ(id, kItem);
+    EXPECT_EQ(id, kSalveAct);
     EXPECT_EQ(e.regenAmount[0], 80);
     EXPECT_EQ(e.choiceMode[kModePendingItem], 0);
     EXPECT_EQ(MonSlotCount(e.monRecord, 5), 0);

@@ -11,6 +11,7 @@
 #include "base/edition.h"
 #include "base/memory.h"
 #include "base/settings.h"
+#include "battle/action/action_perform.h"
 #include "battle/hud/battle_hud.h"
 #include "battle/hud/hud_pieces.h"
 #include "battle/input/command_menu.h"
@@ -227,6 +228,26 @@ TEST_F(CommandPanelTest, AConfusedMemberGetsNoMenu) {
     DrawCommandMenu();
     EXPECT_EQ(SEL, 0);
     EXPECT_FALSE(Touched(0, 0, 640, 480));
+}
+
+// Under the automatic attack a ready member opens no menu: the panel stays
+// shut (nothing drawn, state 0) until the automatic attack takes its turn
+// on the next frame, so no icon panel flashes up between two attacks.
+TEST_F(CommandPanelTest, UnderTheAutomaticAttackAReadyMemberGetsNoMenu) {
+    ManRole& r = Commander(0);
+    Enemy(0);
+    gAutoAttack = 1;
+    MS = 1;
+    fMenu = 0;
+    Fill();
+    DrawCommandMenu();
+    EXPECT_EQ(fMenu, 0);
+    EXPECT_FALSE(Touched(0, 0, 640, 480));
+    RunAutoAttack();
+    EXPECT_EQ(SEL, 0);
+    EXPECT_EQ(r.commandChosen, 1u);
+    EXPECT_EQ(gChosenCommand[0], 1);
+    EXPECT_EQ(fMenu, 0);
 }
 
 TEST_F(CommandPanelTest, ATargetBoxShowsLifeOnlyAfterTenDefeats) {

@@ -14,6 +14,7 @@
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/turn_frame.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
@@ -31,25 +32,9 @@ protected:
         gBattleStart.spiritFlags = 0;
         RoleTest::TearDown();
     }
-    void Arrange() {
-        int n = 0;
-        for (uint32_t i = 0; i < gBattleMonCount; ++i) gArrangeOrder[n++] = int(i);
-        for (uint32_t s = 0; s < gBattleManCount; ++s) gArrangeOrder[n++] = kFirstManId + int(s);
-        for (int i = n; i < kCombatantIds; ++i) gArrangeOrder[i] = -1;
-    }
+    static void Arrange() { ArrangeCombatants(); }
     // One frame as the battle frame runs the turns.
-    static void Frame() {
-        RunAutoAttack();
-        if (gAttackOrder[0].id != -1 && GetCom == 0 && gBattleLive == 1 && fMenu == 0) {
-            PopAttackOrder(&gCurRole);
-            if (gCurRole.id != -1) GetCom = 1;
-        }
-        for (int id : gArrangeOrder) {
-            if (id >= kFirstManId) RunPartyMemberStep(id - kFirstManId);
-            else if (id >= 0) RunEnemyStep(id);
-        }
-        UpdateBattleRoles();
-    }
+    static void Frame() { RunTurnFrame(); }
     static std::vector<int> Queue() {
         std::vector<int> ids;
         for (const AttackOrderEntry& e : gAttackOrder) {

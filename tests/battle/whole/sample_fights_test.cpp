@@ -17,6 +17,8 @@
 
 #include "base/game_state.h"
 #include "base/random.h"
+#include "battle/action/action_perform.h"
+#include "battle/battle_debug.h"
 #include "battle/battle_start.h"
 #include "base/memory.h"
 #include "draw/act_pack.h"
@@ -399,6 +401,10 @@ TEST_P(SampleFightsTest, TheRetreatKeyLeavesWhereTheFightAllowsIt) {
     constexpr int kKeyRetreat = 18;
     const FightFacts& f = GetParam();
     ASSERT_NO_FATAL_FAILURE(StartFightAtItsTurns(f.fight, 32));
+    // The guardian's blows and its quake fell a new game's hero alone before
+    // the rolls let him go: the party is kept standing (the debug tool's
+    // invincibility: numbers shown, no life taken), the retreat is the point.
+    gInvincible = 1;
     const uint32_t map = gCurrentMap;
     const uint32_t experience = gMemberStats[0].experience, silver = gTalkVar[0];
     const bool allowed = f.fight != 1;
@@ -446,6 +452,57 @@ TEST_P(SampleFightsTest, TheRetreatKeyLeavesWhereTheFightAllowsIt) {
     EXPECT_EQ(gCurrentMap, map) << "over, not lost: no talk 99";
     EXPECT_EQ(gMemberStats[0].experience, experience);
     EXPECT_EQ(gTalkVar[0], silver);
+}
+
+// The shrine guardian's quake (地震, its spell on the whole party): the
+// spell's act (the enemy magic's, 6013) plays over the hero, and the hero
+// loses what the number over him shows.
+class SampleGuardianTest : public SampleFightsTest {};
+
+TEST_F(SampleGuardianTest, TheGuardiansQuakePlaysOnThePartyAndTakesItsLife) {
+    ASSERT_NO_FATAL_FAILURE(StartFightAtItsTurns(3, 31));
+    gAutoAttack = 1;
+    ManRole& hero = gManRoles[0];
+    DrawRecorder drawn;
+    bool quaking = false, quaked = false;
+    int32_t lifeBefore = 0, numbersBefore = 0;
+    std::vector<DrawCallInfo> over;  // the quake's frames drawn in its action
+    for (int frame = 0; frame < 6000 && gInBattle == 1 && !quaked; ++frame) {
+        if (gDialogList != nullptr) FreeDialogList();
+        drawn.Clear();
+        const bool acting = gCurRole.id == 0 && gMonActing == 1 && gMonRoles[0].GetCommand() == 0 &&
+                            gMonRoles[0].GetSubCommand() == 2;
+        if (acting && !quaking) {
+            quaking = true;
+            int32_t max = 0;
+            hero.GetRoleLife(&lifeBefore, &max);
+            numbersBefore = hero.shownCursor;
+        }
+        Frames(1);
+        if (quaking) {
+            for (const DrawCallInfo& c : drawn.Of(kSampleHexAct)) over.push_back(c);
+            quaked = gCurRole.id != 0;
+        }
+    }
+    ASSERT_TRUE(quaked) << "the guardian cast its quake";
+    EXPECT_EQ(gMonHitAct[0], kSampleHexAct);
+    // Its frames stand over the hero.
+    int16_t hx = 0, hy = 0;
+    HitPointOnScreen(&hero, &hx, &hy);
+    const PicFrame* pic = GetTswPicture(kSampleHexAct, 0);
+    ASSERT_NE(pic, nullptr);
+    int onHero = 0;
+    for (const DrawCallInfo& c : over)
+        onHero += c.x <= hx && hx < c.x + pic->width && c.y <= hy && hy < c.y + pic->height ? 1 : 0;
+    EXPECT_GE(onHero, 3) << over.size() << " frames of the quake drawn";
+    // One number over the hero, and his life falls by it.
+    int32_t life = 0, max = 0;
+    hero.GetRoleLife(&life, &max);
+    ASSERT_GT(hero.shownCursor, numbersBefore);
+    const int32_t shown = hero.shown[numbersBefore].Amount();
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(life, lifeBefore - shown);
+    EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFight, SampleFightsTest, ::testing::ValuesIn(kFights),
@@ -559,6 +616,47 @@ TEST_F(SampleStagingTest, TheCommandPanelStandsAboveEveryRoleAndNumber) {
     Frames(1);
     ExpectRolesDrawnBefore(drawn, 9095);
     EXPECT_GT(drawn.Count(dummy.spriteSet), 0u);
+}
+
+// The automatic attack as a player meets it in the training fight (the
+// hero and Mei): A on the hero's icon menu asks for the target once (the
+// target marker over the dummy); one confirm, and from then on every
+// member's turn is an attack on it, with no key pressed and no menu opened.
+TEST_F(SampleStagingTest, TheAutomaticAttackAsksForItsTargetOnceThenRunsByItself) {
+    constexpr int kKeyAuto = 17;
+    constexpr uint16_t kTargetMarker = 9103;
+    StartNewGame();
+    FinishOpening();
+    SetFlag(31);  // Mei fights too
+    InitRandom(30);
+    gFightRequest = kFightRequested | 1;
+    Frames(1);
+    ASSERT_EQ(gInBattle, 1u);
+    PlayStaging();
+    for (int frame = 0; frame < kFrameLimit && !(SEL != 0 && fMenu == 1 && gPanelOpenStep >= 6); ++frame) Frames(1);
+    ASSERT_EQ(fMenu, 1);
+    Press(kKeyAuto);
+    EXPECT_EQ(gAutoAttack, 1);
+    DrawRecorder drawn;
+    Frames(20);
+    EXPECT_EQ(fMenu, 3) << "the target choice waits for the player";
+    EXPECT_GT(drawn.Count(kTargetMarker), 0u) << "its marker shows";
+    Press(kKeyConfirm);
+    std::set<int> attackers;
+    int turns = 0, last = -1, menuFrames = 0;
+    for (int frame = 0; frame < 3000 && gInBattle == 1 && fMenu < 96; ++frame) {
+        if (gDialogList != nullptr) FreeDialogList();
+        Frames(1);
+        if (fMenu != 0 && fMenu < 96) ++menuFrames;  // (the result pages come at the end)
+        if (gCurRole.id >= 20 && gCurRole.id != last) {
+            attackers.insert(gCurRole.id);
+            ++turns;
+        }
+        last = gCurRole.id;
+    }
+    EXPECT_EQ(menuFrames, 0) << "no menu opened between the attacks";
+    EXPECT_GE(turns, 2);
+    EXPECT_EQ(attackers, (std::set<int>{20, 21})) << "each member attacks by itself";
 }
 
 // The result pages stand above every role and number as well: in a frame of

@@ -1,0 +1,280 @@
+// The actions the game chooses, played out: an enemy's spell on the whole
+// party, a summoned guard's spell and the talisman spirit's object on an
+// enemy are chosen by the turn steps, and the action performance plays the
+// act their hit names on each target (drawn there) and resolves it (the
+// target's life falls by the number it shows). Whole turns run as the
+// battle frame runs them, with the real performers, on generated acts and
+// pictures: picture 1's frame 0 (red) is every role's pose, and the hit act
+// (act entry 1, stream 0) alone shows frame 1 (green).
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "battle/action/action_perform.h"
+#include "battle/action/action_state.h"
+#include "battle/action/performers.h"
+#include "battle/battle_start.h"
+#include "battle/manrole/man_battle.h"
+#include "battle/role/mon_battle.h"
+#include "battle/turn/bookkeeping.h"
+#include "battle/turn/turn_state.h"
+#include "battle/turn/turn_steps.h"
+#include "tests/battle/role/role_screen_fixture.h"
+#include "tests/battle/turn/turn_frame.h"
+#include "tools/mon_writer.h"
+#include "tools/obj_db_writer.h"
+#include "world/org/obj_tables.h"
+#include "world/spirit/spirit.h"
+
+namespace {
+
+constexpr uint16_t kHitAct = kRoleSprite;  // act entry 1, stream 0
+constexpr uint16_t kGuardRecord = kRoleSprite;  // a guard's record is read by its sprite set
+constexpr uint16_t kEnemyRecord = 300, kSpell = 301, kSpiritObject = 302;
+constexpr uint16_t kPlainAction = 40, kOneAction = 41, kAllAction = 42;
+constexpr uint16_t kSpiritHealAct = 6071;
+constexpr const char* kHitStream = "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 AT 1 ED PA 1 ED PA 1 O2";
+
+class ChosenActionTest : public RoleScreenTest {
+protected:
+    void SetUp() override {
+        RoleScreenTest::SetUp();
+        UseDefaultPerformers();
+        CloseObjFiles();
+        ResetMonBattle();
+        ResetManBattle();
+        gBattleStart.guardCount = 0;
+        gBattleStart.spiritFlags = 0;
+        gOpeningSlot = 0x80;
+        // Every pose shows frame 0; the hit act frame 1, its hit on its
+        // second frame.
+        Acts({{0, kHitStream},
+              {36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+              {37, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+              {38, "SD 0 XY 4 40 RF 1 PA 0 ED PA 0 ED O2"},
+              {39, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+              {44, "SD 0 XY 4 40 RF 1 PA 0 ED PA 0 ED O2"},
+              {45, "SD 0 XY 4 40 RF 1 PA 0 ED PA 0 ED O2"},
+              {47, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}});
+        MonsterSpec enemy;
+        enemy.level = 1;
+        enemy.attack = 40;
+        enemy.wisdom = 40;
+        enemy.life = 900;
+        enemy.attackAction = kPlainAction;
+        enemy.slotId[0] = kSpell;
+        enemy.slotCount[0] = 5;
+        enemy.spellChance = 10;  // always
+        MonsterSpec guard = enemy;
+        guard.spriteSet = kRoleSprite;
+        guard.level = 3;
+        guard.life = 400;
+        ActionSpec all;
+        all.value = 60;
+        all.kind = 0x2;  // magic
+        all.flags = 0x1;  // the whole side
+        ActionSpec one = all;
+        one.flags = 0;
+        one.second = 50;  // the spirit's power: its skill amount grows by it
+        gObjFiles.mon = BuildMonDat(
+            {{kEnemyRecord, MonsterRecordBytes("Ogre", enemy)},
+             {kGuardRecord, MonsterRecordBytes("Warden", guard)},
+             // The spell: whole side for the enemy (its action is chosen by
+             // the test), its hit act its id word.
+             {kSpell, ObjectRecordBytes("Quake", 0, {{13, kAllAction}, {20, kHitAct}})},
+             // The spirit's object on an enemy (type bit 0x8): its act word
+             // is the hit act, it costs 10 spirit.
+             {kSpiritObject, ObjectRecordBytes("Bolt", 0x8, {{13, kOneAction}, {14, 0x8000 | 10}, {17, kHitAct}})}},
+            {{kPlainAction, ActionRecordBytes(20, 0, 0)},
+             {kOneAction, ActionRecordBytes(one)},
+             {kAllAction, ActionRecordBytes(all)}});
+        gObjFiles.monOpen = true;
+        // The spirit's heal (act 6071: entry 71 of the magic pack) shows
+        // picture 1's frame 1 as well.
+        ASSERT_TRUE(WriteBytesToFile((install_ / "all_magic.act").c_str(),
+                                     BuildActPack({{kSpiritHealAct % 3000, Entry({{0, kHitStream}})}})));
+        ResetActPacks();
+    }
+    void TearDown() override {
+        UseDefaultPerformers();
+        CloseObjFiles();
+        ResetMonBattle();
+        gBattleStart.guardCount = 0;
+        gBattleStart.spiritFlags = 0;
+        RoleScreenTest::TearDown();
+    }
+
+    static void Arrange() { ArrangeCombatants(); }
+    // One frame as the battle frame runs the turns and the action (no
+    // member is under the automatic attack).
+    static void Frame() { RunTurnFrame(true); }
+
+    // A battle slot record at (x, y) of sprite set 1 on side `side`.
+    static BattleSlot Slot(int16_t x, int16_t y, uint32_t side) {
+        BattleSlot s{};
+        s.spriteSet = kRoleSprite;
+        s.homeX = x;
+        s.homeY = y;
+        s.side = side;
+        return s;
+    }
+    // Member `slot` (its own record) of sprite set 1 at (x, y).
+    ManRole& PlacedHero(int slot, int16_t x, int16_t y) {
+        ManRole& m = Member(slot, slot);
+        m.spriteSet = kRoleSprite;
+        m.SetRolePos(x, y);
+        m.name = slot == 0 ? "Hero" : "Mei";
+        return m;
+    }
+    MonRole& PlacedOgre(int index, int16_t x, int16_t y) {
+        const BattleSlot s = Slot(x, y, 0);
+        MonRole& e = gMonRoles[index];
+        e.ResetRoleForBattle();
+        e.SetupMonRole(&s, kEnemyRecord);
+        e.SetRolePos(x, y);
+        if (gBattleMonCount < uint32_t(index + 1)) gBattleMonCount = uint32_t(index + 1);
+        return e;
+    }
+    // A summoned guard of sprite set 1 in party slot `slot`.
+    ManRole& PlacedGuard(int slot, int16_t x, int16_t y) {
+        const BattleSlot s = Slot(x, y, 1);
+        ManRole& g = gManRoles[slot];
+        g.ResetRoleForBattle();
+        g.guard = 1;
+        g.SetupGuardRole(&s);
+        g.SetRolePos(x, y);
+        gBattleStart.guardCount = 1;
+        if (gBattleManCount < uint32_t(slot + 1)) gBattleManCount = uint32_t(slot + 1);
+        return g;
+    }
+    // The spirit in party slot `slot`, order 3 (it uses its own object on
+    // an enemy), willing always.
+    ManRole& PlacedSpirit(int slot, int16_t x, int16_t y, uint16_t order = 3) {
+        SpiritRecord& s = gSpirit;
+        std::memset(&s, 0, sizeof s);
+        std::strcpy(s.name, "Wisp");
+        s.Field(4) = 100;  // affinity
+        s.Field(kSpiritStageField) = 12;
+        s.Field(kSpiritElementField) = 2;
+        s.Field(60) = 200;  // spirit
+        s.Field(61) = 100;
+        s.Field(63) = 50;
+        s.Field(64) = 40;
+        s.Field(70) = kSpiritObject;
+        ManRole& g = gManRoles[slot];
+        g.ResetRoleForBattle();
+        g.spiritOrder = order;
+        const BattleSlot record = Slot(x, y, 1);
+        g.SetupGhostRole(&record, &s);
+        g.SetRolePos(x, y);
+        gBattleStart.spiritFlags = 1 | (uint32_t(slot) << 16);
+        if (gBattleManCount < uint32_t(slot + 1)) gBattleManCount = uint32_t(slot + 1);
+        return g;
+    }
+
+    static int32_t Life(const Role& r) {
+        int32_t life = 0, max = 0;
+        r.GetRoleLife(&life, &max);
+        return life;
+    }
+    // Whether the hit act's frame (picture 1, frame 1) was drawn over the
+    // role's hit point: the frame (20 x 40, its origin at its foot) covers
+    // the point, give or take the frame's size.
+    static bool HitActDrawnOn(const std::vector<DrawCallInfo>& calls, const Role& r) {
+        int16_t hx = 0, hy = 0;
+        HitPointOnScreen(&r, &hx, &hy);
+        for (const DrawCallInfo& c : calls) {
+            if (c.number != kRoleSprite || c.frame != 1) continue;
+            if (std::abs(c.x + kFrameW / 2 - hx) <= kFrameW && std::abs(c.y + kFrameH / 2 - hy) <= kFrameH) return true;
+        }
+        return false;
+    }
+    // Frames until actor `id`'s turn has come and gone (the performing
+    // turn closed); false past the limit.
+    static bool PlayTurnOf(int id, int limit = 1500) {
+        bool performed = false;
+        for (int f = 0; f < limit; ++f) {
+            Frame();
+            if (gCurRole.id == id && (gMonActing == 1 || gManActing == 1)) performed = true;
+            if (performed && gCurRole.id != id) return true;
+        }
+        return false;
+    }
+};
+
+// The enemy's whole-side spell (as the sample's guardian casts its quake):
+// the spell's act plays on every party member, and each loses what its
+// number showed.
+TEST_F(ChosenActionTest, AnEnemysSpellPlaysItsActOnThePartyAndHitsEveryMember) {
+    ManRole& a = PlacedHero(0, 500, 200);
+    ManRole& b = PlacedHero(1, 520, 330);
+    MonRole& e = PlacedOgre(0, 120, 260);
+    e.choiceMode[kModeByte] = 2;  // spells
+    Arrange();
+    e.gauge = uint16_t(gGaugeFull);
+    DrawRecorder drawn;
+    ASSERT_TRUE(PlayTurnOf(0));
+    EXPECT_EQ(gMonHitAct[0], kHitAct) << "the chosen spell's act";
+    for (ManRole* m : {&a, &b}) {
+        SCOPED_TRACE(m->name);
+        EXPECT_TRUE(HitActDrawnOn(drawn.calls, *m)) << "the act plays on the member";
+        ASSERT_EQ(m->shownCursor, 1);
+        const int32_t shown = m->shown[0].Amount();
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(Life(*m), 500 - shown) << "the hit it showed is the hit it took";
+    }
+    EXPECT_FALSE(HitActDrawnOn(drawn.calls, e));
+    EXPECT_EQ(Boxes(), 0u);
+}
+
+// A summoned guard chooses a spell from its record as an enemy does; the
+// spirit, under order 3, uses its own object on an enemy. Each plays the
+// act its choice names on the enemy, which loses what its number showed.
+TEST_F(ChosenActionTest, AGuardsAndTheSpiritsChosenActionPlayAndResolve) {
+    for (const bool spirit : {false, true}) {
+        SCOPED_TRACE(spirit ? "the spirit" : "a guard");
+        ResetBattleServices();
+        ResetMonBattle();
+        ResetManBattle();
+        gOpeningSlot = 0x80;
+        PlacedHero(0, 500, 200);
+        ManRole& g = spirit ? PlacedSpirit(1, 460, 330) : PlacedGuard(1, 460, 330);
+        if (!spirit) g.choiceMode[kModeByte] = 2;  // spells
+        MonRole& e = PlacedOgre(0, 120, 260);
+        e.ready = 1;  // the enemy waits: only the actor under test acts
+        Arrange();
+        const uint32_t before = e.MonLife();
+        g.gauge = uint16_t(gGaugeFull);
+        DrawRecorder drawn;
+        ASSERT_TRUE(PlayTurnOf(kFirstManId + 1));
+        EXPECT_EQ(gManHitAct[1], kHitAct) << "the chosen action's act";
+        EXPECT_TRUE(HitActDrawnOn(drawn.calls, e)) << "the act plays on the enemy";
+        EXPECT_GE(e.shownCursor, 1);
+        const int32_t shown = e.shownCursor >= 1 ? e.shown[0].Amount() : 0;
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(e.MonLife(), before - uint32_t(shown));
+        EXPECT_EQ(Boxes(), 0u);
+    }
+}
+
+// Under order 7 the spirit tends the weakest member: without a healing
+// object it pays for the heal with its own spirit, and the heal's act
+// (6071) plays on the member, who gets the life back.
+TEST_F(ChosenActionTest, TheSpiritsPaidHealPlaysItsActAndHeals) {
+    PlacedHero(0, 500, 200);
+    ManRole& weak = PlacedHero(1, 520, 330);
+    weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
+    ManRole& g = PlacedSpirit(2, 460, 260, 7);
+    MonRole& e = PlacedOgre(0, 120, 260);
+    e.ready = 1;
+    Arrange();
+    g.gauge = uint16_t(gGaugeFull);
+    DrawRecorder drawn;
+    ASSERT_TRUE(PlayTurnOf(kFirstManId + 2));
+    EXPECT_EQ(gManHitAct[2], kSpiritHealAct);
+    EXPECT_TRUE(HitActDrawnOn(drawn.calls, weak)) << "the heal plays on the member";
+    EXPECT_GT(Life(weak), 100) << "and heals";
+    EXPECT_EQ(Boxes(), 0u);
+}
+
+}  // namespace
