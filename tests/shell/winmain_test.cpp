@@ -54,14 +54,24 @@ protected:
         gSlowFrame = 0;
         gRefuseFrom = 0;
         gOnThirdFrame = nullptr;
+        BindHooks();
+        WriteRoleDataBase();
+    }
+    // The databases are the world's and the title screen the menus'; these
+    // runs are about the shell: the title closes at once. The player picks
+    // new game in the launcher.
+    static void BindHooks() {
         gShellHooks.keyUpdate = RecordFrame;
         gShellHooks.releaseGame = CountRelease;
-        // The databases are the world's and the title screen the menus';
-        // these runs are about the shell: the title closes at once.
         gShellHooks.openDataBases = nullptr;
         gShellHooks.menuFrame = CloseTitle;
         QueueLauncherChoice(kZoneNewGame);
-        WriteRoleDataBase();
+    }
+    // The program's state as a fresh process has it, for one more run.
+    static void StartAfresh() {
+        HeadlessReset();
+        ResetShell();
+        BindHooks();
     }
     // A role database with a head and a small image.
     void WriteRoleDataBase() { install.Write("maps.dat", std::vector<uint8_t>(600, 0)); }
@@ -177,13 +187,7 @@ TEST_F(WinMainTest, TheExitCodeIsOneAfterABoxTheGameCannotRecoverFrom) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        HeadlessReset();
-        ResetShell();
-        gShellHooks.keyUpdate = RecordFrame;
-        gShellHooks.releaseGame = CountRelease;
-        gShellHooks.openDataBases = nullptr;
-        gShellHooks.menuFrame = CloseTitle;
-        QueueLauncherChoice(kZoneNewGame);
+        StartAfresh();
         gFrameTicks.clear();
         gOnThirdFrame = c.third;
         HeadlessQueueMessageBoxAnswer(c.answer);
@@ -235,13 +239,7 @@ TEST_F(DiskWarningTest, WarnsWhenTheCacheBudgetAndReserveDoNotFit) {
     } cases[] = {{100, true}, {124, true}, {125, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.freeMB);
-        HeadlessReset();
-        ResetShell();
-        gShellHooks.keyUpdate = RecordFrame;
-        gShellHooks.releaseGame = CountRelease;
-        gShellHooks.openDataBases = nullptr;
-        gShellHooks.menuFrame = CloseTitle;
-        QueueLauncherChoice(kZoneNewGame);
+        StartAfresh();
         gQuitAfter = 1;
         gFrameTicks.clear();
         HeadlessSetFreeDiskSpace(c.freeMB << 20);
