@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/edition.h"
+#include "base/game_state.h"
 #include "platform/plat_system.h"
 
 namespace {
@@ -61,6 +62,8 @@ int MaintenanceErrorBox(const char* format, int value, const char* module, unsig
     const int result = PlatMessageBox(gBoxText.maintenanceText, kMaintenanceCaption,
                                       kMsgButtonsAbortRetryIgnore | kMsgIconError);
     if (result == kMsgResultAbort) {
+        // The player gave up on an internal error: the program's end says so.
+        gFailedEnd = true;
         if (gRequestClose) gRequestClose();
         return 0;
     }

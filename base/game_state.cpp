@@ -20,6 +20,12 @@ uint32_t gFadeLevel;
 uint32_t gSpiritTick;
 uint32_t gSavedMusic;
 uint32_t gDialogUnit;
+bool gFailedEnd;
+
+void QuitAfterFailure() {
+    gGameMode |= kModeQuit;
+    gFailedEnd = true;
+}
 
 void ResetGameState() {
     gGameMode = 0;
@@ -42,4 +48,5 @@ void ResetGameState() {
     gSpiritTick = 0;
     gSavedMusic = 0;
     gDialogUnit = 0;
+    gFailedEnd = false;
 }

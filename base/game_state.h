@@ -52,5 +52,14 @@ extern uint32_t gSpiritTick;
 extern uint32_t gSavedMusic;
 extern uint32_t gDialogUnit;
 
+// Set once the game has shown a box it cannot recover from (a start that
+// failed, a map or a talk file that cannot be read, Abort in a maintenance
+// box): the program then ends with a non-zero code, as its other failures
+// do, where a quit the player chose ends with 0.
+extern bool gFailedEnd;
+// The quit bit after such a box: the frame closes the window, and the
+// program's end reports the failure.
+void QuitAfterFailure();
+
 // Everything back to the state before start-up.
 void ResetGameState();

@@ -45,6 +45,9 @@ struct EnvRecord {
     uint8_t kind;
 };
 
+// ReadEnv refused the file as damaged in this run.
+bool gEnvRefused;
+
 bool IsCurrentLayout(const std::vector<uint8_t>& file) {
     ByteReader r(file);
     return r.u32() == kEnvMarker && r.ok();
@@ -118,15 +121,20 @@ bool LoadSettingsFile(const char* path, std::vector<uint8_t>* bytes) {
 // Replaces the settings file with exactly these bytes, so that its last byte
 // is always the running flag. It is written whole (base/whole_file.h): a
 // crash, a kill or a full disk leaves the old file or the new one.
-bool StoreSettingsFile(const char* path, const std::vector<uint8_t>& bytes) {
-    return WriteFileReplacing(path, bytes, nullptr);
+bool StoreSettingsFile(const char* path, const std::vector<uint8_t>& bytes, std::string* error = nullptr) {
+    return WriteFileReplacing(path, bytes, error);
 }
 
 // Builds the file of these settings over the old file's bytes and stores it.
-void StoreEnv(const char* path, const std::vector<uint8_t>& old, const char* installPath, const char* cdPath,
-              const EnvOptions& o) {
+// False, with the reason, when nothing was written.
+bool StoreEnv(const char* path, const std::vector<uint8_t>& old, const char* installPath, const char* cdPath,
+              const EnvOptions& o, std::string* error = nullptr) {
     std::vector<uint8_t> image;
-    if (BuildEnvImage(old, installPath, cdPath, o, &image)) StoreSettingsFile(path, image);
+    if (!BuildEnvImage(old, installPath, cdPath, o, &image)) {
+        if (error) *error = "a folder's name is longer than 259 bytes";
+        return false;
+    }
+    return StoreSettingsFile(path, image, error);
 }
 
 // The smallest file of each layout: the fields up to the folders, two empty
@@ -155,6 +163,7 @@ void RepairShortSettings(const char* path) {
 }
 
 void ReportDamagedSettings(const char* path) {
+    gEnvRefused = true;
     ErrorBox("Env.dat", "%s: the settings file is damaged; the default settings are used.", path);
 }
 
@@ -179,7 +188,10 @@ void ResetSettings() {
     gMapEffectsOff = 0;
     gDebugAllowed = 0;
     gCacheMasks = CacheMasks{0x7C00, 0x03E0, 0x001F};
+    gEnvRefused = false;
 }
+
+bool SettingsFileRefused() { return gEnvRefused; }
 
 void SetDefaultKeys() {
     static constexpr struct {
@@ -268,15 +280,19 @@ bool BuildEnvImage(const std::vector<uint8_t>& oldFile, const char* installPath,
     return true;
 }
 
-void WriteDefaultEnv(const char* installPath, const char* cdPath, uint32_t sfx, uint32_t music,
+bool WriteDefaultEnv(const char* installPath, const char* cdPath, uint32_t sfx, uint32_t music,
                      uint32_t cacheMB, uint32_t dword20, uint32_t mapEffects, uint32_t textSpeed,
-                     uint32_t battleWait) {
+                     uint32_t battleWait, std::string* error) {
     // A missing file is written whole at once, never made empty first; one
     // that is there but cannot be read is left alone.
     std::string path = EnvPath();
     std::vector<uint8_t> old;
-    if (!LoadSettingsFile(path.c_str(), &old) && PlatPathExists(path.c_str())) return;
-    StoreEnv(path.c_str(), old, installPath, cdPath, {sfx, music, cacheMB, dword20, mapEffects, textSpeed, battleWait});
+    if (!LoadSettingsFile(path.c_str(), &old) && PlatPathExists(path.c_str())) {
+        if (error) *error = "cannot read " + path;
+        return false;
+    }
+    return StoreEnv(path.c_str(), old, installPath, cdPath,
+                    {sfx, music, cacheMB, dword20, mapEffects, textSpeed, battleWait}, error);
 }
 
 void WriteEnv(const char* installPath, const char* cdPath, uint32_t sfx, uint32_t music,
@@ -304,6 +320,7 @@ int ReadEnv(uint8_t* installKind, char* installPath, char* cdPath, uint32_t* sfx
             uint32_t* cacheMB, uint32_t* dword20, uint32_t* mapEffects, uint32_t* textSpeed,
             uint32_t* battleWait) {
     std::string path = EnvPath();
+    gEnvRefused = false;
     // A rewrite that was cut short (a crash, a kill) left its temporary file
     // beside the settings, which are whole: it goes.
     RemoveLeftoverTemp(path);

@@ -102,16 +102,23 @@ struct EnvOptions {
 bool BuildEnvImage(const std::vector<uint8_t>& oldFile, const char* installPath,
                    const char* cdPath, const EnvOptions& options, std::vector<uint8_t>* image);
 
-// Creates "Env.dat" in gInstallPath when missing, then WriteEnv.
-void WriteDefaultEnv(const char* installPath, const char* cdPath, uint32_t sfx, uint32_t music,
+// Creates "Env.dat" in gInstallPath when missing, then WriteEnv. False, with
+// the reason in *error, when nothing was written (a folder text too long, a
+// folder that cannot be written, a full disk, a file that cannot be read).
+bool WriteDefaultEnv(const char* installPath, const char* cdPath, uint32_t sfx, uint32_t music,
                      uint32_t cacheMB, uint32_t dword20, uint32_t mapEffects, uint32_t textSpeed,
-                     uint32_t battleWait);
+                     uint32_t battleWait, std::string* error = nullptr);
 // Rewrites the existing "Env.dat" of gInstallPath; a missing file is left alone.
 void WriteEnv(const char* installPath, const char* cdPath, uint32_t sfx, uint32_t music,
               uint32_t cacheMB, uint32_t dword20, uint32_t mapEffects, uint32_t textSpeed,
               uint32_t battleWait);
 // Writes the 16 key bytes of gKeyMap into the existing "Env.dat".
 void SaveKeyMap();
+
+// True once ReadEnv has refused the settings file as damaged (until the next
+// ReadEnv): the file is then left as it is, and the map cache writes neither
+// its running mark nor its masks into it.
+bool SettingsFileRefused();
 
 // Reads "%sEnv.dat" with the gInstallPath of the moment, upgrading an older
 // layout in place. Returns 1 when the file was read in the current layout,

@@ -55,6 +55,8 @@ constexpr char kDiskText[] =
 
 // A fatal step: its box is shown, the window closes, the start stops.
 int StopStart() {
+    // Every stop of the start follows a box: the program ends in failure.
+    gFailedEnd = true;
     SendMessage(kWmDestroy, 0, 0);
     return 0;
 }

@@ -23,7 +23,8 @@ constexpr uint32_t kActCacheBudget = 0x80000;
 
 const char* const kInstallSubFolders[5] = {"Save", "Data", "Music", "ScrnShot", "Video"};
 
-int RunSetupCommand(const char* commandLine) {
+int RunSetupCommand(const char* commandLine, std::string* failure) {
+    if (failure) failure->clear();
     if (!commandLine || !commandLine[0]) return 0;
     // Anything else than a digit and a folder is not the installer's call;
     // the game then starts as usual.
@@ -33,10 +34,17 @@ int RunSetupCommand(const char* commandLine) {
     // separator.
     if (folder.back() != '/' && folder.back() != '\\') folder += '/';
     SetDefaultKeys();
-    if (!CopyFolderText(gInstallPath, folder.c_str())) return 1; // refused: nothing is written
-    FindCdDrives(gCdPath);
-    gInstallKind = static_cast<uint8_t>(commandLine[0] - '0');
-    WriteDefaultEnv(gInstallPath, gCdPath, 6, 6, 60, 100, 0, 2, 10);
+    // A settings file that was not written is a failed installation, never
+    // a quiet success: the installer is told why.
+    std::string why;
+    if (!CopyFolderText(gInstallPath, folder.c_str())) {
+        why = "the install folder's name is longer than " + std::to_string(kPathMax - 1) + " bytes";
+    } else {
+        FindCdDrives(gCdPath);
+        gInstallKind = static_cast<uint8_t>(commandLine[0] - '0');
+        WriteDefaultEnv(gInstallPath, gCdPath, 6, 6, 60, 100, 0, 2, 10, &why);
+    }
+    if (!why.empty() && failure) *failure = "the settings file was not written: " + why;
     return 1;
 }
 

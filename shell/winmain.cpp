@@ -36,8 +36,9 @@ const char kGameTitle[] = "KYV3";
 
 namespace {
 constexpr char kInstanceName[] = "BrindellKyv3";
-// The exit code of a start with no display.
-constexpr int kExitNoDisplay = 1;
+// The exit code of every failure: no display, a settings file the
+// installer's call could not write, a box the game cannot recover from.
+constexpr int kExitFailure = 1;
 // How long the loop waits when no frame can run (paused, minimised).
 constexpr uint32_t kIdleWaitMs = 50;
 // How often a playing video is looked at.
@@ -123,17 +124,20 @@ int WinMain(const char* commandLine) {
     // The desktop companion program does not exist here: nothing is told
     // of the start.
     ResetSettings();
-    if (RunSetupCommand(commandLine)) {
+    std::string why;
+    if (RunSetupCommand(commandLine, &why)) {
         PlatReleaseInstanceLock();
-        return 0;
+        if (why.empty()) return 0;
+        // The installer learns that nothing was written, and why.
+        PlatTrace(("KYV3: " + why).c_str());
+        return kExitFailure;
     }
     // Without a screen the launcher would wait for ever for a click that
     // cannot come (the installer's call above needs none).
-    std::string why;
     if (!PlatDisplayAvailable(&why)) {
         PlatTrace(("KYV3: " + why).c_str());
         PlatReleaseInstanceLock();
-        return kExitNoDisplay;
+        return kExitFailure;
     }
     gRequestClose = RequestClose;
     SendMessage(kWmCreate, 0, 0);
@@ -145,7 +149,9 @@ int WinMain(const char* commandLine) {
     // Whatever start-up made and the release did not (a failed start).
     ReleaseShellResources();
     PlatReleaseInstanceLock();
-    return code;
+    // The window's end posts 0 whatever ended it; after a box the game
+    // could not recover from, the program ends as a failure.
+    return gFailedEnd && code == 0 ? kExitFailure : code;
 }
 
 int GameMain(int argc, char** argv) {

@@ -3,6 +3,8 @@
 #include "tools/act_writer.h"
 #include "tools/rle_writer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -164,14 +166,88 @@ std::vector<uint8_t> SampleWalkerAct() {
     return BuildActData(streams);
 }
 
+namespace {
+
+// The opening's picture: morning over the village. A sky from night blue to
+// the dawn's orange, the sun rising from behind the hills, the houses'
+// roofs dark against it. Colours are stored 555.
+constexpr int kSeqWidth = 640, kSeqHeight = 240;
+constexpr int kSunRadius = 26;
+
+uint16_t Rgb555(int r, int g, int b) { return uint16_t((r << 10) | (g << 5) | b); }
+
+// The top of the hills at column x: two low hills across the picture.
+int HillTop(int x) { return 170 + int(std::lround(8 * std::cos(x * 2 * 3.14159265 / 320))); }
+
+// Whether (x, y) is in a house: walls 28 wide and 18 high on the hill, a
+// roof rising 12 rows over them.
+bool InHouse(int x, int y) {
+    for (const int left : {96, 140, 452, 500, 548}) {
+        const int base = HillTop(left + 14) + 4, wallTop = base - 18;
+        if (x < left - 4 || x >= left + 32) continue;
+        if (y >= wallTop && y < base && x >= left && x < left + 28) return true;
+        const int fromMiddle = x < left + 14 ? left + 14 - x : x - (left + 14);
+        if (y < wallTop && y >= wallTop - 12 + fromMiddle * 12 / 18) return true;
+    }
+    return false;
+}
+
+// The picture with the sun's centre at row sunY.
+std::vector<uint16_t> MorningPicture(int sunY) {
+    std::vector<uint16_t> px(size_t(kSeqWidth) * kSeqHeight);
+    for (int y = 0; y < kSeqHeight; ++y) {
+        // Night blue at the top to orange at the horizon.
+        const int t = std::min(y, 180) * 32 / 180;
+        const uint16_t sky = Rgb555(3 + 25 * t / 32, 5 + 13 * t / 32, 16 - 10 * t / 32);
+        for (int x = 0; x < kSeqWidth; ++x) {
+            uint16_t c = sky;
+            const int dx = x - kSeqWidth / 2, dy = y - sunY;
+            if (dx * dx + dy * dy < kSunRadius * kSunRadius) c = Rgb555(31, 30, 14);
+            if (y >= HillTop(x)) c = Rgb555(2, 9 + (y - HillTop(x)) / 16, 3);
+            if (InHouse(x, y)) c = Rgb555(6, 3, 2);
+            px[size_t(y) * kSeqWidth + x] = c;
+        }
+    }
+    return px;
+}
+
+// The rows of `now` that differ from `before` (all rows when before is
+// empty), one span a row over the columns that changed.
+SequenceFrame FrameFrom(const std::vector<uint16_t>& before, const std::vector<uint16_t>& now) {
+    SequenceFrame frame;
+    for (int y = 0; y < kSeqHeight; ++y) {
+        int first = kSeqWidth, last = -1;
+        for (int x = 0; x < kSeqWidth; ++x) {
+            const size_t i = size_t(y) * kSeqWidth + x;
+            if (before.empty() || before[i] != now[i]) {
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+        if (last < 0) continue;
+        SequenceSpan span;
+        span.offset = uint32_t((y * kSeqWidth + first) * 2);
+        for (int x = first; x <= last; ++x) {
+            const uint16_t c = now[size_t(y) * kSeqWidth + x];
+            span.pixels.push_back(uint8_t(c));
+            span.pixels.push_back(uint8_t(c >> 8));
+        }
+        frame.spans.push_back(std::move(span));
+    }
+    return frame;
+}
+
+} // namespace
+
 SequenceData SampleSequence() {
     SequenceData d;
-    d.height = 240;
-    for (int f = 0; f < 8; ++f) {
-        SequenceFrame frame;
-        for (int row = 0; row < 240; row += 8)
-            frame.spans.push_back(SolidSpan16(uint32_t((row * 640 + f * 64) * 2), 64, uint16_t(0x7C00 | (row / 8))));
-        d.frames.push_back(frame);
+    d.height = kSeqHeight;
+    std::vector<uint16_t> shown;
+    for (int f = 0; f < kSampleSequenceFrames; ++f) {
+        // The sun climbs from behind the hills to well above them.
+        const std::vector<uint16_t> now = MorningPicture(200 - f * 110 / (kSampleSequenceFrames - 1));
+        d.frames.push_back(FrameFrom(shown, now));
+        shown = now;
     }
     return d;
 }

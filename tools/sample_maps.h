@@ -31,6 +31,10 @@ MapsTables SampleMapTables(MapsTables base = {});
 // 0..7, on picture 1 with its origin at the foot of the 64 x 64 frame, a
 // one-cell footprint and the SM mark (scripted moves at 4 pixels a frame).
 std::vector<uint8_t> SampleWalkerAct();
+// The opening's frame sequence: morning over the village, the sun rising
+// from behind the hills over kSampleSequenceFrames frames (the first draws
+// the whole picture, the others what the sun changed).
+constexpr int kSampleSequenceFrames = 8;
 SequenceData SampleSequence();
 // Stored (555) colour of tile n of the first map at its pixel (4, 0).
 uint16_t SampleTileColour(int n);

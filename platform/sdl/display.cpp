@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -75,6 +76,20 @@ bool ShowsNothing(const char* driver) {
     return driver != nullptr && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
 }
 
+// Why SDL found no display that shows: the displays the environment names
+// could not be opened (no server runs there, or it refused the program), or
+// it names none.
+std::string WhyNoDisplay() {
+    std::vector<std::string> named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(variable);
+        if (value != nullptr && value[0] != 0) named.push_back(std::string(variable) + "=\"" + value + "\"");
+    }
+    if (named.empty()) return "DISPLAY and WAYLAND_DISPLAY are not set";
+    if (named.size() == 1) return "the display " + named[0] + " could not be opened";
+    return "neither the display " + named[0] + " nor " + named[1] + " could be opened";
+}
+
 // Whether SDL_VIDEODRIVER (a driver or a comma-separated list) names it.
 bool AskedFor(const char* driver) {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -119,14 +134,14 @@ void EndWithTheDisplay() {
 
 bool PlatDisplayAvailable(std::string* why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (why != nullptr) *why = std::string("no display to show the game on: ") + SDL_GetError();
+        if (why != nullptr) *why = "no display to show the game on (" + WhyNoDisplay() + "): " + SDL_GetError();
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool shows = !ShowsNothing(driver) || AskedFor(driver);
     if (!shows && why != nullptr) {
-        *why = std::string("no display to show the game on (DISPLAY and WAYLAND_DISPLAY are not set; SDL's \"") +
-               driver + "\" driver shows nothing): set DISPLAY, or SDL_VIDEODRIVER=" + driver + " to run unseen";
+        *why = std::string("no display to show the game on (") + WhyNoDisplay() + "; SDL's \"" + driver +
+               "\" driver shows nothing): set DISPLAY, or SDL_VIDEODRIVER=" + driver + " to run unseen";
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return shows;

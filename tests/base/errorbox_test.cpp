@@ -1,4 +1,5 @@
 #include "base/errorbox.h"
+#include "base/game_state.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +67,14 @@ TEST_F(ErrorBoxTest, MaintenanceAnswers) {
     } cases[] = {{kMsgResultAbort, 0, 1}, {kMsgResultRetry, 0, 0}, {kMsgResultIgnore, 1, 0}};
     for (const Case& c : cases) {
         gCloseRequests = 0;
+        gFailedEnd = false;
         HeadlessQueueMessageBoxAnswer(c.answer);
         EXPECT_EQ(MaintenanceErrorBox("e %d", 1, "role", 1), c.result) << c.answer;
         EXPECT_EQ(gCloseRequests, c.closes) << c.answer;
+        // Abort ends the program as a failure; the others play on.
+        EXPECT_EQ(gFailedEnd, c.closes == 1) << c.answer;
     }
+    gFailedEnd = false;
 }
 
 TEST_F(ErrorBoxTest, AbortWithoutShellHookIsHarmless) {

@@ -4,6 +4,7 @@
 #include "shell_fixture.h"
 
 #include "base/game_state.h"
+#include "base/input.h"
 #include "base/nick_names.h"
 #include "draw/display.h"
 #include "draw/draw_kernel.h"
@@ -109,6 +110,10 @@ TEST_F(StartTest, AStartRunsEveryStepInOrderAndAsksForTheTitleScreen) {
     EXPECT_EQ(gDialogUnit, 11u);
     EXPECT_EQ(gFrameInterval, 35u);
     EXPECT_EQ(gAppActive, 1u);
+    // The pointer moves two pixels for each of the mouse's, as the game's
+    // mouse always has (the speed factor 2.0).
+    EXPECT_EQ(gInput.MouseSpeed(), 20);
+    EXPECT_FALSE(gFailedEnd);
     EXPECT_NE(gBackPixels, nullptr);
     EXPECT_NE(gTalkScript, nullptr);
     ASSERT_EQ(gMapsImageSize, 88u);
@@ -191,6 +196,7 @@ TEST_P(StartFailureTest, AFailedStepStopsTheStartWithItsBox) {
     EXPECT_EQ(boxes.back().text, c.text);
     EXPECT_EQ(boxes.back().caption, c.caption);
     EXPECT_TRUE(gWindowDestroyed);
+    EXPECT_TRUE(gFailedEnd);  // the program ends with a non-zero code
     EXPECT_NE(gMenuRequest, 0x80000003u);
     EXPECT_FALSE(IsFlag(kFlagGameInPlay));
     // Only the failed display sets the quit bit, and so runs the release at
@@ -239,7 +245,7 @@ TEST_F(StartTest, ColourTablesAreInTheScreensLayoutInBothHalves) {
 TEST_F(StartTest, AFailedContinueDoesNotOpenTheLoadScreen) {
     WriteSave("1.sav");
     QueueLauncherChoice(kZoneContinue);
-    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(RunProgram(), 1);  // the failed start ends as a failure
     EXPECT_EQ(gSaveLoadMode, 0u);
     ASSERT_FALSE(HeadlessMessageBoxes().empty());
     EXPECT_EQ(HeadlessMessageBoxes().back().text, "RoleDataBase init Failed.");

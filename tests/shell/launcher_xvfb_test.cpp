@@ -120,7 +120,7 @@ const char kFindBox[] = "xwininfo -root -tree | awk '/\"KYV3\": \\(\\)/{print $1
 
 // Starts the program in the folder on a virtual display, clicks new game and
 // runs `tail` (script steps that see $game, the program's process), then
-// waits for the program's end. Eight moves of (-10, +17) from the centre of
+// waits for the program's end with the exit code `code`. Eight moves of (-10, +17) from the centre of
 // the launcher's picture bring its pointer onto new game (184..295,
 // 360..399). A leak report ends the program with 66, any other sanitizer
 // error as usual. *report gets the program's standard error.
@@ -128,7 +128,7 @@ const char kFindBox[] = "xwininfo -root -tree | awk '/\"KYV3\": \\(\\)/{print $1
 // so that it does not start with Ctrl+C ignored (a background command of a
 // script does).
 XvfbResult RunNewGameOnXvfb(InstallFolder& folder, const std::string& program, const std::string& tail,
-                            std::string* report, bool jobControl = false) {
+                            std::string* report, bool jobControl = false, int code = 0) {
     const std::string& dir = folder.Path();
     std::string script =
         std::string(jobControl ? "set -m\n" : "") +
@@ -155,7 +155,7 @@ XvfbResult RunNewGameOnXvfb(InstallFolder& folder, const std::string& program, c
         "wait $game; rc=$?\n"
         "echo \"the program ended with $rc\"\n"
         "[ $rc = 66 ] && exit 66\n"
-        "[ $rc = 0 ] || fail 15 'the program ends without an error'\n"
+        "[ $rc = " + std::to_string(code) + " ] || fail 15 'the program ends with " + std::to_string(code) + "'\n"
         "step 'done'\n";
     XvfbResult r = RunOnVirtualDisplay(folder, script, 900);
     std::vector<uint8_t> bytes = folder.Read("stderr.txt");
@@ -175,7 +175,8 @@ void ExpectCleanEnd(const XvfbResult& r, const std::string& report, const std::s
     }
 }
 
-TEST(LauncherXvfb, NewGameOnAnEmptyFolderEndsAtTheDatabaseBoxAndExitsCleanly) {
+// The box is one the game cannot recover from: the program ends with 1.
+TEST(LauncherXvfb, NewGameOnAnEmptyFolderEndsAtTheDatabaseBoxAndExitsWithOne) {
     std::string missing = MissingTools({"Xvfb", "xauth", "mcookie", "xdotool", "xwininfo", "xwd"});
     if (!missing.empty()) GTEST_SKIP() << "missing tool: " << missing << " (scripts/setup installs it)";
     std::string program = BuildTreeProgram("KYV102e_Simp");
@@ -188,7 +189,7 @@ TEST(LauncherXvfb, NewGameOnAnEmptyFolderEndsAtTheDatabaseBoxAndExitsCleanly) {
                        "step 'answer the box'\n"
                        "xdotool windowfocus --sync $box; xdotool key Return\n";
     std::string report;
-    XvfbResult r = RunNewGameOnXvfb(folder, program, tail, &report);
+    XvfbResult r = RunNewGameOnXvfb(folder, program, tail, &report, false, 1);
     ExpectCleanEnd(r, report, program);
     EXPECT_TRUE(folder.IsFolder("Save"));
 }

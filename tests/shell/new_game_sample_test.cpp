@@ -196,6 +196,41 @@ TEST_F(NewGameSampleTest, TheFirstFrameIsTheSameOnEveryRun) {
     EXPECT_TRUE(HeadlessMessageBoxes().empty());
 }
 
+// The opening's frame sequence, as the screen shows it: a morning over the
+// village, where the sun rises from behind the hills, never coloured
+// stripes on black (the sample's sequence was a test pattern, which a
+// player took for a broken frame while the game loaded).
+TEST_F(NewGameSampleTest, TheOpeningShowsTheSunRisingOverTheVillage) {
+    StartNewGame();
+    const uint16_t sun = ToScreenPixel(uint16_t((31 << 10) | (30 << 5) | 14));
+    // The letterbox of the 240-row picture: rows 120..359.
+    constexpr int kTop = 120, kBottom = 360;
+    std::vector<int> sunTops;  // the sun's top row 20 pixels left of its middle, per frame shown
+    bool played = false, skyAndHills = false;
+    for (int frame = 0; frame < 1000 && !(played && !(gGameMode & kModeFrameSequence)); ++frame) {
+        Frames(1);
+        if (!(gGameMode & kModeFrameSequence)) continue;
+        played = true;
+        int top = -1;
+        for (int y = kTop; y < kBottom && top < 0; ++y)
+            if (HeadlessPixel(300, y) == sun) top = y;  // beside the pointer, which stands at the middle
+        if (top < 0) continue;
+        if (sunTops.empty() || sunTops.back() != top) sunTops.push_back(top);
+        // Sky above (blue over orange), hills below: no black in the picture.
+        const uint16_t black = 0;
+        skyAndHills = HeadlessPixel(10, kTop + 2) != black && HeadlessPixel(10, kBottom - 2) != black &&
+                      HeadlessPixel(10, kTop + 2) != HeadlessPixel(10, kTop + 150) &&
+                      HeadlessPixel(630, kBottom - 2) != HeadlessPixel(630, kTop + 2);
+    }
+    ASSERT_TRUE(played) << "the opening plays its sequence";
+    EXPECT_TRUE(skyAndHills);
+    // The sun climbs: seen at several heights, each higher than the last.
+    ASSERT_GE(sunTops.size(), 5u);
+    for (size_t i = 1; i < sunTops.size(); ++i) EXPECT_LT(sunTops[i], sunTops[i - 1]) << i;
+    EXPECT_LT(sunTops.back(), kTop + 80);
+    EXPECT_TRUE(HeadlessMessageBoxes().empty());
+}
+
 // The release of the whole game frees the menus' share too: the shop's
 // stock a talk left and the save screen's slot previews.
 TEST_F(NewGameSampleTest, TheReleaseFreesTheShopStockAndTheSlotPreviews) {

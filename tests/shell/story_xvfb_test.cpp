@@ -1,7 +1,7 @@
 // The sample story in the real program on a virtual X display, played with
 // xdotool as a player would: the first minute (the launcher's new game, the
-// title, a name typed in, the opening talk confirmed to its end, the menu
-// key, every page of the menu from the icon bar and the save screen
+// title, a name typed in, the opening's sunrise, the opening talk confirmed
+// to its end, the menu key, every page of the menu from the icon bar and the save screen
 // scrolled down its slots), the woods and the shrine from a saved game, and
 // the training fight from a game saved beside the dummy; no error box (a
 // window of its own) at any step. Screenshots of the game's window (xwd)
@@ -100,9 +100,16 @@ TEST_F(StoryXvfb, FirstMinuteShowsTheDialogTheMapAndTheMenu) {
         // The field takes the typed characters and the confirm key from the
         // window's messages, in the order they come.
         "step 'type a name and confirm it'\n"
-        "xdotool type --delay 100 Lan; tap Return\n"
+        // While the game loads, the opening's sequence shows the sun risen
+        // whole over the village's hills (a pale yellow disc in the middle
+        // of the letterbox), watched for from the confirm on: it shows for a
+        // few frames only.
+        "xdotool type --delay 100 Lan\n"
+        "watch " + step + " sunrise:near:280,130,80,200,F8F070,24,1200\n"
+        "tap Return\n"
         "step 'the opening talk shows its dialog box'\n"
         "until_shown " + step + " dialog || { alive 'opening'; fail 14 \"the dialog box of the opening talk (edge $e, fill $f)\"; }\n"
+        "seen sunrise || fail 14 'the opening shows the sun risen over the village'; unwatch\n"
         "echo \"dialog box: edge $e, fill $f\"; snap dialog\n"
         "step 'confirm the talk until the map shows'\n"
         "talk_until " + step + " map || { alive 'the talk'; map; "

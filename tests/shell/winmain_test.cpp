@@ -3,13 +3,16 @@
 // loop and a clean end.
 #include "shell_fixture.h"
 
+#include "base/errorbox.h"
 #include "base/game_state.h"
 #include "draw/display.h"
 #include "draw/pixel_format.h"
 #include "draw/surface.h"
 #include "menu/menu_services.h"
+#include "platform/plat_system.h"
 #include "shell/shell_hooks.h"
 #include "shell/window.h"
+#include "world/map/map_load.h"
 #include "world/story_flags.h"
 
 #include <unistd.h>
@@ -21,12 +24,14 @@ int gReleaseCalls;
 uint32_t gQuitAfter;  // frames before the quit bit is set (0: never)
 uint32_t gSlowFrame;  // this frame takes 50 ms
 uint32_t gRefuseFrom; // from this frame on the display refuses presents (0: never)
+void (*gOnThirdFrame)(); // what happens in the third frame (null: nothing)
 
 void RecordFrame() {
     gFrameTicks.push_back(PlatTicks());
     if (gRefuseFrom && gFrameTicks.size() == gRefuseFrom) HeadlessSetPresentFails(true);
     if (gFrameTicks.size() == gSlowFrame) HeadlessAdvanceClock(50);
     if (gQuitAfter && gFrameTicks.size() == gQuitAfter) gGameMode |= kModeQuit;
+    if (gOnThirdFrame && gFrameTicks.size() == 3) gOnThirdFrame();
 }
 
 void CloseTitle() { gMenuRequest = 0; }
@@ -48,14 +53,25 @@ protected:
         gQuitAfter = 0;
         gSlowFrame = 0;
         gRefuseFrom = 0;
+        gOnThirdFrame = nullptr;
+        BindHooks();
+        WriteRoleDataBase();
+    }
+    // The databases are the world's and the title screen the menus'; these
+    // runs are about the shell: the title closes at once. The player picks
+    // new game in the launcher.
+    static void BindHooks() {
         gShellHooks.keyUpdate = RecordFrame;
         gShellHooks.releaseGame = CountRelease;
-        // The databases are the world's and the title screen the menus';
-        // these runs are about the shell: the title closes at once.
         gShellHooks.openDataBases = nullptr;
         gShellHooks.menuFrame = CloseTitle;
         QueueLauncherChoice(kZoneNewGame);
-        WriteRoleDataBase();
+    }
+    // The program's state as a fresh process has it, for one more run.
+    static void StartAfresh() {
+        HeadlessReset();
+        ResetShell();
+        BindHooks();
     }
     // A role database with a head and a small image.
     void WriteRoleDataBase() { install.Write("maps.dat", std::vector<uint8_t>(600, 0)); }
@@ -138,7 +154,7 @@ TEST_F(WinMainTest, InstallerCallWritesSettingsAndOpensNoWindow) {
 
 TEST_F(WinMainTest, FailedDisplaySetsQuitAndReleasesOnce) {
     HeadlessSetDisplayOpenFails(true);
-    EXPECT_EQ(WinMain(""), 0);
+    EXPECT_EQ(WinMain(""), 1);  // a failed start ends as a failure
     EXPECT_TRUE(gFrameTicks.empty());
     EXPECT_EQ(gReleaseCalls, 1);
     const auto& boxes = HeadlessMessageBoxes();
@@ -146,6 +162,39 @@ TEST_F(WinMainTest, FailedDisplaySetsQuitAndReleasesOnce) {
     EXPECT_EQ(boxes[0].caption, "DirectDraw SetDisplayMode Error!!");
     EXPECT_EQ(boxes[1].text, "KYV3");
     EXPECT_EQ(boxes[1].caption, "DDraw init Failed.");
+}
+
+// The program's exit code says how the game ended: 0 when the player quit,
+// also after a box play went on from; 1 after a box the game cannot recover
+// from, as for its other failures.
+TEST_F(WinMainTest, TheExitCodeIsOneAfterABoxTheGameCannotRecoverFrom) {
+    const struct {
+        const char* what;
+        void (*third)();
+        int answer;  // the box's answer
+        int code;
+    } cases[] = {
+        {"the player quits", [] { gGameMode |= kModeQuit; }, kMsgResultOk, 0},
+        {"a box play goes on from",
+         [] {
+             ErrorBox("KYV3", "a script error");
+             gGameMode |= kModeQuit;
+         },
+         kMsgResultOk, 0},
+        {"a map the game does not have", [] { LoadCity(999, 1, 1, 0, 0, 0, 0); }, kMsgResultOk, 1},
+        {"Abort in a maintenance box", [] { MaintenanceErrorBox("error %d", 7, "manrole", 12); }, kMsgResultAbort,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartAfresh();
+        gFrameTicks.clear();
+        gOnThirdFrame = c.third;
+        HeadlessQueueMessageBoxAnswer(c.answer);
+        EXPECT_EQ(WinMain(""), c.code);
+        EXPECT_EQ(gFrameTicks.size(), 3u);  // the window closed after the third frame
+        EXPECT_FALSE(PlatDisplayIsOpen());
+    }
 }
 
 TEST_F(WinMainTest, PauseBannerIsDrawnOnceAndTheLoopSleeps) {
@@ -190,13 +239,7 @@ TEST_F(DiskWarningTest, WarnsWhenTheCacheBudgetAndReserveDoNotFit) {
     } cases[] = {{100, true}, {124, true}, {125, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.freeMB);
-        HeadlessReset();
-        ResetShell();
-        gShellHooks.keyUpdate = RecordFrame;
-        gShellHooks.releaseGame = CountRelease;
-        gShellHooks.openDataBases = nullptr;
-        gShellHooks.menuFrame = CloseTitle;
-        QueueLauncherChoice(kZoneNewGame);
+        StartAfresh();
         gQuitAfter = 1;
         gFrameTicks.clear();
         HeadlessSetFreeDiskSpace(c.freeMB << 20);

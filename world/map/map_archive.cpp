@@ -435,7 +435,7 @@ int LoadMap3(uint32_t mapCode, MapData* map) {
     if (!gLmfFile.IsOpen()) return 0;
     uint32_t offset = 0;
     if (!FindMapBlock(mapCode, &offset)) {
-        gGameMode |= kModeQuit;
+        QuitAfterFailure();
         return 0;
     }
     gMapOffset = offset;

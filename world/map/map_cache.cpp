@@ -377,10 +377,20 @@ const uint8_t* GetCachedMap(uint32_t mapCode, uint32_t mapOffset, uint32_t pixel
 }
 
 namespace {
+// A settings file refused as damaged is left as it is: its last byte and the
+// bytes at 30 may be anything, and are neither read as the marks nor written.
 bool OpenSettings(cFile& f) {
+    if (SettingsFileRefused()) return false;
     char path[kPathMax + 16];
     std::snprintf(path, sizeof path, "%senv.dat", gInstallPath);
     return f.Open(path, kOpenExisting, kGenericRead | kGenericWrite) != 0 && f.GetSize() > 0;
+}
+
+// The red, green and blue masks of the screen's pixels.
+CacheMasks ScreenMasks() {
+    uint32_t r = 0, g = 0, b = 0;
+    GetRgbMasks(&r, &g, &b);
+    return {uint16_t(r), uint16_t(g), uint16_t(b)};
 }
 
 void WriteRunningMark(uint8_t value) {
@@ -392,29 +402,33 @@ void WriteRunningMark(uint8_t value) {
 
 uint32_t ResetMapCache(int mode) {
     cFile env;
+    // A settings file refused as damaged holds no marks to trust, and is not
+    // written: the start empties the cache as after an unclean end (it is
+    // only a cache), and the screen's masks are kept in memory alone.
+    const bool refused = SettingsFileRefused();
+    const bool open = OpenSettings(env);
     bool reset = false;
-    if (OpenSettings(env)) {
-        if (mode == 0) {
-            uint8_t last = 0;
-            if (env.SeekEnd(-1) != 0 && env.ReadByte(&last) && last != 0) {
-                env.SeekEnd(-1);
-                env.WriteByte(0);
-                reset = true;
-            }
-        } else {
-            uint32_t r = 0, g = 0, b = 0;
-            GetRgbMasks(&r, &g, &b);
-            if (r != gCacheMasks.red || g != gCacheMasks.green || b != gCacheMasks.blue) {
-                std::vector<uint8_t> masks;
-                ByteWriter w(masks);
-                w.u16(uint16_t(r));
-                w.u16(uint16_t(g));
-                w.u16(uint16_t(b));
-                if (env.GetSize() >= kEnvMaskOffset + 6 && env.SeekSet(int32_t(kEnvMaskOffset)) != 0)
-                    env.WriteExact(masks.data(), 6);
-                gCacheMasks = {uint16_t(r), uint16_t(g), uint16_t(b)};
-                reset = true;
-            }
+    if (mode == 0) {
+        uint8_t last = 0;
+        if (refused) {
+            reset = true;
+        } else if (open && env.SeekEnd(-1) != 0 && env.ReadByte(&last) && last != 0) {
+            env.SeekEnd(-1);
+            env.WriteByte(0);
+            reset = true;
+        }
+    } else if (open || refused) {
+        const CacheMasks screen = ScreenMasks();
+        if (screen.red != gCacheMasks.red || screen.green != gCacheMasks.green || screen.blue != gCacheMasks.blue) {
+            std::vector<uint8_t> masks;
+            ByteWriter w(masks);
+            w.u16(screen.red);
+            w.u16(screen.green);
+            w.u16(screen.blue);
+            if (open && env.GetSize() >= kEnvMaskOffset + 6 && env.SeekSet(int32_t(kEnvMaskOffset)) != 0)
+                env.WriteExact(masks.data(), 6);
+            gCacheMasks = screen;
+            reset = true;
         }
     }
     env.Close();

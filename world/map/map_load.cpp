@@ -293,7 +293,7 @@ namespace {
 // A fatal failure: the box, then the game ends through the frame's own quit
 // (the map is emptied so the rest of this frame draws nothing from it).
 void FailLoad() {
-    gGameMode |= kModeQuit;
+    QuitAfterFailure();
     gMap.width = gMap.height = 0;
     gMap.cells.clear();
     gMap.tiles.clear();

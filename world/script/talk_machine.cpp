@@ -109,7 +109,7 @@ bool TalkFileOrQuit(uint32_t file, FileRead reason) {
         ErrorBox(kMissingCaption, kMissingText, int(file));
     else
         ErrorBox(kOpenCaption, kOpenText, char('0' + std::min<uint32_t>(file, 9)), TalkFilePath(file).c_str());
-    gGameMode |= kModeQuit;
+    QuitAfterFailure();
     IdleTalkContext();
     return false;
 }

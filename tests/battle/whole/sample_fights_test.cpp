@@ -29,6 +29,7 @@
 #include "draw/tsw_pack.h"
 #include "battle/battle_state.h"
 #include "battle/role/mon_record.h"
+#include "battle/role/role_damage.h"
 #include "battle/role/roles.h"
 #include "battle/script/fight_script.h"
 #include "battle/input/input_state.h"
@@ -135,6 +136,40 @@ TEST_F(SampleFightSources, EveryRecordAMonsterNamesExists) {
             FreeRecordText(&o);
         }
         FreeRecordText(&m);
+    }
+}
+
+// The party's first spells, the Fire Charm and the Rain Charm (the magic a
+// member's third level teaches), hurt every enemy of the three fights by
+// the elements' rules: none of the enemies' elements turns them into a heal
+// or takes more than half of them away. The shrine's guardian was of earth,
+// which fire feeds: the Fire Charm healed the story's boss.
+TEST_F(SampleFightSources, TheFirstSpellsHurtEveryEnemyByTheElements) {
+    std::set<uint16_t> enemies = {1005};  // the guardian's warden comes by a summons
+    for (const auto& [n, variants] : story_.scenes)
+        for (const BattleSceneRecord& s : variants)
+            for (int i = 0; i < s.enemyCount; ++i) enemies.insert(s.monsterId[i]);
+    for (uint32_t spell : {201u, 202u}) {
+        ObjRecord o{};
+        ASSERT_TRUE(Record(spell, &o)) << spell;
+        ASSERT_TRUE(story_.actions.count(o.w[13])) << spell;
+        const std::vector<uint8_t>& bytes = story_.actions.at(o.w[13]);
+        ActionRecord a{};
+        ASSERT_TRUE(ParseActionRecord(bytes.data(), bytes.size(), &a)) << spell;
+        ASSERT_GE(a.element, 1) << "a spell of an element";
+        ASSERT_LE(a.element, 5);
+        for (uint16_t id : enemies) {
+            SCOPED_TRACE(std::to_string(spell) + " on " + std::to_string(id));
+            ObjRecord m{};
+            ASSERT_TRUE(Record(id, &m));
+            int8_t pct[5];
+            for (int e = 0; e < 5; ++e) pct[e] = int8_t(ObjElement(m, e));
+            uint16_t value = ActionValue(a);
+            EXPECT_EQ(ApplyElementCycle(pct, int16_t(a.element), &value), 0u) << "the spell heals the enemy";
+            EXPECT_GE(int16_t(value), ActionValue(a) / 2);
+            FreeRecordText(&m);
+        }
+        FreeRecordText(&o);
     }
 }
 

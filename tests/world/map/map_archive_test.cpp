@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/game_state.h"
 #include "base/settings.h"
 #include "draw/rle.h"
 #include "tests/support/peak_memory.h"
@@ -179,8 +180,10 @@ TEST_F(MapArchiveTest, DirectoryRules) {
     WriteArchiveBytes();
     ASSERT_EQ(LoadMap3(4, &gMap), 1);
     EXPECT_EQ(gMap.width, 3u);
+    gFailedEnd = false;
     EXPECT_EQ(LoadMap3(99, &gMap), 0);
     EXPECT_NE(gGameMode & kModeQuit, 0u);
+    EXPECT_TRUE(gFailedEnd);
 }
 
 TEST_F(MapArchiveTest, OldMagicIsReportedAndLoadingGoesOn) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/bytes.h"
+#include "base/settings.h"
 #include "tests/support/peak_memory.h"
 #include "tests/world/map/map_fixture.h"
 #include "world/map/load_progress.h"
@@ -351,6 +352,40 @@ TEST_F(MapCacheResetTest, A565To555ChangeEmptiesTheCache) {
     const std::string env = temp_.ReadFile("env.dat");
     EXPECT_EQ(uint8_t(env[31]), 0x7C);
     EXPECT_EQ(ResetMapCache(1), 0u);  // the same masks keep it
+}
+
+// A settings file refused as damaged is left as it is: the map cache writes
+// neither its running mark nor its masks into it, and, trusting neither,
+// empties the cache at the start.
+TEST_F(MapCacheResetTest, ARefusedSettingsFileIsNeverWrittenAndTheCacheIsEmptied) {
+    PutMaps({2});
+    ASSERT_NE(Get(0), nullptr);
+    ReleasePixelMapping();
+    // A marker that lost a bit: neither layout, so the file is refused.
+    std::vector<uint8_t> damaged(64, 0);
+    damaged[0] = damaged[1] = damaged[2] = 0xFF;
+    damaged[3] = 0xFE;
+    damaged[30] = 0x00;
+    damaged[31] = 0xF8;  // masks of 565, which the 555 screen differs from
+    damaged.back() = 0;  // no running mark
+    ASSERT_TRUE(WriteBytesToFile((temp_ / "Env.dat").c_str(), damaged));
+    uint8_t kind = 0;
+    uint32_t v[7] = {};
+    char install[kPathMax], cd[kPathMax] = "";
+    std::snprintf(install, sizeof install, "%s", gInstallPath);
+    EXPECT_EQ(ReadEnv(&kind, install, cd, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]), 0);
+    ASSERT_TRUE(SettingsFileRefused());
+    ResetPixelFormat();  // a 555 screen
+    EXPECT_EQ(ResetMapCache(0), 0u);  // emptied though the file marks no crash
+    EXPECT_EQ(SlotBytes(0), 0u);
+    EXPECT_EQ(ResetMapCache(1), 0u);
+    EXPECT_EQ(gCacheMasks.red, 0x7C00);  // the screen's masks, in memory only
+    SetCacheDirtyFlag();
+    ClearCacheDirtyFlag();
+    const std::string now = temp_.ReadFile("Env.dat");
+    EXPECT_EQ(std::vector<uint8_t>(now.begin(), now.end()), damaged);
+    ResetSettings();
+    EXPECT_FALSE(SettingsFileRefused());
 }
 
 TEST_F(MapCacheTest, AnInstallThatCannotBeWrittenCachesUnderTheUserFolder) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/game_state.h"
 #include "base/random.h"
 #include "media/music.h"
 #include "tests/world/map/map_fixture.h"
@@ -166,13 +167,17 @@ TEST_F(LoadCityTest, StoryMusicPlaysOnOverANewMapsTracks) {
 }
 
 TEST_F(LoadCityTest, FatalPathsQuitAndEmptyTheMap) {
+    gFailedEnd = false;
     LoadCity(9, 1, 1, 0, 0, 0, 0);  // no record
     EXPECT_NE(gGameMode & kModeQuit, 0u);
+    EXPECT_TRUE(gFailedEnd);  // the program will end as a failure
     EXPECT_EQ(gMap.width, 0u);
     EXPECT_EQ(BoxCount(), 1u);
     gGameMode = 0;
+    gFailedEnd = false;
     LoadCity(3, 1, 1, 0, 0, 0, 0);  // its map is not in the archive
     EXPECT_NE(gGameMode & kModeQuit, 0u);
+    EXPECT_TRUE(gFailedEnd);
     EXPECT_EQ(gMap.width, 0u);
     EXPECT_TRUE(gMap.cells.empty());
 }

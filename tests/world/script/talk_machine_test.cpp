@@ -302,12 +302,14 @@ TEST_F(TalkMachineTest, EntryOffsetsOutsideTheCodeEndTheTalkWithOneBox) {
 
 TEST_F(TalkMachineTest, AMissingTalkFileClosesTheGame) {
     Write("talk 5\n  end\n");
+    gFailedEnd = false;
     StartStoryTalk(2005, kTalkGuidNone);
     EXPECT_EQ(RunTalk(gTalkContext), 0);
     ASSERT_EQ(Boxes(), 1u);
     EXPECT_EQ(HeadlessMessageBoxes().back().caption, "KYV3-Talk");
     EXPECT_EQ(LastBox(), "\xA7\xE4\xA4\xA3\xA8\xEC Talk2");
     EXPECT_NE(gGameMode & kModeQuit, 0u);
+    EXPECT_TRUE(gFailedEnd);  // the program will end as a failure
     EXPECT_TRUE(TalkContextIdle());
 }
 
@@ -477,6 +479,39 @@ TEST_F(TalkMachineTest, AClickOnARoleStartsItsTalkFacingThePlayer) {
     EXPECT_EQ(r.act.dir, kFaceW);           // the player stands to its west
     EXPECT_EQ(gRole[0].act.dir, kFaceE);    // and faces east, toward it
     EXPECT_EQ(gKeyState[kKeyMouseLeft].framesHeld, 0u);
+}
+
+// A click on a person anywhere on the screen starts the talk at once: the
+// player neither walks there first (no direction key is pressed for him, he
+// keeps his cell) nor waits, but turns toward the person, as the map's
+// mouse rules have it.
+TEST_F(TalkMachineTest, AClickOnAFarRoleTalksAtOnceAndTurnsThePlayerWithoutAStep) {
+    gCamera = Camera{0, 0, 640, 480};
+    const struct {
+        int cx, cy;
+        int32_t faces;
+    } cases[] = {{25, 5, kFaceE}, {30, 3, kFaceE}, {5, 25, kFaceS}, {1, 1, kFaceNW}, {25, 25, kFaceSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cx * 100 + c.cy);
+        ResetTalkMachine();
+        ResetKeyStates();
+        AddRole(0, 1, 5, 5);
+        AddRole(1, 20, c.cx, c.cy);
+        gRole[0].act.dir = kFaceN;
+        gRole[1].talkNumber = 5;
+        gKeyInput.mouseX = c.cx * 16 + 4;
+        gKeyInput.mouseY = c.cy * 16 + 4;
+        gKeyState[kKeyMouseLeft].state = 1;
+        gKeyState[kKeyMouseLeft].framesHeld = 1;
+        MouseActiveStory();
+        EXPECT_EQ(gTalkContext.guid, 20);  // the talk starts in this frame
+        EXPECT_EQ(gTalkContext.talkNumber, 5);
+        EXPECT_EQ(gRole[0].x, 5 * 16);  // the player stays on his cell
+        EXPECT_EQ(gRole[0].y, 5 * 16);
+        for (int key : {kKeyUp, kKeyDown, kKeyLeft, kKeyRight}) EXPECT_EQ(gKeyState[key].state, 0u) << key;
+        EXPECT_EQ(gRole[0].act.dir, c.faces);  // and turns toward the person
+        EXPECT_EQ(gRole[0].act.qq, 0);
+    }
 }
 
 TEST_F(TalkMachineTest, AClickOnAFlaggedPointStartsItsTalkFromTheCell) {
