@@ -17,6 +17,7 @@
 #include "media/sound_bank.h"
 #include "menu/menu_services.h"
 #include "platform/headless/headless.h"
+#include "platform/plat_display.h"
 #include "platform/plat_clock.h"
 #include "shell/game_frame.h"
 #include "shell/game_start.h"
@@ -29,6 +30,31 @@
 #include "world/walk/key_state.h"
 #include "world/walk/player_walk.h"
 #include "world/world_reset.h"
+
+// The presented pixel at (x, y) as 5-bit red, green and blue (the display's
+// layout may be 555 or 565).
+struct ScreenRgb {
+    int r = 0, g = 0, b = 0;
+};
+inline ScreenRgb PresentedRgb(int x, int y) {
+    const PlatLayoutMasks m = PlatMasksOf(PlatDisplayLayout());
+    const auto channel = [](uint16_t p, uint16_t mask) {
+        return int((((p & mask) >> __builtin_ctz(mask)) << 5) >> __builtin_popcount(mask));
+    };
+    const uint16_t p = HeadlessPixel(x, y);
+    return {channel(p, m.red), channel(p, m.green), channel(p, m.blue)};
+}
+// How many presented pixels of the rectangle show the stored 555 colour.
+inline int PresentedCount(int x0, int y0, int w, int h, uint16_t stored555) {
+    const int r = (stored555 >> 10) & 31, g = (stored555 >> 5) & 31, b = stored555 & 31;
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const ScreenRgb p = PresentedRgb(x, y);
+            n += (p.r == r && p.g == g && p.b == b) ? 1 : 0;
+        }
+    return n;
+}
 
 inline void ResetSampleGameModules() {
     ResetWorld();

@@ -43,23 +43,60 @@ protected:
     };
     // `matching` counts the pixels of the 5-bit colour (r, g, b), when given.
     static Look LookAt(int x0, int y0, int w, int h, int r5 = -1, int g5 = -1, int b5 = -1) {
-        const PlatLayoutMasks m = PlatMasksOf(PlatDisplayLayout());
-        const auto channel = [](uint16_t p, uint16_t mask) {
-            const int shift = __builtin_ctz(mask), bits = __builtin_popcount(mask);
-            return (((p & mask) >> shift) << 5) >> bits;
-        };
         Look look;
         for (int y = y0; y < y0 + h; ++y)
             for (int x = x0; x < x0 + w; ++x) {
-                const uint16_t p = HeadlessPixel(x, y);
-                const int r = channel(p, m.red), g = channel(p, m.green), b = channel(p, m.blue);
+                const auto [r, g, b] = PresentedRgb(x, y);
                 look.brightness += r + g + b;
                 look.grey += (r == g && g == b) ? 1 : 0;
                 look.matching += (r == r5 && g == g5 && b == b5) ? 1 : 0;
             }
         return look;
     }
+    // The texts of one frame of the system menu's records page, the menu
+    // opened from the map and closed again.
+    static std::vector<TextDrawn> RecordsPageTexts() {
+        std::vector<TextDrawn> texts;
+        gMenuRequest = kMenuPending | kMenuRoot;
+        Frames(4);
+        Press(kMenuKeyRight, 5);
+        Press(kMenuKeyReturn);  // the system page
+        Press(kMenuKeyRight, 2);
+        Press(kMenuKeyReturn);  // its records
+        EXPECT_EQ(gSystem.entry, kSysRecords);
+        EXPECT_EQ(gSystem.state, kSysInside);
+        gTextDrawLog = &texts;
+        Frames(1);
+        gTextDrawLog = nullptr;
+        while (gMenuRequest != 0) Press(kMenuKeyEsc);
+        return texts;
+    }
 };
+
+// True when a row of Big5 text holds nothing but marks: ，、。．？！：；…
+bool OnlyMarks(const std::string& row) {
+    static const std::set<std::string> marks = {"\xA1\x41", "\xA1\x42", "\xA1\x43", "\xA1\x44", "\xA1\x48",
+                                                "\xA1\x49", "\xA1\x47", "\xA1\x46", "\xA1\x4B"};
+    if (row.empty() || row.size() % 2 != 0) return false;
+    for (size_t i = 0; i + 1 < row.size(); i += 2)
+        if (!marks.count(row.substr(i, 2))) return false;
+    return true;
+}
+
+// The rows of what was drawn: the pieces at each height put together, left
+// to right (the longest text drawn at a place, so a shadow or a redraw at
+// the same place counts once).
+std::map<int, std::string> DrawnRows(const std::vector<TextDrawn>& texts) {
+    std::map<int, std::map<int, std::string>> pieces;  // top, left: text
+    for (const TextDrawn& t : texts) {
+        std::string& at = pieces[t.top][t.left];
+        if (t.text.size() > at.size()) at = t.text;
+    }
+    std::map<int, std::string> rows;
+    for (const auto& [top, row] : pieces)
+        for (const auto& [left, text] : row) rows[top] += text;
+    return rows;
+}
 
 // The zero of every number sheet is a plain ring: nothing inside it, and the
 // box's ground between its sides and the box's rim (a slashed zero whose
@@ -168,23 +205,9 @@ TEST_F(SampleScreensTest, TheIconsOfPagesThatCannotBeUsedYetLookGreyed) {
 TEST_F(SampleScreensTest, TheRecordsPageListsTheStorysRecordsOrSaysThereAreNone) {
     StartNewGame();
     FinishOpening();
-    std::vector<TextDrawn> texts;
     const auto recordsPage = [&](std::string* shown) {
-        gMenuRequest = kMenuPending | kMenuRoot;
-        Frames(4);
-        Press(kMenuKeyRight, 5);
-        Press(kMenuKeyReturn);  // the system page
-        Press(kMenuKeyRight, 2);
-        Press(kMenuKeyReturn);  // its records
-        ASSERT_EQ(gSystem.entry, kSysRecords);
-        ASSERT_EQ(gSystem.state, kSysInside);
-        texts.clear();
-        gTextDrawLog = &texts;
-        Frames(1);
-        gTextDrawLog = nullptr;
         shown->clear();
-        for (const TextDrawn& t : texts) *shown += t.text;
-        while (gMenuRequest != 0) Press(kMenuKeyEsc);
+        for (const TextDrawn& t : RecordsPageTexts()) *shown += t.text;
     };
     const std::string none = kTextNoRecords;
     // The sample's record 1 (sample/maps.txt), the elder's errand: "村長託我".
@@ -200,21 +223,25 @@ TEST_F(SampleScreensTest, TheRecordsPageListsTheStorysRecordsOrSaysThereAreNone)
     for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
 }
 
+// The story's four records as the records page shows them: no row holds only
+// a full stop (the second record, one character longer than its box's row,
+// wrapped its "。" onto a row of its own).
+TEST_F(SampleScreensTest, NoRecordRowIsOnlyAMark) {
+    StartNewGame();
+    FinishOpening();
+    for (int flag = 3701; flag <= 3704; ++flag) SetFlag(flag);
+    const std::map<int, std::string> rows = DrawnRows(RecordsPageTexts());
+    EXPECT_GE(rows.size(), 5u) << "the four records, the first on two rows";
+    for (const auto& [top, row] : rows) EXPECT_FALSE(OnlyMarks(row)) << "a row of marks only at y " << top;
+    for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+}
+
 // The talks of the sample as they show, page by page: no row and no page
 // holds only a full stop or a mark (a row one character too long for its
 // box wrapped its "。" onto a page of its own).
 TEST_F(SampleScreensTest, NoTalkRowIsOnlyAMark) {
     StartNewGame();
     BuildBig5ToGbTable();
-    // Big5 marks: ，、。．？！：；…
-    const std::set<std::string> marks = {"\xA1\x41", "\xA1\x42", "\xA1\x43", "\xA1\x44", "\xA1\x48",
-                                         "\xA1\x49", "\xA1\x47", "\xA1\x46", "\xA1\x4B"};
-    const auto onlyMarks = [&](const std::string& row) {
-        if (row.empty()) return false;
-        for (size_t i = 0; i + 1 < row.size(); i += 2)
-            if (!marks.count(row.substr(i, 2))) return false;
-        return row.size() % 2 == 0;
-    };
     int pages = 0;
     std::vector<TextDrawn> texts;
     // Plays the talk page by page: each page typed out, its rows put
@@ -233,16 +260,8 @@ TEST_F(SampleScreensTest, NoTalkRowIsOnlyAMark) {
             gTextDrawLog = &texts;
             Frames(1);
             gTextDrawLog = nullptr;
-            std::map<int, std::map<int, std::string>> rows;  // top, left: the longest text drawn there
-            for (const TextDrawn& t : texts) {
-                std::string& at = rows[t.top][t.left];
-                if (t.text.size() > at.size()) at = t.text;
-            }
-            for (const auto& [top, pieces] : rows) {
-                std::string row;
-                for (const auto& [left, text] : pieces) row += text;
-                EXPECT_FALSE(onlyMarks(row)) << "a row of marks only at y " << top;
-            }
+            for (const auto& [top, row] : DrawnRows(texts))
+                EXPECT_FALSE(OnlyMarks(row)) << "a row of marks only at y " << top;
             ++pages;
             Press(kKeyConfirm);
         }
