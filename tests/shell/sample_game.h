@@ -13,6 +13,8 @@
 #include "base/random.h"
 #include "draw/dialog_node.h"
 #include "draw/act_pack.h"
+#include "draw/draw_kernel.h"
+#include "draw/surface.h"
 #include "draw/tsw_pack.h"
 #include "media/sound_bank.h"
 #include "menu/menu_services.h"
@@ -55,6 +57,17 @@ inline int PresentedCount(int x0, int y0, int w, int h, uint16_t stored555) {
         }
     return n;
 }
+
+// The back buffer of the running game, cleared to one colour, to draw a
+// picture on by itself; and a pixel of it.
+inline void ClearBackBuffer(uint16_t colour) {
+    gBackPixels = LockBackBuffer(gBackBuffer);
+    UnlockBackBuffer(gBackBuffer, gBackPixels);
+    ASSERT_NE(gBackPixels, nullptr);
+    for (int y = 0; y < gScreenHeight; ++y)
+        for (int x = 0; x < gScreenWidth; ++x) *BackPixel(x, y) = colour;
+}
+inline uint16_t BackAt(int x, int y) { return *BackPixel(x, y); }
 
 inline void ResetSampleGameModules() {
     ResetWorld();

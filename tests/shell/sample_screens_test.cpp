@@ -27,15 +27,6 @@ namespace {
 
 class SampleScreensTest : public SampleGameTest {
 protected:
-    // The back buffer of the running game, cleared to one colour.
-    void ClearScreen(uint16_t colour) {
-        gBackPixels = LockBackBuffer(gBackBuffer);
-        UnlockBackBuffer(gBackBuffer, gBackPixels);
-        ASSERT_NE(gBackPixels, nullptr);
-        for (int y = 0; y < gScreenHeight; ++y)
-            for (int x = 0; x < gScreenWidth; ++x) *BackPixel(x, y) = colour;
-    }
-    static uint16_t At(int x, int y) { return *BackPixel(x, y); }
     // The presented pixels of a rectangle: their summed brightness (the
     // three channels as 5-bit values) and how many are grey.
     struct Look {
@@ -103,31 +94,31 @@ std::map<int, std::string> DrawnRows(const std::vector<TextDrawn>& texts) {
 // sides ran into the rim read as a Z: "100" as "1ZZ").
 TEST_F(SampleScreensTest, TheZeroOfEveryDigitSheetIsAPlainRingInsideItsBox) {
     StartNewGame();
-    ClearScreen(0x1234);
+    ClearBackBuffer(0x1234);
     const int x0 = 100, y0 = 100;
     // The boxed digits: the money and dialog numbers (9079), the story
     // countdown (9078), the battle HUD's life numbers (9080, 9081).
     for (uint16_t sheet : {9079, 9078, 9080, 9081}) {
         SCOPED_TRACE(sheet);
         DrawPictureFrame(sheet, 0, x0, y0, 0, 0);
-        const uint16_t ground = At(x0 + 1, y0 + 9), ink = At(x0 + 2, y0 + 9);
+        const uint16_t ground = BackAt(x0 + 1, y0 + 9), ink = BackAt(x0 + 2, y0 + 9);
         ASSERT_NE(ground, ink) << "the zero's left side";
         for (int y = y0 + 1; y < y0 + 17; ++y) {
-            EXPECT_EQ(At(x0 + 1, y), ground) << "the ground left of the digit, row " << y - y0;
-            EXPECT_EQ(At(x0 + 12, y), ground) << "the ground right of the digit, row " << y - y0;
+            EXPECT_EQ(BackAt(x0 + 1, y), ground) << "the ground left of the digit, row " << y - y0;
+            EXPECT_EQ(BackAt(x0 + 12, y), ground) << "the ground right of the digit, row " << y - y0;
         }
         for (int y = y0 + 4; y < y0 + 14; ++y)
-            for (int x = x0 + 4; x < x0 + 10; ++x) EXPECT_EQ(At(x, y), ground) << "inside the zero at " << x - x0 << "," << y - y0;
+            for (int x = x0 + 4; x < x0 + 10; ++x) EXPECT_EQ(BackAt(x, y), ground) << "inside the zero at " << x - x0 << "," << y - y0;
     }
     // The numbers floating over the roles: the digit on see-through ground.
     for (uint16_t sheet : {9085, 9086, 9087, 9097}) {
         SCOPED_TRACE(sheet);
-        ClearScreen(0x1234);
+        ClearBackBuffer(0x1234);
         DrawPictureFrame(sheet, 0, x0, y0, 0, 0);
-        const uint16_t ink = At(x0 + 3, y0 + 9);
+        const uint16_t ink = BackAt(x0 + 3, y0 + 9);
         ASSERT_NE(ink, 0x1234) << "the zero's left side";
         for (int y = y0 + 7; y < y0 + 13; ++y)
-            for (int x = x0 + 6; x < x0 + 10; ++x) EXPECT_NE(At(x, y), ink) << "inside the zero at " << x - x0 << "," << y - y0;
+            for (int x = x0 + 6; x < x0 + 10; ++x) EXPECT_NE(BackAt(x, y), ink) << "inside the zero at " << x - x0 << "," << y - y0;
     }
 }
 
@@ -303,12 +294,12 @@ TEST_F(SampleScreensTest, ThePicturesCarryNoPlaceholderLabels) {
     const uint16_t label = uint16_t(MakeColour(31, 31, 24));
     for (uint16_t picture : {15001, 15002, 15003}) {
         SCOPED_TRACE(picture);
-        ClearScreen(0);
+        ClearBackBuffer(0);
         DrawPictureFrame(picture, 0, 0, 0, 0, 0);
         int name = 0, below = 0;
         for (int x = 0; x < 640; ++x) {
-            for (int y = 60; y < 81; ++y) name += At(x, y) == label ? 1 : 0;
-            for (int y = 81; y < 150; ++y) below += At(x, y) == label ? 1 : 0;
+            for (int y = 60; y < 81; ++y) name += BackAt(x, y) == label ? 1 : 0;
+            for (int y = 81; y < 150; ++y) below += BackAt(x, y) == label ? 1 : 0;
         }
         EXPECT_GT(name, 100) << "the place's name";
         EXPECT_EQ(below, 0) << "a label below it";
@@ -317,12 +308,12 @@ TEST_F(SampleScreensTest, ThePicturesCarryNoPlaceholderLabels) {
     // the numbers' size on each.
     for (uint16_t frame = 0; frame < 8; ++frame) {
         SCOPED_TRACE(frame);
-        ClearScreen(0);
+        ClearBackBuffer(0);
         DrawPictureFrame(9108, frame, 100, 100, 0, 0);
         const uint16_t white = uint16_t(MakeColour(31, 31, 31));
         int ink = 0;
         for (int y = 101; y < 119; ++y)
-            for (int x = 101; x < 139; ++x) ink += At(x, y) == white ? 1 : 0;
+            for (int x = 101; x < 139; ++x) ink += BackAt(x, y) == white ? 1 : 0;
         EXPECT_GE(ink, 40) << "the tab's number";
     }
 }
