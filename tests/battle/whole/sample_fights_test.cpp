@@ -625,6 +625,78 @@ TEST_F(SampleStagingTest, TheResultPageStandsAboveEveryRoleAndNumber) {
     EXPECT_GT(seen, 40) << "the dummy stands under the title box";
 }
 
+// The name boxes at the top of the training fight, as the design places
+// them: while the hero picks his target, the target's name box stands at
+// (12, 14), the top left, frame after frame (its name at (14, 18)); the
+// name of an action being done drops in at the top centre (a message that
+// falls from above to x 227 + its centring, y 31). Two boxes at two places,
+// not one box that moves. The scene's name on the sample's backgrounds
+// stands below both (from row 60; the target box ends at 42 and the
+// action's strip at 58), so neither covers it.
+TEST_F(SampleStagingTest, TheTargetBoxStaysTopLeftAndTheActionNameTopCentreAboveTheScenesName) {
+    ASSERT_NO_FATAL_FAILURE(StartTrainingFight());
+    PlayStaging();
+    for (int frame = 0; frame < kFrameLimit && !(SEL != 0 && fMenu == 1 && gPanelOpenStep >= 6); ++frame) Frames(1);
+    ASSERT_NE(SEL, 0);
+    const std::string name = gMonRoles[0].name != nullptr ? gMonRoles[0].name : "";
+    ASSERT_FALSE(name.empty());
+    // The attack's target: the dummy, chosen.
+    fMenu = 3;
+    si = 1;
+    Seld = 1;
+    MS = 1;
+    gTargetEnemy = 0;
+    std::vector<TextDrawn> texts;
+    int shown = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        texts.clear();
+        gTextDrawLog = &texts;
+        Frames(1);
+        gTextDrawLog = nullptr;
+        for (const TextDrawn& t : texts) {
+            if (t.text != name) continue;
+            ++shown;
+            EXPECT_EQ(t.left, 14) << "frame " << frame;
+            EXPECT_EQ(t.top, 18) << "frame " << frame;
+        }
+    }
+    EXPECT_GE(shown, 20) << "the target's name every frame";
+
+    // An action's name, as the turn shows it.
+    fMenu = 0;
+    SEL = 0;
+    static const char kAction[] = "\xA4\xF5\xB2\xC5";  // 火符, the fire charm
+    ASSERT_EQ(AddBattleMessage(280, 0, 35, kAction, 0x40), 0);
+    int dropped = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        texts.clear();
+        gTextDrawLog = &texts;
+        Frames(1);
+        gTextDrawLog = nullptr;
+        for (const TextDrawn& t : texts)
+            if (t.text == kAction && t.top == 31) {
+                ++dropped;
+                EXPECT_EQ(t.left, 227 + ((8 - 4 / 2) * 22) / 2) << "the top centre";
+            }
+    }
+    EXPECT_GT(dropped, 0) << "the action's name at rest";
+
+    // The scene's name on each background: nothing of it above row 60.
+    const uint16_t label = uint16_t(MakeColour(31, 31, 24));
+    for (uint16_t picture : {15001, 15002, 15003}) {
+        SCOPED_TRACE(picture);
+        ClearBackBuffer(0);
+        DrawPictureFrame(picture, 0, 0, 0, 0, 0);
+        int above = 0, at = 0;
+        for (int x = 0; x < 640; ++x) {
+            for (int y = 0; y < 60; ++y) above += BackAt(x, y) == label ? 1 : 0;
+            for (int y = 60; y < 82; ++y) at += BackAt(x, y) == label ? 1 : 0;
+        }
+        EXPECT_EQ(above, 0);
+        EXPECT_GT(at, 100) << "the scene's name";
+    }
+}
+
 // The stat page of a level-up, frame by frame until it turns: the stats roll
 // up one after another, and a stat's arrow and new value show only from its
 // first roll step on, never the old value again after the arrow ("10 ==>
