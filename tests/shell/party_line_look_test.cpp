@@ -24,14 +24,6 @@ constexpr uint16_t kMeiColour = ArtRgb(28, 8, 18);  // her figure's body (roles.
 
 class PartyLineLookTest : public SampleGameTest {
 protected:
-    static void PlayTalk(uint32_t talk, uint16_t guid) {
-        StartStoryTalk(talk, guid);
-        for (int frame = 0; frame < 3000 && !TalkIdle(); frame += 2) {
-            if (gDialogList != nullptr) Press(kKeyConfirm);
-            else Frames(2);
-        }
-        ASSERT_TRUE(TalkIdle());
-    }
     // The GUIDs of the bucket of `row` (plane 0) in drawing order.
     static std::vector<uint16_t> Bucket(int row) {
         std::vector<uint16_t> guids;
@@ -44,8 +36,8 @@ protected:
 TEST_F(PartyLineLookTest, TheCompanionIsUnderTheHeroOnHisCellAndInFrontOfHimARowBelow) {
     StartNewGame();
     FinishOpening();
-    PlayTalk(110, 10);  // the elder's errand
-    PlayTalk(120, 11);  // Mei joins
+    PlayStoryTalk(110, 10);  // the elder's errand
+    PlayStoryTalk(120, 11);  // Mei joins
     ASSERT_EQ(gPartyCount, 2u);
     ASSERT_TRUE(WriteSaveSlot(0).ok);
     ASSERT_TRUE(ReadSaveSlot(0).ok);

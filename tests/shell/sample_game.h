@@ -15,6 +15,7 @@
 #include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
 #include "draw/surface.h"
+#include "draw/text_font.h"
 #include "draw/tsw_pack.h"
 #include "media/sound_bank.h"
 #include "menu/menu_services.h"
@@ -143,6 +144,24 @@ protected:
         for (int held = 0; held < ms; held += int(kFrameMs)) Frames(1);
         Key(record, false);
         for (int up = 0; up < upMs; up += int(kFrameMs)) Frames(1);
+    }
+    // Plays a talk of the story from its start, confirming its pages (a
+    // choice takes its first answer) until it ends.
+    static void PlayStoryTalk(uint32_t talk, uint16_t guid) {
+        StartStoryTalk(talk, guid);
+        for (int frame = 0; frame < 3000 && !TalkIdle(); frame += 2) {
+            if (gDialogList != nullptr) Press(kKeyConfirm);
+            else Frames(2);
+        }
+        ASSERT_TRUE(TalkIdle());
+    }
+    // The texts one frame draws.
+    static std::vector<TextDrawn> FrameTexts() {
+        std::vector<TextDrawn> texts;
+        gTextDrawLog = &texts;
+        Frames(1);
+        gTextDrawLog = nullptr;
+        return texts;
     }
     // Confirms the opening talk's dialogs until the talk ends.
     static void FinishOpening() {

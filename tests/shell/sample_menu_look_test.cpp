@@ -48,15 +48,6 @@ protected:
         Frames(30);
         ASSERT_EQ(gMenu.depth, kDepthRoot);
     }
-    // Plays a talk of the story, confirming its pages (the first answer).
-    static void PlayTalk(uint32_t talk, uint16_t guid) {
-        StartStoryTalk(talk, guid);
-        for (int frame = 0; frame < 3000 && !TalkIdle(); frame += 2) {
-            if (gDialogList != nullptr) Press(kKeyConfirm);
-            else Frames(2);
-        }
-        ASSERT_TRUE(TalkIdle());
-    }
     static void NoBoxes() {
         for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
     }
@@ -200,8 +191,8 @@ TEST_F(SampleMenuLookTest, TheSystemMenusChosenEntryIsWhiteOnItsGlowAndTheLeaveQ
 // (the hero's row was drawn across Mei's figure and label).
 TEST_F(SampleMenuLookTest, TheShopsComparisonRowsStandClearOfTheMembersFigures) {
     StartAfterTheOpening();
-    PlayTalk(110, 10);  // the elder's errand: Mei may join
-    PlayTalk(120, 11);  // Mei joins
+    PlayStoryTalk(110, 10);  // the elder's errand: Mei may join
+    PlayStoryTalk(120, 11);  // Mei joins
     uint32_t merchant = 0;
     ASSERT_TRUE(FindRole(16, &merchant));
     StartRoleTalk(merchant);
@@ -213,11 +204,8 @@ TEST_F(SampleMenuLookTest, TheShopsComparisonRowsStandClearOfTheMembersFigures) 
     Press(kKeyConfirm);  // buy
     ASSERT_EQ(gShop.state, kShopListing);
     ASSERT_EQ(gShop.memberCount, 2);
-    std::vector<TextDrawn> texts;
     DrawRecorder drawn;
-    gTextDrawLog = &texts;
-    Frames(1);
-    gTextDrawLog = nullptr;
+    const std::vector<TextDrawn> texts = FrameTexts();
     struct Box {
         int left, top, right, bottom;
     };

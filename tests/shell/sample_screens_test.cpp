@@ -47,7 +47,6 @@ protected:
     // The texts of one frame of the system menu's records page, the menu
     // opened from the map and closed again.
     static std::vector<TextDrawn> RecordsPageTexts() {
-        std::vector<TextDrawn> texts;
         gMenuRequest = kMenuPending | kMenuRoot;
         Frames(4);
         Press(kMenuKeyRight, 5);
@@ -56,9 +55,7 @@ protected:
         Press(kMenuKeyReturn);  // its records
         EXPECT_EQ(gSystem.entry, kSysRecords);
         EXPECT_EQ(gSystem.state, kSysInside);
-        gTextDrawLog = &texts;
-        Frames(1);
-        gTextDrawLog = nullptr;
+        const std::vector<TextDrawn> texts = FrameTexts();
         while (gMenuRequest != 0) Press(kMenuKeyEsc);
         return texts;
     }
@@ -234,7 +231,6 @@ TEST_F(SampleScreensTest, NoTalkRowIsOnlyAMark) {
     StartNewGame();
     BuildBig5ToGbTable();
     int pages = 0;
-    std::vector<TextDrawn> texts;
     // Plays the talk page by page: each page typed out, its rows put
     // together from what was drawn at each height, then confirmed.
     const auto play = [&](uint32_t talk, uint16_t guid) {
@@ -247,11 +243,7 @@ TEST_F(SampleScreensTest, NoTalkRowIsOnlyAMark) {
                 continue;
             }
             Frames(60);
-            texts.clear();
-            gTextDrawLog = &texts;
-            Frames(1);
-            gTextDrawLog = nullptr;
-            for (const auto& [top, row] : DrawnRows(texts))
+            for (const auto& [top, row] : DrawnRows(FrameTexts()))
                 EXPECT_FALSE(OnlyMarks(row)) << "a row of marks only at y " << top;
             ++pages;
             Press(kKeyConfirm);
@@ -290,19 +282,23 @@ TEST_F(SampleScreensTest, ThePicturesCarryNoPlaceholderLabels) {
     const int hr = (kArtHeroColour >> 10) & 31, hg = (kArtHeroColour >> 5) & 31, hb = kArtHeroColour & 31;
     EXPECT_GE(LookAt(14, 52, 76, 96, hr, hg, hb).matching, 300) << "the hero's portrait";
     // The battle backgrounds, drawn at the screen's top left: nothing in the
-    // labels' colour below the place's name (rows 60..80).
+    // labels' colour below the place's name (rows 60..80), nor above it, where
+    // the fight's target box (to row 42) and the action's name (to row 58)
+    // stand.
     const uint16_t label = uint16_t(MakeColour(31, 31, 24));
     for (uint16_t picture : {15001, 15002, 15003}) {
         SCOPED_TRACE(picture);
         ClearBackBuffer(0);
         DrawPictureFrame(picture, 0, 0, 0, 0, 0);
-        int name = 0, below = 0;
+        int name = 0, below = 0, above = 0;
         for (int x = 0; x < 640; ++x) {
+            for (int y = 0; y < 60; ++y) above += BackAt(x, y) == label ? 1 : 0;
             for (int y = 60; y < 81; ++y) name += BackAt(x, y) == label ? 1 : 0;
             for (int y = 81; y < 150; ++y) below += BackAt(x, y) == label ? 1 : 0;
         }
         EXPECT_GT(name, 100) << "the place's name";
         EXPECT_EQ(below, 0) << "a label below it";
+        EXPECT_EQ(above, 0) << "the name under the boxes at the top";
     }
     // The list tabs (9108 frames 0..3, and 4..7 the chosen one): a digit of
     // the numbers' size on each.

@@ -630,9 +630,7 @@ TEST_F(SampleStagingTest, TheResultPageStandsAboveEveryRoleAndNumber) {
 // (12, 14), the top left, frame after frame (its name at (14, 18)); the
 // name of an action being done drops in at the top centre (a message that
 // falls from above to x 227 + its centring, y 31). Two boxes at two places,
-// not one box that moves. The scene's name on the sample's backgrounds
-// stands below both (from row 60; the target box ends at 42 and the
-// action's strip at 58), so neither covers it.
+// not one box that moves.
 TEST_F(SampleStagingTest, TheTargetBoxStaysTopLeftAndTheActionNameTopCentreAboveTheScenesName) {
     ASSERT_NO_FATAL_FAILURE(StartTrainingFight());
     PlayStaging();
@@ -646,14 +644,9 @@ TEST_F(SampleStagingTest, TheTargetBoxStaysTopLeftAndTheActionNameTopCentreAbove
     Seld = 1;
     MS = 1;
     gTargetEnemy = 0;
-    std::vector<TextDrawn> texts;
     int shown = 0;
     for (int frame = 0; frame < 20; ++frame) {
-        texts.clear();
-        gTextDrawLog = &texts;
-        Frames(1);
-        gTextDrawLog = nullptr;
-        for (const TextDrawn& t : texts) {
+        for (const TextDrawn& t : FrameTexts()) {
             if (t.text != name) continue;
             ++shown;
             EXPECT_EQ(t.left, 14) << "frame " << frame;
@@ -669,32 +662,14 @@ TEST_F(SampleStagingTest, TheTargetBoxStaysTopLeftAndTheActionNameTopCentreAbove
     ASSERT_EQ(AddBattleMessage(280, 0, 35, kAction, 0x40), 0);
     int dropped = 0;
     for (int frame = 0; frame < 12; ++frame) {
-        texts.clear();
-        gTextDrawLog = &texts;
-        Frames(1);
-        gTextDrawLog = nullptr;
-        for (const TextDrawn& t : texts)
+        for (const TextDrawn& t : FrameTexts())
             if (t.text == kAction && t.top == 31) {
                 ++dropped;
                 EXPECT_EQ(t.left, 227 + ((8 - 4 / 2) * 22) / 2) << "the top centre";
             }
     }
     EXPECT_GT(dropped, 0) << "the action's name at rest";
-
-    // The scene's name on each background: nothing of it above row 60.
-    const uint16_t label = uint16_t(MakeColour(31, 31, 24));
-    for (uint16_t picture : {15001, 15002, 15003}) {
-        SCOPED_TRACE(picture);
-        ClearBackBuffer(0);
-        DrawPictureFrame(picture, 0, 0, 0, 0, 0);
-        int above = 0, at = 0;
-        for (int x = 0; x < 640; ++x) {
-            for (int y = 0; y < 60; ++y) above += BackAt(x, y) == label ? 1 : 0;
-            for (int y = 60; y < 82; ++y) at += BackAt(x, y) == label ? 1 : 0;
-        }
-        EXPECT_EQ(above, 0);
-        EXPECT_GT(at, 100) << "the scene's name";
-    }
+    // The scene's name stands below both (SampleScreensTest.ThePicturesCarryNoPlaceholderLabels).
 }
 
 // The stat page of a level-up, frame by frame until it turns: the stats roll
@@ -718,13 +693,9 @@ TEST_F(SampleStagingTest, TheStatPageShowsAStatsArrowOnlyOnceItsRollStarts) {
     for (int k = 0; k < 7; ++k) ASSERT_GT(newValues[k], oldValues[k]) << "stat " << k << " rises";
     fMenu = 110;
     gResultTimer = 0;
-    std::vector<TextDrawn> texts;
     int firstArrow[7] = {-1, -1, -1, -1, -1, -1, -1}, lastShown[7] = {};
     for (int frame = 0; frame < 1000 && fMenu == 110; ++frame) {
-        texts.clear();
-        gTextDrawLog = &texts;
-        Frames(1);
-        gTextDrawLog = nullptr;
+        const std::vector<TextDrawn> texts = FrameTexts();
         for (int k = 0; k < 7; ++k) {
             const int y = 120 + 20 * k;
             bool arrow = false;
