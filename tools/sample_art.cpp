@@ -349,6 +349,22 @@ TswFrameData FramedBand(int w, int h, uint16_t rim) {
     return c.Rle();
 }
 
+// A button with an arrow on it, pointing up or down: the scroll buttons and
+// the value arrows say which way they go by their shape, not by a word ("DN"
+// read as a placeholder).
+TswFrameData ArrowFrame(int w, int h, bool up, uint16_t colour) {
+    Canvas c(w, h, colour);
+    c.Frame(0, 0, w, h, ArtRgb(31, 31, 24));
+    const int tall = std::min(h - 6, (w - 6) / 2), top = (h - tall) / 2;
+    for (int r = 0; r < tall; ++r) {
+        // Row r from the tip: the tip is one pixel wide (two on an even width).
+        const int half = r + (w % 2 == 0 ? 1 : 0);
+        const int y = up ? top + r : top + tall - 1 - r;
+        c.Rect(w / 2 - half, y, w / 2 + half + (w % 2), y + 1, ArtRgb(31, 31, 31));
+    }
+    return c.Rle();
+}
+
 // The name entry's frame (picture 9038, drawn 98 left of and 54 above the
 // first field): a plain panel with the prompt above the fields and the way
 // to end the entry beside the third; the fields stand at (98, 54), (186, 54)
@@ -443,6 +459,7 @@ struct SheetItem {
     LabelAt at = LabelAt::kCentre;
     bool rimOnly = false;  // a frame: the rim on a see-through middle
     int originX = 0;       // the act draws it this far left of its point
+    int originY = 0;       // and this far above it
 };
 
 std::string StillStream(int picture, int frame, int originX = 0, int originY = 0) {
@@ -471,7 +488,7 @@ TswEntryData SheetPicture(int entry, const std::vector<SheetItem>& items) {
 std::vector<uint8_t> SheetAct(int entry, const std::vector<SheetItem>& items) {
     std::vector<ActStreamData> streams;
     for (size_t i = 0; i < items.size(); ++i)
-        streams.push_back(Stream(StillStream(9000 + entry, int(i), items[i].originX)));
+        streams.push_back(Stream(StillStream(9000 + entry, int(i), items[i].originX, items[i].originY)));
     return BuildActData(streams);
 }
 
@@ -500,11 +517,16 @@ std::vector<TswEntryData> NumberedPictures() {
     const uint16_t arrow = ArtRgb(24, 20, 8), dim = ArtRgb(12, 10, 4);
     std::vector<TswEntryData> p;
     p.push_back(SheetPicture(7, {{20, 10, ">", ArtRgb(31, 26, 4)}}));  // the mini-game's progress marker
-    p.push_back(SheetPicture(49, {{40, 20, "SAVE", ArtRgb(8, 16, 8)}}));    // the save slots' badges
-    p.push_back(SheetPicture(50, {{40, 20, "SAVE", ArtRgb(16, 8, 16)}}));
-    p.push_back(SheetPicture(51, {{32, 16, "DN", arrow}, {32, 16, "DN", dim}, {32, 16, "UP", arrow}, {32, 16, "UP", dim}}));  // save list arrows
-    p.push_back(SheetPicture(54, {{16, 16, "UP", ArtRgb(8, 24, 8)}}));   // the level arrows: up
-    p.push_back(SheetPicture(55, {{16, 16, "DN", ArtRgb(24, 8, 8)}}));   // and down
+    // The save slots' badges, drawn at x 602: within the screen's 640.
+    p.push_back(SheetPicture(49, {{kArtBadgeWidth, 20, "SAVE", ArtRgb(8, 16, 8)}}));
+    p.push_back(SheetPicture(50, {{kArtBadgeWidth, 20, "SAVE", ArtRgb(16, 8, 16)}}));
+    // The save list's arrows (down, down under the pointer, up, up under the
+    // pointer) and the equipment page's value arrows (up, down).
+    TswEntryData arrows = SheetPicture(51, {{32, 16, "", arrow}, {32, 16, "", dim}, {32, 16, "", arrow}, {32, 16, "", dim}});
+    for (int f = 0; f < 4; ++f) arrows.frames[size_t(f)] = ArrowFrame(32, 16, f >= 2, f % 2 ? dim : arrow);
+    p.push_back(arrows);
+    p.push_back({54, 16, {}, {ArrowFrame(16, 16, true, ArtRgb(8, 24, 8))}});
+    p.push_back({55, 16, {}, {ArrowFrame(16, 16, false, ArtRgb(24, 8, 8))}});
     static const char* const kElements[7] = {"M", "W", "A", "F", "E", "6", "7"};
     std::vector<SheetItem> elements;
     for (const char* e : kElements) elements.push_back({16, 16, e, ArtRgb(12, 12, 20)});
@@ -543,15 +565,18 @@ SheetItem MenuItem(int qq) {
     if (qq == 1 || qq == 91 || (qq >= 72 && qq <= 75)) return {180, 480, "", panel, LabelAt::kNone};
     if (qq == 2 || qq == 4) return {640, 52, "", ArtRgb(6, 8, 18), LabelAt::kNone};  // drawn with its icons below
     if (qq == 3) return {81, 6, "", rim, LabelAt::kNone, true};
-    if (qq == 7) return {384, 340, "", rim, LabelAt::kNone, true};
-    if (qq >= 60 && qq <= 65) return {30, 4, "", ArtRgb(31, 26, 4), LabelAt::kNone};
+    // The item list's frame and its lit filter tabs (drawn by ItemListFrame
+    // and FilterTabFrame); the frame's act draws it from (208, 97).
+    if (qq == 7) return {400, 345, "", rim, LabelAt::kNone, true, 4, 3};
+    if (qq >= 60 && qq <= 66) return {36, 20, "", ArtRgb(31, 26, 4), LabelAt::kNone};
     // Portraits: the members' (8..11) are drawn from their figures by
     // PutMemberPortraits; the shop's (5) is a plain panel.
     if (qq >= 8 && qq <= 11) return {76, 96, "", face, LabelAt::kNone};
     if (qq == 5) return {76, 96, "", face, LabelAt::kNone};
     if (qq >= 92 && qq <= 95) return {44, 16, Num(qq - 91), face};
     if (qq >= 16 && qq <= 21) return {48, 48, kMenuIcons[qq - 16], icon};
-    if (qq == 26 || qq == 27 || qq == 30 || qq == 31) return {16, 16, qq == 26 || qq == 30 ? "UP" : "DN", ArtRgb(20, 20, 8)};
+    // The scroll bar's end buttons (arrows drawn by ArrowFrame).
+    if (qq == 26 || qq == 27 || qq == 30 || qq == 31) return {16, 16, "", ArtRgb(20, 20, 8), LabelAt::kNone};
     if (qq == 28 || qq == 29) return {16, 16, "", qq == 28 ? ArtRgb(8, 8, 12) : ArtRgb(20, 16, 8), LabelAt::kNone};
     if (qq == 32) return {24, 10, "", ArtRgb(31, 26, 4), LabelAt::kNone};
     if (qq == 34 || qq == 35) return {14, 14, "", qq == 35 ? ArtRgb(31, 26, 4) : ArtRgb(8, 8, 10), LabelAt::kNone};
@@ -573,20 +598,79 @@ TswFrameData IconBarFrame() {
     return c.Rle();
 }
 
-// A member's portrait for the menus: head and shoulders of the figure.
+// A member's portrait for the menus: head and shoulders of the figure, 76 x
+// 96 from (x, y) of the canvas.
+void PaintPortrait(Canvas& c, int x, int y, const FigureSpec& f) {
+    Canvas p(76, 96, ArtRgb(5, 5, 10));
+    p.Frame(0, 0, 76, 96, Darker(f.colour, 6));
+    const uint16_t outline = Darker(f.colour, 10), skin = ArtRgb(29, 22, 16);
+    p.Disc(38, 100, 34, outline);
+    p.Disc(38, 100, 32, f.colour);
+    p.Rect(32, 56, 44, 70, skin);
+    p.Disc(38, 40, 21, outline);
+    p.Disc(38, 40, 20, skin);
+    p.Rect(18, 18, 58, 28, outline);  // hair
+    p.Disc(30, 40, 2, ArtRgb(4, 4, 4));
+    p.Disc(46, 40, 2, ArtRgb(4, 4, 4));
+    p.Rect(33, 50, 43, 52, ArtRgb(20, 8, 8));
+    for (int py = 0; py < 96; ++py)
+        for (int px = 0; px < 76; ++px) c.Set(x + px, y + py, p.px[size_t(py) * 76 + px]);
+}
+
 TswFrameData MemberPortrait(const FigureSpec& f) {
     Canvas c(76, 96, ArtRgb(5, 5, 10));
-    c.Frame(0, 0, 76, 96, Darker(f.colour, 6));
-    const uint16_t outline = Darker(f.colour, 10), skin = ArtRgb(29, 22, 16);
-    c.Disc(38, 100, 34, outline);
-    c.Disc(38, 100, 32, f.colour);
-    c.Rect(32, 56, 44, 70, skin);
-    c.Disc(38, 40, 21, outline);
-    c.Disc(38, 40, 20, skin);
-    c.Rect(18, 18, 58, 28, outline);  // hair
-    c.Disc(30, 40, 2, ArtRgb(4, 4, 4));
-    c.Disc(46, 40, 2, ArtRgb(4, 4, 4));
-    c.Rect(33, 50, 43, 52, ArtRgb(20, 8, 8));
+    PaintPortrait(c, 0, 0, f);
+    return c.Rle();
+}
+
+// A member's background of the one-member panel (qq 72..75, the equipment
+// page's): the panel with the member's portrait where the party list shows
+// it, left of the name and the level line.
+TswFrameData MemberBackground(const FigureSpec& f) {
+    Canvas c(180, 480, ArtRgb(8, 6, 14));
+    c.Frame(0, 0, 180, 480, Darker(ArtRgb(8, 6, 14), 3));
+    PaintPortrait(c, kArtPortraitX, kArtPortraitY, f);
+    return c.Rle();
+}
+
+// The item list's frame (qq 7, drawn from (208, 97)): a rim around the list
+// window's dark ground (208, 116)-(608, 442) and the seven filter tabs on
+// its top edge, numbered as a player counts them, where the page takes their
+// clicks (x 216 + 32 x filter, y 97..119).
+void PaintFilterTab(Canvas& c, int x, int filter, bool lit) {
+    const uint16_t rim = ArtRgb(24, 20, 10), ground = lit ? ArtRgb(31, 26, 4) : ArtRgb(6, 6, 10);
+    c.Rect(x, 0, x + 28, 20, ground);
+    c.Frame(x, 0, x + 28, 20, rim);
+    const std::string n = Num(filter + 1);
+    c.Text(x + (28 - BitmapTextWidth(n.c_str(), 2)) / 2, 3, n, 2, lit ? ArtRgb(6, 4, 2) : ArtRgb(20, 20, 22));
+}
+
+TswFrameData ItemListFrame() {
+    Canvas c(400, 345, kArtKey);
+    const uint16_t rim = ArtRgb(24, 20, 10);
+    c.Frame(0, 19, 400, 345, rim);
+    c.Frame(1, 20, 399, 344, Darker(rim, 10));
+    for (int f = 0; f < 7; ++f) PaintFilterTab(c, 10 + 32 * f, f, false);
+    return c.Rle();
+}
+
+// The chosen filter's tab (qq 60 + filter, drawn at (212 + 32 x filter,
+// 97)), lit over the frame's own.
+TswFrameData FilterTabFrame(int filter) {
+    Canvas c(36, 20, kArtKey);
+    PaintFilterTab(c, 6, filter, true);
+    return c.Rle();
+}
+
+// The equipment page's ground (qq 53): the three totals along the top (x
+// 250, 370 and 490, y 62) have their labels in front of them.
+TswFrameData EquipGround() {
+    Canvas c(460, 480, kArtMenuPage);
+    static const char* const kLabels[3] = {"ATK", "DEF", "AGI"};
+    for (int i = 0; i < 3; ++i) {
+        const int right = 250 + 120 * i - 180 - 6;
+        c.Text(right - BitmapTextWidth(kLabels[i], 2), 66, kLabels[i], 2, ArtRgb(18, 16, 12));
+    }
     return c.Rle();
 }
 
@@ -640,6 +724,10 @@ TswEntryData MenuPicture() {
     e.frames[55] = RefineFrame(55);
     e.frames[59] = RefineFrame(59);
     e.frames[78] = TitleFrame();
+    e.frames[7] = ItemListFrame();
+    for (int f = 0; f < 7; ++f) e.frames[size_t(60 + f)] = FilterTabFrame(f);
+    e.frames[53] = EquipGround();
+    for (int qq : {26, 27, 30, 31}) e.frames[size_t(qq)] = ArrowFrame(16, 16, qq == 26 || qq == 30, ArtRgb(20, 20, 8));
     // The bar is drawn as stream 2 with direction 2: stream 4.
     e.frames[2] = e.frames[4] = IconBarFrame();
     return e;
@@ -676,7 +764,10 @@ void PutMemberPortraits(std::vector<TswEntryData>* systemPictures, const std::ve
     for (TswEntryData& e : *systemPictures) {
         if (e.index != kMenuEntry) continue;
         for (const FigureSpec& f : figures)
-            if (f.act >= 1 && f.act <= 4) e.frames[size_t(7 + f.act)] = MemberPortrait(f);
+            if (f.act >= 1 && f.act <= 4) {
+                e.frames[size_t(7 + f.act)] = MemberPortrait(f);
+                e.frames[size_t(71 + f.act)] = MemberBackground(f);
+            }
     }
 }
 

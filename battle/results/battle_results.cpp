@@ -124,8 +124,12 @@ void Text(int x, int y, uint16_t colour, const char* text) {
     gFontMedium.DrawTextStr(gBackPixels, x, y, text, colour, kTextBoldOutlined);
 }
 
+// A page's box: its ground dark (an eighth of what lies under it, so the
+// field, a role or the scene's name behind it does not show through its
+// text), tinted blue, and the window's frame around it.
 void Window(int left, int top, int right, int bottom) {
     if (gBackPixels == nullptr || bottom <= top) return;
+    FillMenuRect(left, top, right - left, bottom - top, 0, 0, 0, kFillEighth);
     FillMenuRect(left, top, right - left, bottom - top, -8, -8, 10, kFillAdd);
     gWindowFrame.act = kWindowAct;
     if (TakeActData(&gWindowFrame)) {
@@ -632,9 +636,13 @@ void ShowStatGains() {
     for (int k = 0; k < 7; ++k) {
         std::snprintf(line, sizeof line, kStatTexts[k], oldValues[k]);
         Text(216, 120 + 20 * k, kWhite, line);
-        if (newValues[k] <= oldValues[k] || gResultTimer <= kRollStart) continue;
+        // A stat's arrow and new value show from its first roll step on: a
+        // stat still waiting for its turn showed its old value again after
+        // the arrow ("10 ==> 10"), in the colour of a change.
+        const int shown = newValues[k] - int(gStatRoll[k]);
+        if (shown <= oldValues[k]) continue;
         Text(310, 120 + 20 * k, kWhite, kStatArrow);
-        std::snprintf(line, sizeof line, "%4d", newValues[k] - int(gStatRoll[k]));
+        std::snprintf(line, sizeof line, "%4d", shown);
         Text(344, 120 + 20 * k, kNewColour, line);
     }
     // The page turns itself once every roll is done and it has been read.

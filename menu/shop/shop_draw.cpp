@@ -115,8 +115,14 @@ void DrawQuestion(const char* text, const char* answers, bool giveUp) {
     Text(gFontLarge, 254, 237, answers);
 }
 
+// The members down the left edge: each portrait at its act's point, which
+// is the figure's feet, and its comparison row just below the feet, clear of
+// the next member's figure and name above its head.
+constexpr int kPortraitX = 10, kPortraitY = 50, kPortraitStep = 105, kCompareBelow = 20;
+
 void DrawPortraits() {
-    for (int i = 0; i < gShop.memberCount; ++i) DrawActGhost(&gShop.portrait[i], 10, 50 + 105 * i, gShop.members[i].brightness);
+    for (int i = 0; i < gShop.memberCount; ++i)
+        DrawActGhost(&gShop.portrait[i], kPortraitX, kPortraitY + kPortraitStep * i, gShop.members[i].brightness);
 }
 
 } // namespace
@@ -126,7 +132,7 @@ void ShopDrawCompare() {
     if (!showing) return;
     for (int i = 0; i < gShop.memberCount; ++i) {
         const ShopMember& m = gShop.members[i];
-        const int y = 130 + 105 * i;
+        const int y = kPortraitY + kPortraitStep * i + kCompareBelow;
         char text[32];
         const struct {
             const char* label;

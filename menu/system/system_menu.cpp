@@ -222,6 +222,15 @@ void Text(int x, int y, const char* text, uint16_t colour = Colour(21, 15, 8)) {
     if (gBackPixels) gFontLarge.DrawTextStr(gBackPixels, x, y, text, colour, kTextShadowed);
 }
 
+// A chosen entry: its glow under it, and its text in white on the glow. The
+// glow adds its light to what it covers: drawn over the text it washed the
+// letters and their dark shadow into its own orange, and the page's orange
+// text on the glow's orange could not be read.
+void Glow(int x, int y, int w, int h) { FillMenuRect(x, y, w, h, 20, 13, 0, kFillGradient); }
+void Entry(int x, int y, const char* text, bool chosen) {
+    Text(x, y, text, chosen ? Colour(31, 31, 31) : Colour(21, 15, 8));
+}
+
 void DrawRecords() {
     // The design draws nothing for an empty list: the page then looked as if
     // the entry had not opened.
@@ -241,37 +250,38 @@ void DrawRecords() {
 
 void DrawSettings() {
     static const char* const kLabels[6] = {kTextSound, kTextMusic, kTextCache, kTextMapEffects, kTextTextSpeed, kTextKeys};
-    for (int row = 0; row < 6; ++row) Text(215, 133 + 32 * row, kLabels[row]);
+    Glow(210, 128 + 32 * gSystem.row, 400, 32);
+    for (int row = 0; row < 6; ++row) Entry(215, 133 + 32 * row, kLabels[row], row == gSystem.row);
     StepSpeedSample();
     DrawOptionValues(317, 131);
-    FillMenuRect(210, 128 + 32 * gSystem.row, 400, 32, 20, 13, 0, kFillGradient);
     Text(544, 345, gEdition.versionText);
 }
 
 void DrawKeyList() {
     char name[32];
+    if (gSystem.keyRow < kSysKeyRows) Glow(323, 104 + 20 * gSystem.keyRow, 188, 20);
     for (int row = 0; row < kSysKeyRows; ++row) {
         const bool waiting = gSystem.state == kSysKeyWaiting && row == gSystem.keyRow;
-        Text(330, 104 + 20 * row, waiting ? kTextPressKey : KeyName(gSystem.edit.k[kSysRowSlot[row]], name, sizeof name));
+        Entry(330, 104 + 20 * row, waiting ? kTextPressKey : KeyName(gSystem.edit.k[kSysRowSlot[row]], name, sizeof name),
+              row == gSystem.keyRow);
     }
     Text(390, 445, kTextKeyButtons);
-    if (gSystem.keyRow < kSysKeyRows) FillMenuRect(323, 104 + 20 * gSystem.keyRow, 188, 20, 20, 13, 0, kFillGradient);
 }
 
 constexpr int kAskX = 456;
 
 void DrawLeave() {
-    Text(480, 108, kTextEndGame);
-    Text(480, 134, kTextRestart);
-    FillMenuRect(477, 105 + 26 * gSystem.row, 106, 26, 20, 13, 0, kFillGradient);
+    Glow(477, 105 + 26 * gSystem.row, 106, 26);
+    Entry(480, 108, kTextEndGame, gSystem.row == 0);
+    Entry(480, 134, kTextRestart, gSystem.row == 1);
     if (gSystem.state != kSysAsking || gSystem.leaving) return;
     // The question and its warning stand left of the rows, so that the
     // warning's eight characters end inside the screen.
     Text(kAskX, 180, gSystem.leaveKind == 1 ? kTextAskEnd : kTextAskRestart);
     Text(kAskX, 202, kTextProgressLost);
-    Text(490, 228, kTextYes);
-    Text(556, 228, kTextNo);
-    FillMenuRect(483 + 66 * gSystem.leaveChoice, 226, 66, 24, 20, 13, 0, kFillGradient);
+    Glow(483 + 66 * gSystem.leaveChoice, 226, 66, 24);
+    Entry(490, 228, kTextYes, gSystem.leaveChoice == 0);
+    Entry(556, 228, kTextNo, gSystem.leaveChoice == 1);
 }
 } // namespace
 
@@ -520,8 +530,8 @@ void DrawSystemMenuPage() {
     StepSystemMenu();
     if (gMenuRequest == 0 || gMenuRequest == kTitleRequest) return;
     static const char* const kEntries[5] = {kTextSave, kTextLoad, kTextRecords, kTextSettings, kTextLeave};
-    for (int e = 0; e < 5; ++e) Text(222 + 60 * e, 60, kEntries[e]);
-    FillMenuRect(213 + 60 * gSystem.entry, 59, 60, 21, 20, 13, 0, kFillGradient);
+    Glow(213 + 60 * gSystem.entry, 59, 60, 21);
+    for (int e = 0; e < 5; ++e) Entry(222 + 60 * e, 60, kEntries[e], e == gSystem.entry);
     if (gSystem.state == kSysRefused) {
         Text(300, 240, kTextCannotSave);
         return;

@@ -13,10 +13,14 @@
 #include "base/random.h"
 #include "draw/dialog_node.h"
 #include "draw/act_pack.h"
+#include "draw/draw_kernel.h"
+#include "draw/surface.h"
+#include "draw/text_font.h"
 #include "draw/tsw_pack.h"
 #include "media/sound_bank.h"
 #include "menu/menu_services.h"
 #include "platform/headless/headless.h"
+#include "platform/plat_display.h"
 #include "platform/plat_clock.h"
 #include "shell/game_frame.h"
 #include "shell/game_start.h"
@@ -29,6 +33,42 @@
 #include "world/walk/key_state.h"
 #include "world/walk/player_walk.h"
 #include "world/world_reset.h"
+
+// The presented pixel at (x, y) as 5-bit red, green and blue (the display's
+// layout may be 555 or 565).
+struct ScreenRgb {
+    int r = 0, g = 0, b = 0;
+};
+inline ScreenRgb PresentedRgb(int x, int y) {
+    const PlatLayoutMasks m = PlatMasksOf(PlatDisplayLayout());
+    const auto channel = [](uint16_t p, uint16_t mask) {
+        return int((((p & mask) >> __builtin_ctz(mask)) << 5) >> __builtin_popcount(mask));
+    };
+    const uint16_t p = HeadlessPixel(x, y);
+    return {channel(p, m.red), channel(p, m.green), channel(p, m.blue)};
+}
+// How many presented pixels of the rectangle show the stored 555 colour.
+inline int PresentedCount(int x0, int y0, int w, int h, uint16_t stored555) {
+    const int r = (stored555 >> 10) & 31, g = (stored555 >> 5) & 31, b = stored555 & 31;
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const ScreenRgb p = PresentedRgb(x, y);
+            n += (p.r == r && p.g == g && p.b == b) ? 1 : 0;
+        }
+    return n;
+}
+
+// The back buffer of the running game, cleared to one colour, to draw a
+// picture on by itself; and a pixel of it.
+inline void ClearBackBuffer(uint16_t colour) {
+    gBackPixels = LockBackBuffer(gBackBuffer);
+    UnlockBackBuffer(gBackBuffer, gBackPixels);
+    ASSERT_NE(gBackPixels, nullptr);
+    for (int y = 0; y < gScreenHeight; ++y)
+        for (int x = 0; x < gScreenWidth; ++x) *BackPixel(x, y) = colour;
+}
+inline uint16_t BackAt(int x, int y) { return *BackPixel(x, y); }
 
 inline void ResetSampleGameModules() {
     ResetWorld();
@@ -104,6 +144,24 @@ protected:
         for (int held = 0; held < ms; held += int(kFrameMs)) Frames(1);
         Key(record, false);
         for (int up = 0; up < upMs; up += int(kFrameMs)) Frames(1);
+    }
+    // Plays a talk of the story from its start, confirming its pages (a
+    // choice takes its first answer) until it ends.
+    static void PlayStoryTalk(uint32_t talk, uint16_t guid) {
+        StartStoryTalk(talk, guid);
+        for (int frame = 0; frame < 3000 && !TalkIdle(); frame += 2) {
+            if (gDialogList != nullptr) Press(kKeyConfirm);
+            else Frames(2);
+        }
+        ASSERT_TRUE(TalkIdle());
+    }
+    // The texts one frame draws.
+    static std::vector<TextDrawn> FrameTexts() {
+        std::vector<TextDrawn> texts;
+        gTextDrawLog = &texts;
+        Frames(1);
+        gTextDrawLog = nullptr;
+        return texts;
     }
     // Confirms the opening talk's dialogs until the talk ends.
     static void FinishOpening() {

@@ -27,15 +27,6 @@ namespace {
 
 class SampleScreensTest : public SampleGameTest {
 protected:
-    // The back buffer of the running game, cleared to one colour.
-    void ClearScreen(uint16_t colour) {
-        gBackPixels = LockBackBuffer(gBackBuffer);
-        UnlockBackBuffer(gBackBuffer, gBackPixels);
-        ASSERT_NE(gBackPixels, nullptr);
-        for (int y = 0; y < gScreenHeight; ++y)
-            for (int x = 0; x < gScreenWidth; ++x) *BackPixel(x, y) = colour;
-    }
-    static uint16_t At(int x, int y) { return *BackPixel(x, y); }
     // The presented pixels of a rectangle: their summed brightness (the
     // three channels as 5-bit values) and how many are grey.
     struct Look {
@@ -43,54 +34,88 @@ protected:
     };
     // `matching` counts the pixels of the 5-bit colour (r, g, b), when given.
     static Look LookAt(int x0, int y0, int w, int h, int r5 = -1, int g5 = -1, int b5 = -1) {
-        const PlatLayoutMasks m = PlatMasksOf(PlatDisplayLayout());
-        const auto channel = [](uint16_t p, uint16_t mask) {
-            const int shift = __builtin_ctz(mask), bits = __builtin_popcount(mask);
-            return (((p & mask) >> shift) << 5) >> bits;
-        };
         Look look;
         for (int y = y0; y < y0 + h; ++y)
             for (int x = x0; x < x0 + w; ++x) {
-                const uint16_t p = HeadlessPixel(x, y);
-                const int r = channel(p, m.red), g = channel(p, m.green), b = channel(p, m.blue);
+                const auto [r, g, b] = PresentedRgb(x, y);
                 look.brightness += r + g + b;
                 look.grey += (r == g && g == b) ? 1 : 0;
                 look.matching += (r == r5 && g == g5 && b == b5) ? 1 : 0;
             }
         return look;
     }
+    // The texts of one frame of the system menu's records page, the menu
+    // opened from the map and closed again.
+    static std::vector<TextDrawn> RecordsPageTexts() {
+        gMenuRequest = kMenuPending | kMenuRoot;
+        Frames(4);
+        Press(kMenuKeyRight, 5);
+        Press(kMenuKeyReturn);  // the system page
+        Press(kMenuKeyRight, 2);
+        Press(kMenuKeyReturn);  // its records
+        EXPECT_EQ(gSystem.entry, kSysRecords);
+        EXPECT_EQ(gSystem.state, kSysInside);
+        const std::vector<TextDrawn> texts = FrameTexts();
+        while (gMenuRequest != 0) Press(kMenuKeyEsc);
+        return texts;
+    }
 };
+
+// True when a row of Big5 text holds nothing but marks: ，、。．？！：；…
+bool OnlyMarks(const std::string& row) {
+    static const std::set<std::string> marks = {"\xA1\x41", "\xA1\x42", "\xA1\x43", "\xA1\x44", "\xA1\x48",
+                                                "\xA1\x49", "\xA1\x47", "\xA1\x46", "\xA1\x4B"};
+    if (row.empty() || row.size() % 2 != 0) return false;
+    for (size_t i = 0; i + 1 < row.size(); i += 2)
+        if (!marks.count(row.substr(i, 2))) return false;
+    return true;
+}
+
+// The rows of what was drawn: the pieces at each height put together, left
+// to right (the longest text drawn at a place, so a shadow or a redraw at
+// the same place counts once).
+std::map<int, std::string> DrawnRows(const std::vector<TextDrawn>& texts) {
+    std::map<int, std::map<int, std::string>> pieces;  // top, left: text
+    for (const TextDrawn& t : texts) {
+        std::string& at = pieces[t.top][t.left];
+        if (t.text.size() > at.size()) at = t.text;
+    }
+    std::map<int, std::string> rows;
+    for (const auto& [top, row] : pieces)
+        for (const auto& [left, text] : row) rows[top] += text;
+    return rows;
+}
 
 // The zero of every number sheet is a plain ring: nothing inside it, and the
 // box's ground between its sides and the box's rim (a slashed zero whose
 // sides ran into the rim read as a Z: "100" as "1ZZ").
 TEST_F(SampleScreensTest, TheZeroOfEveryDigitSheetIsAPlainRingInsideItsBox) {
     StartNewGame();
-    ClearScreen(0x1234);
+    ClearBackBuffer(0x1234);
     const int x0 = 100, y0 = 100;
     // The boxed digits: the money and dialog numbers (9079), the story
     // countdown (9078), the battle HUD's life numbers (9080, 9081).
     for (uint16_t sheet : {9079, 9078, 9080, 9081}) {
         SCOPED_TRACE(sheet);
         DrawPictureFrame(sheet, 0, x0, y0, 0, 0);
-        const uint16_t ground = At(x0 + 1, y0 + 9), ink = At(x0 + 2, y0 + 9);
+        const uint16_t ground = BackAt(x0 + 1, y0 + 9), ink = BackAt(x0 + 2, y0 + 9);
         ASSERT_NE(ground, ink) << "the zero's left side";
         for (int y = y0 + 1; y < y0 + 17; ++y) {
-            EXPECT_EQ(At(x0 + 1, y), ground) << "the ground left of the digit, row " << y - y0;
-            EXPECT_EQ(At(x0 + 12, y), ground) << "the ground right of the digit, row " << y - y0;
+            EXPECT_EQ(BackAt(x0 + 1, y), ground) << "the ground left of the digit, row " << y - y0;
+            EXPECT_EQ(BackAt(x0 + 12, y), ground) << "the ground right of the digit, row " << y - y0;
         }
         for (int y = y0 + 4; y < y0 + 14; ++y)
-            for (int x = x0 + 4; x < x0 + 10; ++x) EXPECT_EQ(At(x, y), ground) << "inside the zero at " << x - x0 << "," << y - y0;
+            for (int x = x0 + 4; x < x0 + 10; ++x) EXPECT_EQ(BackAt(x, y), ground) << "inside the zero at " << x - x0 << "," << y - y0;
     }
     // The numbers floating over the roles: the digit on see-through ground.
     for (uint16_t sheet : {9085, 9086, 9087, 9097}) {
         SCOPED_TRACE(sheet);
-        ClearScreen(0x1234);
+        ClearBackBuffer(0x1234);
         DrawPictureFrame(sheet, 0, x0, y0, 0, 0);
-        const uint16_t ink = At(x0 + 3, y0 + 9);
+        const uint16_t ink = BackAt(x0 + 3, y0 + 9);
         ASSERT_NE(ink, 0x1234) << "the zero's left side";
         for (int y = y0 + 7; y < y0 + 13; ++y)
-            for (int x = x0 + 6; x < x0 + 10; ++x) EXPECT_NE(At(x, y), ink) << "inside the zero at " << x - x0 << "," << y - y0;
+            for (int x = x0 + 6; x < x0 + 10; ++x) EXPECT_NE(BackAt(x, y), ink) << "inside the zero at " << x - x0 << "," << y - y0;
     }
 }
 
@@ -168,23 +193,9 @@ TEST_F(SampleScreensTest, TheIconsOfPagesThatCannotBeUsedYetLookGreyed) {
 TEST_F(SampleScreensTest, TheRecordsPageListsTheStorysRecordsOrSaysThereAreNone) {
     StartNewGame();
     FinishOpening();
-    std::vector<TextDrawn> texts;
     const auto recordsPage = [&](std::string* shown) {
-        gMenuRequest = kMenuPending | kMenuRoot;
-        Frames(4);
-        Press(kMenuKeyRight, 5);
-        Press(kMenuKeyReturn);  // the system page
-        Press(kMenuKeyRight, 2);
-        Press(kMenuKeyReturn);  // its records
-        ASSERT_EQ(gSystem.entry, kSysRecords);
-        ASSERT_EQ(gSystem.state, kSysInside);
-        texts.clear();
-        gTextDrawLog = &texts;
-        Frames(1);
-        gTextDrawLog = nullptr;
         shown->clear();
-        for (const TextDrawn& t : texts) *shown += t.text;
-        while (gMenuRequest != 0) Press(kMenuKeyEsc);
+        for (const TextDrawn& t : RecordsPageTexts()) *shown += t.text;
     };
     const std::string none = kTextNoRecords;
     // The sample's record 1 (sample/maps.txt), the elder's errand: "村長託我".
@@ -200,23 +211,26 @@ TEST_F(SampleScreensTest, TheRecordsPageListsTheStorysRecordsOrSaysThereAreNone)
     for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
 }
 
+// The story's four records as the records page shows them: no row holds only
+// a full stop (the second record, one character longer than its box's row,
+// wrapped its "。" onto a row of its own).
+TEST_F(SampleScreensTest, NoRecordRowIsOnlyAMark) {
+    StartNewGame();
+    FinishOpening();
+    for (int flag = 3701; flag <= 3704; ++flag) SetFlag(flag);
+    const std::map<int, std::string> rows = DrawnRows(RecordsPageTexts());
+    EXPECT_GE(rows.size(), 5u) << "the four records, the first on two rows";
+    for (const auto& [top, row] : rows) EXPECT_FALSE(OnlyMarks(row)) << "a row of marks only at y " << top;
+    for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+}
+
 // The talks of the sample as they show, page by page: no row and no page
 // holds only a full stop or a mark (a row one character too long for its
 // box wrapped its "。" onto a page of its own).
 TEST_F(SampleScreensTest, NoTalkRowIsOnlyAMark) {
     StartNewGame();
     BuildBig5ToGbTable();
-    // Big5 marks: ，、。．？！：；…
-    const std::set<std::string> marks = {"\xA1\x41", "\xA1\x42", "\xA1\x43", "\xA1\x44", "\xA1\x48",
-                                         "\xA1\x49", "\xA1\x47", "\xA1\x46", "\xA1\x4B"};
-    const auto onlyMarks = [&](const std::string& row) {
-        if (row.empty()) return false;
-        for (size_t i = 0; i + 1 < row.size(); i += 2)
-            if (!marks.count(row.substr(i, 2))) return false;
-        return row.size() % 2 == 0;
-    };
     int pages = 0;
-    std::vector<TextDrawn> texts;
     // Plays the talk page by page: each page typed out, its rows put
     // together from what was drawn at each height, then confirmed.
     const auto play = [&](uint32_t talk, uint16_t guid) {
@@ -229,20 +243,8 @@ TEST_F(SampleScreensTest, NoTalkRowIsOnlyAMark) {
                 continue;
             }
             Frames(60);
-            texts.clear();
-            gTextDrawLog = &texts;
-            Frames(1);
-            gTextDrawLog = nullptr;
-            std::map<int, std::map<int, std::string>> rows;  // top, left: the longest text drawn there
-            for (const TextDrawn& t : texts) {
-                std::string& at = rows[t.top][t.left];
-                if (t.text.size() > at.size()) at = t.text;
-            }
-            for (const auto& [top, pieces] : rows) {
-                std::string row;
-                for (const auto& [left, text] : pieces) row += text;
-                EXPECT_FALSE(onlyMarks(row)) << "a row of marks only at y " << top;
-            }
+            for (const auto& [top, row] : DrawnRows(FrameTexts()))
+                EXPECT_FALSE(OnlyMarks(row)) << "a row of marks only at y " << top;
             ++pages;
             Press(kKeyConfirm);
         }
@@ -280,30 +282,34 @@ TEST_F(SampleScreensTest, ThePicturesCarryNoPlaceholderLabels) {
     const int hr = (kArtHeroColour >> 10) & 31, hg = (kArtHeroColour >> 5) & 31, hb = kArtHeroColour & 31;
     EXPECT_GE(LookAt(14, 52, 76, 96, hr, hg, hb).matching, 300) << "the hero's portrait";
     // The battle backgrounds, drawn at the screen's top left: nothing in the
-    // labels' colour below the place's name (rows 60..80).
+    // labels' colour below the place's name (rows 60..80), nor above it, where
+    // the fight's target box (to row 42) and the action's name (to row 58)
+    // stand.
     const uint16_t label = uint16_t(MakeColour(31, 31, 24));
     for (uint16_t picture : {15001, 15002, 15003}) {
         SCOPED_TRACE(picture);
-        ClearScreen(0);
+        ClearBackBuffer(0);
         DrawPictureFrame(picture, 0, 0, 0, 0, 0);
-        int name = 0, below = 0;
+        int name = 0, below = 0, above = 0;
         for (int x = 0; x < 640; ++x) {
-            for (int y = 60; y < 81; ++y) name += At(x, y) == label ? 1 : 0;
-            for (int y = 81; y < 150; ++y) below += At(x, y) == label ? 1 : 0;
+            for (int y = 0; y < 60; ++y) above += BackAt(x, y) == label ? 1 : 0;
+            for (int y = 60; y < 81; ++y) name += BackAt(x, y) == label ? 1 : 0;
+            for (int y = 81; y < 150; ++y) below += BackAt(x, y) == label ? 1 : 0;
         }
         EXPECT_GT(name, 100) << "the place's name";
         EXPECT_EQ(below, 0) << "a label below it";
+        EXPECT_EQ(above, 0) << "the name under the boxes at the top";
     }
     // The list tabs (9108 frames 0..3, and 4..7 the chosen one): a digit of
     // the numbers' size on each.
     for (uint16_t frame = 0; frame < 8; ++frame) {
         SCOPED_TRACE(frame);
-        ClearScreen(0);
+        ClearBackBuffer(0);
         DrawPictureFrame(9108, frame, 100, 100, 0, 0);
         const uint16_t white = uint16_t(MakeColour(31, 31, 31));
         int ink = 0;
         for (int y = 101; y < 119; ++y)
-            for (int x = 101; x < 139; ++x) ink += At(x, y) == white ? 1 : 0;
+            for (int x = 101; x < 139; ++x) ink += BackAt(x, y) == white ? 1 : 0;
         EXPECT_GE(ink, 40) << "the tab's number";
     }
 }

@@ -26,6 +26,7 @@
 #include "draw/draw_kernel.h"
 #include "draw/pixel_format.h"
 #include "draw/rle.h"
+#include "draw/text_font.h"
 #include "draw/tsw_pack.h"
 #include "battle/battle_state.h"
 #include "battle/role/mon_record.h"
@@ -34,10 +35,12 @@
 #include "battle/script/fight_script.h"
 #include "battle/input/input_state.h"
 #include "battle/results/battle_results.h"
+#include "battle/results/results_texts.h"
 #include "battle/screen/battle_messages.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_texts.h"
 #include "platform/headless/headless.h"
+#include "platform/plat_display.h"
 #include "tools/fig_asm.h"
 #include "tools/sample_art.h"
 #include "tools/sample_story.h"
@@ -698,8 +701,11 @@ TEST_F(SampleStagingTest, TheAutomaticAttackAsksForItsTargetOnceThenRunsByItself
 // the training fight's victory page with the dummy moved under the page's
 // title box and a number shown on the hero, every picture of a role and
 // every digit is drawn before the page's first window piece, and on screen
-// the dummy shows inside the title box only through the page's see-through
-// fill (its own pixel with the fill's -8, -8, +10 added), never over it.
+// the dummy does not show inside the title box: the page's ground darkens
+// what lies under it to an eighth and tints it blue (-8, -8, +10), so every
+// pixel there is the ground's dark blue, whatever colour of the dummy lies
+// under it (the ground was see-through, and the field and the scene's name
+// showed through the page's header).
 TEST_F(SampleStagingTest, TheResultPageStandsAboveEveryRoleAndNumber) {
     constexpr uint16_t kWindowPicture = 9034;
     // The victory page's title box inside its frame pieces, right of the
@@ -729,6 +735,10 @@ TEST_F(SampleStagingTest, TheResultPageStandsAboveEveryRoleAndNumber) {
     uint16_t* own = reinterpret_cast<uint16_t*>(DecodeRle(pic->data, int(pic->size), &width, &height, &depth));
     ASSERT_NE(own, nullptr);
     const std::vector<uint16_t>& screen = HeadlessLastFrame();
+    const PlatLayoutMasks m = PlatMasksOf(PlatDisplayLayout());
+    const auto channel = [](uint16_t p, uint16_t mask) {
+        return (((p & mask) >> __builtin_ctz(mask)) << 5) >> __builtin_popcount(mask);
+    };
     int seen = 0;
     for (int y = kTop; y < kBottom; ++y)
         for (int x = kLeft; x < kRight; ++x) {
@@ -736,14 +746,108 @@ TEST_F(SampleStagingTest, TheResultPageStandsAboveEveryRoleAndNumber) {
             const int fy = y - body->y;
             if (fx < 0 || fy < 0 || fx >= width || fy >= height) continue;
             if (body->flags & kFlagMirror) fx = width - 1 - fx;
-            uint16_t expected = own[fy * width + fx];
-            if (expected == uint16_t(gColourKey)) continue;
-            AddRgbToPixels(&expected, 1, -8, -8, 10);
+            if (own[fy * width + fx] == uint16_t(gColourKey)) continue;
             ++seen;
-            EXPECT_EQ(screen[size_t(y) * HeadlessFrameWidth() + x], expected) << x << "," << y;
+            const uint16_t p = screen[size_t(y) * HeadlessFrameWidth() + x];
+            EXPECT_EQ(channel(p, m.red), 0) << x << "," << y;
+            EXPECT_EQ(channel(p, m.green), 0) << x << "," << y;
+            EXPECT_GE(channel(p, m.blue), 10) << x << "," << y;
+            EXPECT_LE(channel(p, m.blue), 13) << x << "," << y;
         }
     FreeMem(own);
     EXPECT_GT(seen, 40) << "the dummy stands under the title box";
+}
+
+// The name boxes at the top of the training fight, as the design places
+// them: while the hero picks his target, the target's name box stands at
+// (12, 14), the top left, frame after frame (its name at (14, 18)); the
+// name of an action being done drops in at the top centre (a message that
+// falls from above to x 227 + its centring, y 31). Two boxes at two places,
+// not one box that moves.
+TEST_F(SampleStagingTest, TheTargetBoxStaysTopLeftAndTheActionNameTopCentreAboveTheScenesName) {
+    ASSERT_NO_FATAL_FAILURE(StartTrainingFight());
+    PlayStaging();
+    for (int frame = 0; frame < kFrameLimit && !(SEL != 0 && fMenu == 1 && gPanelOpenStep >= 6); ++frame) Frames(1);
+    ASSERT_NE(SEL, 0);
+    const std::string name = gMonRoles[0].name != nullptr ? gMonRoles[0].name : "";
+    ASSERT_FALSE(name.empty());
+    // The attack's target: the dummy, chosen.
+    fMenu = 3;
+    si = 1;
+    Seld = 1;
+    MS = 1;
+    gTargetEnemy = 0;
+    int shown = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        for (const TextDrawn& t : FrameTexts()) {
+            if (t.text != name) continue;
+            ++shown;
+            EXPECT_EQ(t.left, 14) << "frame " << frame;
+            EXPECT_EQ(t.top, 18) << "frame " << frame;
+        }
+    }
+    EXPECT_GE(shown, 20) << "the target's name every frame";
+
+    // An action's name, as the turn shows it.
+    fMenu = 0;
+    SEL = 0;
+    static const char kAction[] = "\xA4\xF5\xB2\xC5";  // 火符, the fire charm
+    ASSERT_EQ(AddBattleMessage(280, 0, 35, kAction, 0x40), 0);
+    int dropped = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        for (const TextDrawn& t : FrameTexts())
+            if (t.text == kAction && t.top == 31) {
+                ++dropped;
+                EXPECT_EQ(t.left, 227 + ((8 - 4 / 2) * 22) / 2) << "the top centre";
+            }
+    }
+    EXPECT_GT(dropped, 0) << "the action's name at rest";
+    // The scene's name stands below both (SampleScreensTest.ThePicturesCarryNoPlaceholderLabels).
+}
+
+// The stat page of a level-up, frame by frame until it turns: the stats roll
+// up one after another, and a stat's arrow and new value show only from its
+// first roll step on, never the old value again after the arrow ("10 ==>
+// 10" stood there, in the colour of a change, while the stat waited for its
+// turn); by the end every stat that rose shows its new value.
+TEST_F(SampleStagingTest, TheStatPageShowsAStatsArrowOnlyOnceItsRollStarts) {
+    ASSERT_NO_FATAL_FAILURE(StartTrainingFight());
+    PlayStaging();
+    ManRole& hero = gManRoles[0];
+    ASSERT_NE(hero.baseStats, nullptr);
+    hero.baseStats->experience = 100;  // the sample's level 2
+    ApplyLevelUps();
+    ASSERT_EQ(gResultPick, 0);
+    const MemberStats before = gOldStats, after = *hero.baseStats;
+    const int oldValues[7] = {before.gaugeMax[0], before.gaugeMax[1], before.gaugeMax[2], before.stat[0],
+                              before.stat[1],     before.stat[2],     before.stat[3]};
+    const int newValues[7] = {after.gaugeMax[0], after.gaugeMax[1], after.gaugeMax[2], after.stat[0],
+                              after.stat[1],     after.stat[2],     after.stat[3]};
+    for (int k = 0; k < 7; ++k) ASSERT_GT(newValues[k], oldValues[k]) << "stat " << k << " rises";
+    fMenu = 110;
+    gResultTimer = 0;
+    int firstArrow[7] = {-1, -1, -1, -1, -1, -1, -1}, lastShown[7] = {};
+    for (int frame = 0; frame < 1000 && fMenu == 110; ++frame) {
+        const std::vector<TextDrawn> texts = FrameTexts();
+        for (int k = 0; k < 7; ++k) {
+            const int y = 120 + 20 * k;
+            bool arrow = false;
+            for (const TextDrawn& t : texts) arrow |= t.left == 310 && t.top == y && t.text == kStatArrow;
+            for (const TextDrawn& t : texts) {
+                if (t.left != 344 || t.top != y) continue;
+                const int shown = std::atoi(t.text.c_str());
+                EXPECT_TRUE(arrow) << "frame " << frame << ": a value without its arrow, stat " << k;
+                EXPECT_GT(shown, oldValues[k]) << "frame " << frame << ": stat " << k << " shows its old value after the arrow";
+                lastShown[k] = shown;
+            }
+            if (arrow && firstArrow[k] < 0) firstArrow[k] = frame;
+        }
+    }
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(lastShown[k], newValues[k]) << "the page turns showing the new value";
+        if (k > 0) EXPECT_GT(firstArrow[k], firstArrow[k - 1]) << "stat after stat";
+    }
 }
 }  // namespace
 
