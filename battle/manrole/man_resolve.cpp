@@ -66,6 +66,8 @@ int16_t ManRole::ResolveManRoleAction(Role* t, uint16_t* spiritOut, uint16_t* st
     if (staminaOut == nullptr) staminaOut = &staminaDummy;
     *spiritOut = *staminaOut = 0;
     if (t == nullptr) return 0;
+    // A magic or an item runs as the second command behind command 0.
+    const uint16_t cmd = RunningCommand();
     int64_t power = skillAmount;
     int64_t value = ActionValue(action);
     t->PushShownNumber(kDigitsDamage);
@@ -82,7 +84,7 @@ int16_t ManRole::ResolveManRoleAction(Role* t, uint16_t* spiritOut, uint16_t* st
     uint32_t heal = 0;
     if (t->side == 0) {
         if (ailment != 0) {
-            if (value != 0 && !IsMagicCommand(command) && !(actionFlags & kMagicAsItem) && elementKnown &&
+            if (value != 0 && !IsMagicCommand(cmd) && !(actionFlags & kMagicAsItem) && elementKnown &&
                 !t->IsElementNeutral()) {
                 int32_t v = int32_t(value);
                 heal |= CycleAmount(*t, element, &v);
@@ -110,7 +112,7 @@ int16_t ManRole::ResolveManRoleAction(Role* t, uint16_t* spiritOut, uint16_t* st
                     }
                 }
                 if (value == 0 && power == 0) return -1;
-            } else if (guard == 1 && command != 2 && specialMark == 0) {
+            } else if (guard == 1 && cmd != 2 && specialMark == 0) {
                 t->SetHurtMark();
             } else if (value != 0 || power != 0) {
                 t->SetHurtMark();
@@ -144,7 +146,7 @@ int16_t ManRole::ResolveManRoleAction(Role* t, uint16_t* spiritOut, uint16_t* st
 
     const int level = RoleLevel(*this);
     const int64_t attack = BattleAttack();
-    if (command == 1 || command == 24 || command == 26) {
+    if (cmd == 1 || cmd == 24 || cmd == 26) {
         t->CountMonTriggerEvent(0);
         if (skillBits & kSkillBitsWeapon) power = attack;
         if ((guard == 1 || spareFlag == 1 || spirit == 1) && value == 0) {
@@ -182,21 +184,21 @@ int16_t ManRole::ResolveManRoleAction(Role* t, uint16_t* spiritOut, uint16_t* st
         }
         if (t->HasRoleEffect(kNodeFreeze)) power *= 2;
     }
-    if (command == 40) {
+    if (cmd == 40) {
         power = bankValue;
         bankValue = 0;
         AddToAccumulator(-1);
-    } else if (command == 27) {
+    } else if (cmd == 27) {
         // A skill value of 280 or more would leave no divisor: the throw
         // counts at most the strength itself.
         const int64_t divisor = std::max<int64_t>(15 - int64_t(skillValue) / 20, 1);
         const int64_t strength = stats != nullptr ? stats->stat[0] : 0;
         power *= strength / divisor;
-    } else if (command == 31) {
+    } else if (cmd == 31) {
         return (t->status & kStatusNoDamage) ? 0 : ReturnAmount(power);
     }
 
-    if (IsMagicCommand(command) || (actionFlags & kMagicAsItem)) {
+    if (IsMagicCommand(cmd) || (actionFlags & kMagicAsItem)) {
         if (actionFlags & kMagicAsItem) t->CountMonTriggerEvent(3);
         power = value;
         if (HasElementAttackUp(element)) power += power * 30 / 100;
@@ -219,14 +221,14 @@ int16_t ManRole::ResolveManRoleAction(Role* t, uint16_t* spiritOut, uint16_t* st
         power = p;
     }
 
-    if (regen[0] != 0 || command == 34) {
+    if (regen[0] != 0 || cmd == 34) {
         t->PushShownNumber(kDigitsHeal);
         power = -regen[0];
-    } else if (command == 35) {
+    } else if (cmd == 35) {
         *spiritOut = out16(regen[1]);
         t->PushShownNumber(kDigitsSpirit);
         power = *spiritOut != 0 ? -int64_t(*spiritOut) : -1;
-    } else if (command == 36) {
+    } else if (cmd == 36) {
         *staminaOut = out16(regen[2]);
         t->PushShownNumber(kDigitsStamina);
         power = *staminaOut != 0 ? -int64_t(*staminaOut) : -1;

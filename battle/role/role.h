@@ -433,6 +433,9 @@ public:
     int SetCommand(uint16_t code);
     uint16_t GetCommand() const { return command; }
     uint16_t GetSubCommand() const { return subCommand; }
+    // The command that runs: the command, or the second command kept back
+    // behind a command of 0.
+    uint16_t RunningCommand() const { return command != 0 ? command : subCommand; }
     void SetCommandChosen(uint32_t v) { commandChosen = v; }
     void BeginRoleAction(int16_t targetIndex);
     int16_t GetActionTarget() const { return target; }

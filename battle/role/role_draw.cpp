@@ -355,7 +355,7 @@ void DrawWaitExtras(Role& r, const Placed* p) {
     if (!(r.state & kStateHurt)) r.DrawRoleEffectOverlays(px, py);
     // A capturing member (the command, or a parked second command): the
     // capture sprites flying in.
-    const uint16_t running = r.command != 0 ? r.command : r.subCommand;
+    const uint16_t running = r.RunningCommand();
     if ((running == kCommandCapture || running == kCommandCaptureItem) && r.side == 1 && r.Id() >= kFirstManId)
         static_cast<const ManRole&>(r).DrawCaptureSprites();
     r.DrawFollowUpAct();

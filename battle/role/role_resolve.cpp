@@ -162,6 +162,8 @@ uint32_t Role::TryBlockHit(uint16_t chance) {
 
 int16_t Role::ResolveMonRoleAction(Role* t) {
     if (t == nullptr) return 0;
+    // A magic or an item runs as the second command behind command 0.
+    const uint16_t cmd = RunningCommand();
     int64_t power = skillAmount;
     uint32_t value = ActionValue(action);
     t->PushShownNumber(kDigitsDamage);
@@ -181,7 +183,7 @@ int16_t Role::ResolveMonRoleAction(Role* t) {
             if (t->ApplyAilment(&a) == 1) {
                 t->SetHurtMark();
                 if (ailment & kAilmentInstantKill) return InstantKill(*t);
-            } else if ((specialMark != 0 || command == 2) && value == 0 && power == 0) {
+            } else if ((specialMark != 0 || cmd == 2) && value == 0 && power == 0) {
                 t->TryBlockHit(10);
             } else {
                 t->SetHurtMark();
@@ -197,10 +199,10 @@ int16_t Role::ResolveMonRoleAction(Role* t) {
 
     const int level = RoleLevel(*this);
     uint32_t cycleHeal = 0;
-    if (command != 1) {
+    if (cmd != 1) {
         const int r = Random((int(BattleWisdom()) + level) / (Random(5) + 5));
         if (power > 0) power += r + 1;
-        if (command == 2) {
+        if (cmd == 2) {
             t->CountMonTriggerEvent(2);
             if (t->IsDamageTransferOn()) power /= 2;
             int32_t p = int32_t(std::min<int64_t>(power, INT16_MAX));

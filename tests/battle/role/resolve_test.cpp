@@ -6,6 +6,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/hud/accumulator.h"
+#include "battle/role/role_resolve.h"
 #include "tests/battle/enemy/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
@@ -308,3 +309,29 @@ TEST_F(ResolveTest, TheHitCountsOneBlockAnAction) {
 }
 
 }  // namespace
+
+// A spell is set as play sets it: SetCommand(2) keeps it back behind
+// command 0, and the resolvers take it as the magic it runs as.
+TEST_F(ResolveTest, ASpellKeptBehindCommandZeroResolvesAsMagic) {
+    MonRole& target = Enemy(1, 500, 0);
+    ManRole& m = Hero(0);
+    m.command = 0;
+    m.SetCommand(2);
+    ASSERT_EQ(m.GetCommand(), 0);
+    m.action = ActionRecord{};
+    m.action.value = 40;
+    m.action.flags = resolve::kFlagNoBonus;
+    ScriptRandom({});
+    EXPECT_EQ(m.ResolveManRoleAction(&target, nullptr, nullptr), 40);
+
+    // An enemy's spell on a member who passes on half his hurt: halved.
+    MonRole& caster = Striker(30);
+    caster.command = 0;
+    caster.SetCommand(2);
+    caster.action = ActionRecord{};
+    caster.action.value = 30;
+    ManRole& ally = Member(1, 1);
+    ally.effectBits = kEffectTransfer;
+    ScriptRandom({0, 0, 0});
+    EXPECT_EQ(caster.ResolveMonRoleAction(&ally), 15);
+}
