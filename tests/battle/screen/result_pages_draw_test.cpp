@@ -2,12 +2,14 @@
 // puts them, and nothing is drawn outside them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/edition.h"
 #include "battle/battle_state.h"
 #include "battle/role/roles.h"
 #include "battle/results/battle_results.h"
+#include "battle/turn/turn_state.h"
 #include "tests/battle/screen/battle_screen_fixture.h"
 #include "world/org/obj_tables.h"
 
@@ -53,6 +55,58 @@ TEST_F(ResultPagesDrawTest, TheVictoryBoxGrowsByHalvesToItsBottom) {
     EXPECT_EQ(heights.back(), 72);
     EXPECT_GT(Blue(At(300, 280)), 0);
     EXPECT_EQ(At(300, 300), 0);
+}
+
+// The victory page's three lines at x 208, y 220, 240 and 260: the
+// experience, the silver and the treasure points, each drawn where the page
+// puts it; the silver line shows the silver booked (12345 reaches four
+// digits further right than 7 does).
+TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem) {
+    PlatFontSetRasteriser(SolidRasteriser);
+    gFontMedium.Init(nullptr);
+    gFontMedium.SetFont(gEdition.fontFace, 16);
+    gFontMedium.SetTarget(640, 480);
+    struct Line {
+        int top = -1, left = -1, right = -1;
+    };
+    // A text line's first row, leftmost and rightmost pixel in the text's
+    // colour, looked for in rows [from, to).
+    const auto measure = [](int from, int to) {
+        Line l;
+        for (int y = from; y < to; ++y)
+            for (int x = 200; x < 440; ++x) {
+                if (At(x, y) != 0xFFC0) continue;
+                if (l.top < 0) l.top = y;
+                if (l.left < 0 || x < l.left) l.left = x;
+                l.right = std::max(l.right, x);
+            }
+        return l;
+    };
+    int silverRight[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        ResetBattleServices();
+        gRewardExp = 7;
+        gRewardTreasure = 7;
+        gRewardSilver = k == 0 ? 7 : 12345;
+        fMenu = 100;
+        for (int i = 0; i < 12; ++i) {
+            Fill(0);
+            BattleResults();
+        }
+        ASSERT_EQ(fMenu, 100);
+        // Each line's glyph cells fill 16 rows from its y; 4 rows lie between.
+        const Line exp = measure(218, 238), silver = measure(238, 258), treasure = measure(258, 278);
+        EXPECT_EQ(exp.top, 220);
+        EXPECT_EQ(silver.top, 240);
+        EXPECT_EQ(treasure.top, 260);
+        for (const Line& l : {exp, silver, treasure}) EXPECT_EQ(l.left, 208);
+        EXPECT_EQ(measure(236, 240).top, -1);
+        EXPECT_EQ(measure(256, 260).top, -1);
+        EXPECT_EQ(measure(276, 300).top, -1);
+        silverRight[k] = silver.right;
+    }
+    EXPECT_GE(silverRight[1] - silverRight[0], 4 * 6);
 }
 
 // A newly learned art: the title at (260, 188) in a box sized to it, the
