@@ -152,8 +152,8 @@ int Role::DrawActBlock(int block, int32_t x, int32_t y, bool shadow, bool run, i
             gTintRed = gTintGreen = gTintBlue = 0;
         }
         uint32_t flags = unseen ? kInvisibleMode : b.rec.drawFlags & ~(kFlagMirror | kFlagRle);
-        // A party role's own act adds the light of blend bit 0x4 unless its
-        // flags already name one of the modes 0x2C covers.
+        // A party role's own act adds blend bit 0x4 (the light of mode 4)
+        // unless its flags already carry one of the bits 0x2C.
         if (recipe && side == 1 && !(flags & kPartyBlendKept)) flags |= kPartyBlend;
         DrawFrame(frame, left, top, flags | flip, b.rec.alpha);
         // The second sprite follows at its own offsets, mirrored the same way.

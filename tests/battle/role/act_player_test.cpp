@@ -3,6 +3,7 @@
 // act's sound), an act flown to a target, a faded act, and the screen
 // effects' particle slots.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "battle/action/performers.h"
@@ -336,6 +337,40 @@ TEST_F(ActPlayerTest, AHighlightedRoleIsOutlinedWhileItActs) {
         EXPECT_EQ(Pixel(205, 259) != kScreenGround, lit);
         EXPECT_EQ(Pixel(194, 280), kScreenGround);
     }
+}
+
+// A wait frame with event 0x2 releases its follow-up: the sprite and act
+// the frame names play over the role where it stands (after its wait
+// frame), event 0x200 holds the wait act meanwhile, and at the follow-up's
+// end the flag goes and the wait act goes on.
+TEST_F(ActPlayerTest, AWaitFramesFollowUpPlaysOverTheRole) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 AT 0x202 AE 1 QE 42 ED PA 0 ED OV"},
+          {42, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 ED PA 1 O2"}});
+    MonRole& e = PlacedEnemy(0, 200, 300);
+    std::string seen;  // the role's place on screen, frame by frame: g the follow-up, r its wait frame
+    std::vector<uint32_t> held, flagged;
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(f);
+        Fill(kScreenGround);
+        DrawRecorder drawn;
+        e.DrawRoleWait(0);
+        const uint16_t p = Pixel(205, 280);
+        seen += p == kScreenGreen ? 'g' : p == kScreenRed ? 'r' : '?';
+        held.push_back(e.acts[kActWait].freeze);
+        flagged.push_back(e.actFlags[0] & 0x4000);
+        // Drawn at the role's point less the hot spot, the wait frame first.
+        const auto frames = drawn.Of(1);
+        ASSERT_FALSE(frames.empty());
+        for (const DrawCallInfo& c : frames) {
+            if ((c.flags & kModeBits) == 12) continue;
+            EXPECT_EQ(c.x, 200 - kHotX);
+            EXPECT_EQ(c.y, 300 - kHotY);
+        }
+    }
+    EXPECT_EQ(seen, "gggrr");
+    EXPECT_EQ(held, (std::vector<uint32_t>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(flagged, (std::vector<uint32_t>{0x4000, 0x4000, 0, 0, 0}));
+    EXPECT_TRUE(e.acts[kActFollowUp].Empty());
 }
 
 // Roles that have nothing to strike end at once.
