@@ -373,6 +373,33 @@ TEST_F(ActPlayerTest, AWaitFramesFollowUpPlaysOverTheRole) {
     EXPECT_TRUE(e.acts[kActFollowUp].Empty());
 }
 
+// An act drawn at its target's point (PlayActRecordAt) stands there plus
+// its offsets, and its frame with event 0x4 marks the target hurt, on that
+// frame and not before.
+TEST_F(ActPlayerTest, AnActAtTheTargetStandsThereAndMarksItHurt) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {41, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 AT 4 ED PA 1 ED O2"}});
+    ManRole& m = PlacedMember(0, 500, 300);
+    MonRole& e = PlacedEnemy(0, 100, 300);
+    m.acts[kActPerform].Clear();
+    m.acts[kActPerform].rec.act = kRoleSprite;
+    m.acts[kActPerform].rec.qq = 41;
+    std::vector<bool> hurt;
+    DrawRecorder drawn;
+    int calls = 0;
+    for (int done = 0; done == 0 && calls < 10; ++calls) {
+        done = m.PlayActRecordAt(&e, kActPerform, 10, -5);
+        hurt.push_back((e.state & kStateHurt) != 0);
+    }
+    EXPECT_EQ(calls, 4);  // three frames and the end
+    EXPECT_EQ(hurt, (std::vector<bool>{false, true, true, true}));
+    const auto frames = drawn.Of(1);
+    ASSERT_EQ(frames.size(), 4u);
+    for (const DrawCallInfo& c : frames) {
+        EXPECT_EQ(c.x, 100 + 10 - (kFrameW - kHotX));  // mirrored, from the party side
+        EXPECT_EQ(c.y, 300 - 5 - kHotY);
+    }
+}
+
 // Roles that have nothing to strike end at once.
 TEST_F(ActPlayerTest, NothingToStrikeEndsAtOnce) {
     ManRole& m = PlacedMember(0, 500, 300);

@@ -12,6 +12,7 @@
 #include "battle/turn/turn_state.h"
 #include "tests/battle/screen/battle_screen_fixture.h"
 #include "world/org/obj_tables.h"
+#include "world/party/member_stats.h"
 
 namespace {
 
@@ -107,6 +108,55 @@ TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem
         silverRight[k] = silver.right;
     }
     EXPECT_GE(silverRight[1] - silverRight[0], 4 * 6);
+}
+
+// The stat page: the seven old values in white at x 216 on rows 120, 140
+// ... 240; for each stat that rose (here the spirit, row 140, and the
+// wisdom, row 220), after the first 29 frames, " ==> " in white at x 310
+// and the new value in 0xF000 at x 344, rolling up one step a frame.
+TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
+    PlatFontSetRasteriser(SolidRasteriser);
+    gFontMedium.Init(nullptr);
+    gFontMedium.SetFont(gEdition.fontFace, 16);
+    gFontMedium.SetTarget(640, 480);
+    static char name[] = "AB";
+    MemberStats& now = gMemberStats[0];
+    now = MemberStats{};
+    now.gaugeMax[0] = 100;
+    now.gaugeMax[1] = 60;
+    now.gaugeMax[2] = 40;
+    now.stat[0] = now.stat[1] = now.stat[2] = now.stat[3] = 20;
+    gOldStats = now;
+    gOldStats.gaugeMax[1] = 50;  // the spirit rose by 10
+    gOldStats.stat[2] = 18;      // the wisdom by 2
+    gStatRoll[1] = 10;
+    gStatRoll[5] = 2;
+    gManRoles[0].baseStats = &now;
+    gManRoles[0].name = name;
+    gResultPick = 0;
+    gResultTimer = 0;
+    fMenu = 110;
+    // The leftmost pixel in a colour on a text row, -1 when none.
+    const auto leftmost = [](int y, uint16_t colour) {
+        for (int x = 200; x < 440; ++x)
+            if (At(x, y) == colour) return x;
+        return -1;
+    };
+    for (int frame = 1; frame <= 31; ++frame) {
+        Fill(0);
+        BattleResults();
+        ASSERT_EQ(fMenu, 110);
+        for (int k = 0; k < 7; ++k) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " row " << k);
+            const int y = 120 + 20 * k + 8;
+            EXPECT_EQ(leftmost(y, 0xFFFF), 216);
+            const bool rose = k == 1 || k == 5;
+            EXPECT_EQ(leftmost(y, 0xF000), rose && frame > 29 ? 344 : -1);
+            EXPECT_EQ(At(343, y) == 0xF000, false);
+        }
+    }
+    gManRoles[0].baseStats = nullptr;
+    gManRoles[0].name = nullptr;
 }
 
 // A newly learned art: the title at (260, 188) in a box sized to it, the
