@@ -236,6 +236,24 @@ TEST_F(RoleScreen, AHitRecoilsByTheDodgeTable) {
     EXPECT_TRUE(e.acts[kActSecond].Empty());
 }
 
+// Once the hold timer is done the recoil plays the wait act (36, which
+// loops here) instead of the hurt act (38, three frames): the role keeps
+// moving out along the dodge table and stays hurt past the third frame.
+TEST_F(RoleScreen, ARecoilAfterTheHoldTimerPlaysTheWaitAct) {
+    MonRole& e = PlacedEnemy(0, 200, 300);
+    e.state |= kStateHurt;
+    e.holdTimerDone = 1;
+    DrawRecorder drawn;
+    for (int frame = 0; frame < 5; ++frame) e.DrawRoleWait(0);
+    EXPECT_EQ(PlainXs(drawn), (std::vector<int32_t>{200 - 20 - kHotX, 200 - 35 - kHotX, 200 - 42 - kHotX,
+                                                    200 - 45 - kHotX, 200 - 47 - kHotX}));
+    std::vector<int> frames;
+    for (const DrawCallInfo& c : drawn.Of(1))
+        if ((c.flags & 0x3C) == 0) frames.push_back(c.frame);
+    EXPECT_EQ(frames, (std::vector<int>{0, 1, 0, 0, 1}));
+    EXPECT_EQ(e.IsHurtMarked(), 1u);
+}
+
 // A recoil whose act never ends (it loops) still ends after 90 frames, its
 // dodge and weak-pose tables read inside their bounds every frame (the
 // sanitizer run checks), with the weak pose's second copy drawn each frame.
