@@ -398,6 +398,18 @@ TEST_F(ActPlayerTest, AnActAtTheTargetStandsThereAndMarksItHurt) {
         EXPECT_EQ(c.x, 100 + 10 - (kFrameW - kHotX));  // mirrored, from the party side
         EXPECT_EQ(c.y, 300 - 5 - kHotY);
     }
+    // Action flags 0x10 and 0x20 put the point on the screen's left edge
+    // and its top (ApplyActEdgeTarget).
+    m.actionFlags |= 0x30;
+    m.acts[kActPerform].Clear();
+    m.acts[kActPerform].rec.act = kRoleSprite;
+    m.acts[kActPerform].rec.qq = 41;
+    drawn.Clear();
+    m.PlayActRecordAt(&e, kActPerform, 10, -5);
+    ASSERT_EQ(drawn.Of(1).size(), 1u);
+    EXPECT_EQ(drawn.Of(1)[0].x, 0 + 10 - (kFrameW - kHotX));
+    EXPECT_EQ(drawn.Of(1)[0].y, 0 - 5 - kHotY);
+    m.actionFlags &= ~0x30u;
 }
 
 // Roles that have nothing to strike end at once.

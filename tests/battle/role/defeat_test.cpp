@@ -111,6 +111,41 @@ TEST_F(DefeatTest, TheSplitsAndTheTrembleTintTheGroundInTheFramesShape) {
     }
 }
 
+// States 11 and 15 slide the frame's shape away tinting the ground by the
+// counter (mode 16, moved by 10 or 2 times the counter) and draw the frame
+// itself see-through at its place, state 11 once the counter is below -15
+// (alpha counter + 31), state 15 while it is above -16 (alpha counter + 15).
+TEST_F(DefeatTest, StatesElevenAndFifteenSlideTheShapeAndFadeTheFrame) {
+    const struct {
+        uint8_t state;
+        int step;
+    } cases[] = {{11, 10}, {15, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        MonRole& e = Defeated(c.state);
+        for (int k = 0; k < 32; ++k) {
+            SCOPED_TRACE(k);
+            DrawRecorder drawn;
+            const uint32_t done = e.RunDefeatEffect();
+            const int counter = -k;
+            const auto calls = drawn.Of(1);
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls[0].flags & kModeBits, 16u);
+            EXPECT_EQ(calls[0].x, 200 - kHotX + c.step * counter);
+            EXPECT_EQ(calls[0].y, 300 - kHotY);
+            EXPECT_EQ(calls[0].tintRed, counter);
+            const bool seen = c.state == 11 ? counter < -15 : counter > -16;
+            ASSERT_EQ(calls.size(), seen ? 2u : 1u);
+            if (seen) {
+                EXPECT_EQ(calls[1].flags & kModeBits, 20u);
+                EXPECT_EQ(calls[1].x, 200 - kHotX);
+                EXPECT_EQ(calls[1].alpha, counter + (c.state == 11 ? 31 : 15));
+            }
+            EXPECT_EQ(done, k == 31 ? 1u : 0u);
+        }
+    }
+}
+
 // The shatters dissolve the frame into particles that end; the image is
 // freed with the display.
 TEST_F(DefeatTest, TheShattersEndAndFreeTheirImage) {

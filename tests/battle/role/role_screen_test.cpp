@@ -310,6 +310,7 @@ TEST_F(RoleScreen, ABlockedHitSlidesBackAndEndsAfterTheBanner) {
     for (int k = 0; k < 7; ++k) EXPECT_EQ(xs[size_t(k)], 500 + 8 * std::min(k + 1, 6) - (kFrameW - kHotX)) << k;
     EXPECT_EQ(m.acting, 0u);
     EXPECT_EQ(m.status & kStatusBanner, 0);
+    EXPECT_TRUE(m.acts[kActSecond].Empty());  // its act ends with it
 }
 
 // ---- The block banner ----
@@ -324,6 +325,7 @@ TEST_F(RoleScreen, TheBlockBannerPopsRisesAndEnds) {
     MonRole& e = PlacedEnemy(0, 200, 300);
     e.status = kStatusBanner;
     e.scriptAct = 60;
+    e.blend[0] = e.blend[1] = 5;
     const int xs[4] = {-20, -2, 10, 26};
     const int bounce[9] = {0, 12, 18, 12, 8, 4, 0, 2, 0};
     int calls = 0;
@@ -357,6 +359,8 @@ TEST_F(RoleScreen, TheBlockBannerPopsRisesAndEnds) {
     EXPECT_EQ(calls, 15);  // 9 frames of popping, 6 of rising, then the end
     EXPECT_EQ(e.status & kStatusBanner, 0);
     EXPECT_EQ(e.scriptAct, 0);
+    EXPECT_EQ(e.blend[0], 0);  // its two drawing words end with it
+    EXPECT_EQ(e.blend[1], 0);
     DrawRecorder after;
     EXPECT_EQ(e.DrawStatusBanner(), 0u);  // nothing without the status bit
     EXPECT_TRUE(after.calls.empty());

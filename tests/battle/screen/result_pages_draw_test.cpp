@@ -110,7 +110,8 @@ TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem
     EXPECT_GE(silverRight[1] - silverRight[0], 4 * 6);
 }
 
-// The stat page: the seven old values in white at x 216 on rows 120, 140
+// The stat page: the member's name at (280, 80), the seven old values in
+// white at x 216 on rows 120, 140
 // ... 240; for each stat that rose (here the spirit, row 140, and the
 // wisdom, row 220), after the first 29 frames, " ==> " in white at x 310
 // and the new value in 0xF000 at x 344, rolling up one step a frame.
@@ -142,16 +143,24 @@ TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
             if (At(x, y) == colour) return x;
         return -1;
     };
+    const auto rightmost = [](int y, uint16_t colour) {
+        for (int x = 439; x >= 200; --x)
+            if (At(x, y) == colour) return x;
+        return -1;
+    };
     for (int frame = 1; frame <= 31; ++frame) {
         Fill(0);
         BattleResults();
         ASSERT_EQ(fMenu, 110);
+        EXPECT_EQ(leftmost(88, 0xFFC0), 280) << "the member's name at (280, 80)";
         for (int k = 0; k < 7; ++k) {
             SCOPED_TRACE(testing::Message() << "frame " << frame << " row " << k);
             const int y = 120 + 20 * k + 8;
             EXPECT_EQ(leftmost(y, 0xFFFF), 216);
             const bool rose = k == 1 || k == 5;
             EXPECT_EQ(leftmost(y, 0xF000), rose && frame > 29 ? 344 : -1);
+            // The new value alone ("%4d"), never the whole stat line.
+            EXPECT_LE(rightmost(y, 0xF000), 344 + 48);
             EXPECT_EQ(At(343, y) == 0xF000, false);
         }
     }
