@@ -645,6 +645,9 @@ int PlaySideHitAct(Role* target, Role* attacker, int act, int slot, int wholeSid
         }
         ClearTotals();
     }
+    // As a hit act on one target: an action that scrolls the field ends
+    // only once the field is back.
+    if (!StepActionScroll()) return 0;
     if (gAction.hitEnded[0] && IsSecondLayerMagicEmpty()) {
         ClearHitSlot(0);
         return 1;
@@ -691,9 +694,15 @@ int DrawHitFollowUp(Role* target, int act, int param, int slot) {
         if (TakeActData(&b.rec) != 0) {
             int16_t x = 0, y = 0;
             target->GetRolePos(&x, &y);
+            // The act's colour words, all at the level, are the blend colours
+            // of its draw: the follow-up fades by 4 a frame.
             b.rec.colour[0] = b.rec.colour[1] = b.rec.colour[2] = gHitFade[slot];
+            gTintRed = b.rec.colour[0];
+            gTintGreen = b.rec.colour[1];
+            gTintBlue = b.rec.colour[2];
             DrawPictureFrame(b.rec.picNumber, b.rec.picFrame, x - int(b.rec.hotX), y - int(b.rec.hotY),
                              b.rec.drawFlags, b.rec.alpha);
+            gTintRed = gTintGreen = gTintBlue = 0;
         }
         gHitFade[slot] = int8_t(gHitFade[slot] - 4);
         return 0;

@@ -220,10 +220,12 @@ int RowDefeat(Ctx& c) {
     return Finish();
 }
 
-int RowFade(Ctx& c) {
-    const bool in = c.code == 12;
-    if (!(in ? gPerformers.fadeIn : gPerformers.fadeOut)(c.e, nullptr, 0)) return 0;
-    if (in) {
+// The two halves of a teleport move: 12 vanishes at home and leaves the
+// enemy off the field, 11 appears at the target and brings it back.
+int RowTeleport(Ctx& c) {
+    const bool vanish = c.code == 12;
+    if (!(vanish ? gPerformers.vanish(c.e, nullptr, 0) : gPerformers.appear(c.e, c.t, 0))) return 0;
+    if (vanish) {
         c.e->SetRoleTargetFlag(1);
         c.e->SetRoleStatusBits(kStatusFadedOut);
     } else {
@@ -232,7 +234,7 @@ int RowFade(Ctx& c) {
     }
     c.e->SetRoleActNumberSlot(8);
     RebuildOrder();
-    if (in && CountStandingEnemies() == 0) {
+    if (vanish && CountStandingEnemies() == 0) {
         gAutoAttack = 0;
         fMenu = 99;
     }
@@ -340,7 +342,7 @@ int ApplyEnemyCommand(int id, int target) {
         // turn closes rather than wait for ever.
         TraceHook("command: enemy %d's fade (code 10) ends at once", id);
         return FinishUm();
-    case 11: case 12: return RowFade(c);
+    case 11: case 12: return RowTeleport(c);
     case 15: return RowReinforce(c);
     case 17: return RowLeave(c);
     default:

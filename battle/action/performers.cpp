@@ -88,12 +88,10 @@ int Swallow(Role* a, Role* t, int start) {
     if (start == 1 && a->StartRoleScreenEffect(kSwallowSlot, t) == 0) return 1;
     return int(a->EndRoleScreenEffect(kSwallowSlot));
 }
-int FadeOut(Role* a, Role*, int) { return a ? int(a->FadeOutRoleFrame(0)) : 1; }
-int FadeIn(Role* a, Role*, int) { return a ? int(a->FadeInRoleFrame()) : 1; }
 
 constexpr ActPerformers kDefaults{Attack,  Approach, WalkBack,  Technique,  Skill,   Skill24,  Refine,
                                   Steal,   Retreat,  Summon,    Fusion,     Capture, Defeat,   Appear,
-                                  Vanish,  MonAttack, MonSpecial, MonLeave, Swallow, FadeOut,  FadeIn,
+                                  Vanish,  MonAttack, MonSpecial, MonLeave, Swallow,
                                   PlayTargetHitAct, PlaySideHitAct};
 
 }  // namespace

@@ -26,15 +26,13 @@ struct ActPerformers {
     Performer fusion;      // RunFusionAct with the guard (target)
     Performer capture;     // StepCaptureEffect
     Performer defeat;      // RunDefeatEffect of the target
-    Performer appear;      // RoleAppear
-    Performer vanish;      // RoleVanish
+    Performer appear;      // RoleAppear (both sides' code 11)
+    Performer vanish;      // RoleVanish (both sides' code 12)
     // Enemy side.
     Performer monAttack;   // MonRoleAttack(target)
     Performer monSpecial;  // MonSpecialAct(target)
     Performer monLeave;    // MonLeaveAct
     Performer swallow;     // the screen effect that joins the enemy and its target (param 1 starts it)
-    Performer fadeOut;     // the enemy's fade-out (code 11)
-    Performer fadeIn;      // the enemy's fade-in (code 12)
     // The hit acts of the running action: (target, attacker, act, slot | wholeSide << 8).
     int (*targetHit)(Role* target, Role* attacker, int act, int slot);
     int (*sideHit)(Role* target, Role* attacker, int act, int slot, int wholeSide);

@@ -652,7 +652,13 @@ public:
     // (player.soundPlayed), and an invisible role (effect 0x80000000) is
     // drawn in mode 48 without its shadow.
     // mirror: -1 the recipe's rule (DrawsMirrored), 0 or 1 a player's own rule.
-    int DrawActBlock(int block, int32_t x, int32_t y, bool shadow, bool run = false, int mirror = -1);
+    // recipe: the role's own act of BeginRoleAct: a highlighted role is
+    // outlined first, and a party role's frame adds blend bit 0x4.
+    int DrawActBlock(int block, int32_t x, int32_t y, bool shadow, bool run = false, int mirror = -1,
+                     bool recipe = false);
+    // The highlight outline (colours 0x07E007E0) round a frame drawn at
+    // (x, y), when the role is highlighted.
+    void OutlineIfHighlighted(const PicFrame* frame, int32_t x, int32_t y, uint32_t flip) const;
     int BeginRoleAct(Role* target, int block);
     int PlayActRecordAt(Role* target, int block, int32_t dx, int32_t dy);
     int PlayActRecordOnTarget(int block, Role* target);

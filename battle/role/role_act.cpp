@@ -19,6 +19,7 @@ namespace {
 constexpr int kPanLeft = -48, kPanRight = 48;
 constexpr int kShadowMode = 12;
 constexpr uint32_t kInvisibleMode = 48;
+constexpr uint32_t kPartyBlend = 0x4, kPartyBlendKept = 0x2C;
 constexpr int kRunStep = 24, kRunStepSpirit = 16;
 constexpr int kStrikeStep = 28, kStrikeStepSpirit = 24;
 // A run that has not arrived after this many frames arrives.
@@ -106,7 +107,7 @@ void Role::ActTargetPoint(const Role* target, int32_t* x, int32_t* y) const {
     *y = py;
 }
 
-int Role::DrawActBlock(int block, int32_t x, int32_t y, bool shadow, bool run, int mirror) {
+int Role::DrawActBlock(int block, int32_t x, int32_t y, bool shadow, bool run, int mirror, bool recipe) {
     if (block < 0 || block >= kRoleActBlocks) return 1;
     ActBlock& b = acts[block];
     if (b.Empty()) return 1;
@@ -141,14 +142,19 @@ int Role::DrawActBlock(int block, int32_t x, int32_t y, bool shadow, bool run, i
     }
     if (frame != nullptr && gBackPixels != nullptr) {
         const uint32_t flip = mirrored ? kFlagMirror : 0;
+        if (recipe) OutlineIfHighlighted(frame, left, top, flip);
         if (shadow) {
             gScaleHeight = std::max<int32_t>(1, frame->height / 4);
-            const int dark = (effectBits & kEffectInvisible) ? -1 : -6;
+            // Lighter under an invisible role, and under a guard on its run.
+            const int dark = (effectBits & kEffectInvisible) || (run && guard == 1) ? -1 : -6;
             gTintRed = gTintGreen = gTintBlue = dark;
             DrawFrame(frame, left, top + frame->height / 3, kShadowMode | flip, 0);
             gTintRed = gTintGreen = gTintBlue = 0;
         }
-        const uint32_t flags = unseen ? kInvisibleMode : b.rec.drawFlags & ~(kFlagMirror | kFlagRle);
+        uint32_t flags = unseen ? kInvisibleMode : b.rec.drawFlags & ~(kFlagMirror | kFlagRle);
+        // A party role's own act adds blend bit 0x4 (the light of mode 4)
+        // unless its flags already carry one of the bits 0x2C.
+        if (recipe && side == 1 && !(flags & kPartyBlendKept)) flags |= kPartyBlend;
         DrawFrame(frame, left, top, flags | flip, b.rec.alpha);
         // The second sprite follows at its own offsets, mirrored the same way.
         DrawSecondSprite(b, x, y, mirrored);
@@ -184,7 +190,7 @@ int Role::BeginRoleAct(Role* target, int block) {
     } else {
         GetStandPoint(&x, &y);
     }
-    return DrawActBlock(block, x, y, true);
+    return DrawActBlock(block, x, y, true, false, -1, true);
 }
 
 int Role::PlayActRecordAt(Role* target, int block, int32_t dx, int32_t dy) {

@@ -43,12 +43,9 @@ constexpr uint32_t kMusicLoweredBit = 0x2;
 constexpr uint32_t kSwingFallingBit = 0x4;
 constexpr uint32_t kUnpackReportedBit = 0x8;
 constexpr uint32_t kTremblingBit = 0x10;
+// A display drawn "with a blend" and no draw flag of its own tints the
+// ground in the frame's shape (mode 16): the frame itself is not drawn.
 constexpr uint32_t kModeTint = 16;
-// Not a blend mode of the kernel: the frame drawn, then tinted where it lies
-// (mode 16 tints only what is under the frame's shape, so a display "with
-// a blend" that drew the tint alone left a dark or light hole in the
-// role's shape where the role should be).
-constexpr uint32_t kFrameTinted = 0x10000;
 // 圖形還原失敗
 constexpr char kUnpackFailed[] = "\xB9\xCF\xA7\xCE\xC1\xD9\xAD\xEC\xA5\xA2\xB1\xD1";
 constexpr char kModule[] = "role";
@@ -66,11 +63,6 @@ void Tint(int32_t v) { gTintRed = gTintGreen = gTintBlue = v; }
 void NoTint() { gTintRed = gTintGreen = gTintBlue = 0; }
 
 void Draw(const DefeatFrame& f, int32_t dx, int32_t dy, uint32_t mode, int32_t tint = 0) {
-    if (mode == kFrameTinted) {
-        DrawFrame(f.pic, f.x + dx, f.y + dy, f.flip, 0);
-        if (tint == 0) return;
-        mode = kModeTint;
-    }
     Tint(tint);
     DrawFrame(f.pic, f.x + dx, f.y + dy, mode | f.flip, 0);
     NoTint();
@@ -273,7 +265,7 @@ uint32_t Role::RunDefeatEffect() {
     case kUniqueState: {
         if (s == kUniqueState && (defeatStarted & kTremblingBit)) {
             // The tremble: the second counter swings up to 24 and back to -7.
-            Draw(f, 0, 0, kFrameTinted, defeatCounter2);
+            Draw(f, 0, 0, kModeTint, defeatCounter2);
             if (!held) {
                 if (!(defeatStarted & kSwingFallingBit)) {
                     defeatCounter2 = int16_t(std::min(24, defeatCounter2 + 4));
@@ -326,14 +318,14 @@ uint32_t Role::RunDefeatEffect() {
         break;
     }
     case 3:
-        DrawPart(f, 0, 0, f.w / 2, f.h, 0, -2 * c, kFrameTinted, -c);
-        DrawPart(f, f.w / 2, 0, f.w - f.w / 2, f.h, 0, 2 * c, kFrameTinted, -c);
+        DrawPart(f, 0, 0, f.w / 2, f.h, 0, -2 * c, kModeTint, -c);
+        DrawPart(f, f.w / 2, 0, f.w - f.w / 2, f.h, 0, 2 * c, kModeTint, -c);
         if (!held) defeatCounter = int16_t(c + 2);
         done = defeatCounter >= 33;
         break;
     case 4:
-        DrawPart(f, 0, 0, f.w, f.h / 2, -2 * c, 0, kFrameTinted, -c);
-        DrawPart(f, 0, f.h / 2, f.w, f.h - f.h / 2, 2 * c, 0, kFrameTinted, -c);
+        DrawPart(f, 0, 0, f.w, f.h / 2, -2 * c, 0, kModeTint, -c);
+        DrawPart(f, 0, f.h / 2, f.w, f.h - f.h / 2, 2 * c, 0, kModeTint, -c);
         if (!held) defeatCounter = int16_t(c + 2);
         done = defeatCounter >= 33;
         break;
@@ -392,15 +384,15 @@ uint32_t Role::RunDefeatEffect() {
         const int32_t band = std::max(1, f.h / 4);
         for (int k = 0; k < 4; ++k) {
             const int32_t top = k * band, height = k == 3 ? f.h - 3 * band : band;
-            DrawPart(f, 0, top, f.w, height, (k % 2 == 0 ? -2 : 2) * c, 0, kFrameTinted, -c);
+            DrawPart(f, 0, top, f.w, height, (k % 2 == 0 ? -2 : 2) * c, 0, kModeTint, -c);
         }
         if (!held) defeatCounter = int16_t(c + 2);
         done = defeatCounter >= 33;
         break;
     }
     case 14:
-        DrawPart(f, 0, 0, f.w, f.h / 2, -2 * c, 0, kFrameTinted, -c);
-        DrawPart(f, 0, f.h / 2, f.w, f.h - f.h / 2, 2 * c, 0, kFrameTinted, -c);
+        DrawPart(f, 0, 0, f.w, f.h / 2, -2 * c, 0, kModeTint, -c);
+        DrawPart(f, 0, f.h / 2, f.w, f.h - f.h / 2, 2 * c, 0, kModeTint, -c);
         if (!held) {
             if (c < 8) {
                 defeatCounter = int16_t(std::min(8, c + 4));

@@ -120,22 +120,21 @@ void DrawShadow(const Placed& p, int dark, int dx = 0) {
     gScaleHeight = 0;
 }
 
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
+
 int ShadowDark(const Role& r) { return r.guard == 1 || (r.effectBits & kEffectInvisible) ? -1 : -6; }
 
-// A fade's level (0 down to -32) as the frame's alpha level: the whole frame
-// at 0 (16 draws it plainly), nothing of it at -32. The fades draw the frame
-// itself, more or less see-through; a tint alone would only darken the ground
-// in the frame's shape, a black figure where the role stood.
-constexpr int kWholeFrame = 16;  // the alpha level that draws a frame plainly
-int FadeAlpha(int32_t level) { return (std::clamp(level, int32_t{kFadeBottom}, int32_t{0}) - kFadeBottom) / 2; }
-
+// A fade draws the frame's shape with its level as the tint of all three
+// channels (mode 16): the ground under the role darkens in its shape, by
+// the level, while the frame itself is not drawn. A level of 0 tints nothing.
 void DrawFaded(const Placed& p, int32_t level) {
-    const int alpha = FadeAlpha(level);
-    if (alpha > 0) DrawWith(p, kModeAlpha, 0, 0, 0, alpha);
+    const int32_t v = Clamp(level, kFadeBottom, 0);
+    DrawWith(p, kModeTint, v, v, v);
 }
 
 // Faded out of the field: the fade-out has ended and the status that hid the
-// role (0x1000) still holds. Nothing of it is drawn until the status goes.
+// role (0x1000) still holds. Nothing of it is drawn until the status goes:
+// not its shadow either, which would lie on the ground under nobody.
 bool FadedAway(const Role& r) { return (r.status & kStatusFadeOut) && r.fadeLevel <= kFadeBottom; }
 
 // The role's wait frame as the last DrawRoleWait placed it.
@@ -162,7 +161,6 @@ bool Step(ActBlock& b, bool held) {
     return TakeActData(&b.rec) != 0;
 }
 
-int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
 
 void DrawWaitExtras(Role& r, const Placed* p);
 
@@ -294,13 +292,7 @@ void Role::DrawRoleWait(int mode) {
 
     const bool reacting = (state & (kStateHurt | kStateBlocking)) != 0;
     if (!reacting) {
-        // A fading body casts a fading shadow: it lies under the frame's
-        // lower part and would show through the see-through frame.
-        const int32_t fadeIn = fadeInLevel > 0 ? int32_t{kFadeBottom} : fadeInLevel;
-        const int body = (status & kStatusFadeOut)   ? FadeAlpha(fadeLevel)
-                         : (status & kStatusFadingIn) ? FadeAlpha(fadeIn)
-                                                      : kWholeFrame;
-        if (!(effectBits & kEffectInvisible)) DrawShadow(p, ShadowDark(*this) * body / kWholeFrame);
+        if (!(effectBits & kEffectInvisible)) DrawShadow(p, ShadowDark(*this));
         bool drawn = false;
         if (status & kStatusFadeOut) {
             FadeOutRoleFrame(0);
@@ -314,10 +306,7 @@ void Role::DrawRoleWait(int mode) {
             drawn = true;
         }
         if (!drawn) {
-            if (highlight == 1 && !p.pic->palette) {
-                gCurPic = p.pic->data;
-                DrawOutlined(p.x, p.y, p.pic->width, p.pic->height, 36 | p.flip, &kOutlineColours);
-            }
+            OutlineIfHighlighted(p.pic, p.x, p.y, p.flip);
             if (effectBits & kEffectInvisible) DrawWith(p, kModeInvisible, 0, 0, 0);
             else DrawPlain(p);
             if (!StepStatusTint()) {
@@ -366,6 +355,12 @@ void DrawWaitExtras(Role& r, const Placed* p) {
 }
 
 }  // namespace
+
+void Role::OutlineIfHighlighted(const PicFrame* frame, int32_t x, int32_t y, uint32_t flip) const {
+    if (highlight != 1 || frame == nullptr || frame->palette != nullptr) return;
+    gCurPic = frame->data;
+    DrawOutlined(x, y, frame->width, frame->height, 36 | flip, &kOutlineColours);
+}
 
 // ---- The hit reactions ----
 

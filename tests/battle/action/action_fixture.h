@@ -25,7 +25,7 @@ struct FakeKind {
 enum FakeId : int {
     kFakeAttack, kFakeApproach, kFakeWalkBack, kFakeTechnique, kFakeSkill, kFakeSkill24, kFakeRefine, kFakeSteal,
     kFakeRetreat, kFakeSummon, kFakeFusion, kFakeCapture, kFakeDefeat, kFakeAppear, kFakeVanish, kFakeMonAttack,
-    kFakeMonSpecial, kFakeMonLeave, kFakeSwallow, kFakeFadeOut, kFakeFadeIn, kFakeCount
+    kFakeMonSpecial, kFakeMonLeave, kFakeSwallow, kFakeCount
 };
 
 inline std::array<FakeKind, kFakeCount> gFakes;
@@ -63,8 +63,6 @@ protected:
         gPerformers.monSpecial = Fake<kFakeMonSpecial>;
         gPerformers.monLeave = Fake<kFakeMonLeave>;
         gPerformers.swallow = Fake<kFakeSwallow>;
-        gPerformers.fadeOut = Fake<kFakeFadeOut>;
-        gPerformers.fadeIn = Fake<kFakeFadeIn>;
     }
     void TearDown() override {
         UseDefaultPerformers();

@@ -179,32 +179,39 @@ namespace {
 // amount of 420 is halved a frame into the view offset (the field and every
 // role's place move left by 210, 105, 52 ... 1), then the field comes back
 // 30 pixels a frame; the action (whose act ended long before) ends only on
-// the frame the field is back, every role at its place again.
+// the frame the field is back, every role at its place again. A group
+// action's one act over the side follows the same steps.
 TEST_F(HitActTest, AnActionWithAScrollWordWaitsForTheFieldToComeBack) {
-    MonRole& e = Single(kHitSet);
-    int16_t homeX = 0, homeY = 0;
-    e.SetRolePos(150, 200);
-    e.GetHomePos(&homeX, &homeY);
-    gCurRole.extra = 3;
-    std::vector<int32_t> steps;
-    int frames = 0;
-    for (; frames < 100; ++frames) {
-        const int done = RunCurrentAction();
-        steps.push_back(gPanStep);
-        gPanStep = 0;  // the battle frame's scene draw takes the step
-        if (done == 1) break;
+    for (const bool group : {false, true}) {
+        SCOPED_TRACE(group ? "group" : "single");
+        ResetActionState();
+        MonRole& e = Single(kHitSet);
+        if (group) Turn(20, 0, 1, 1);
+        int16_t homeX = 0, homeY = 0;
+        e.SetRolePos(150, 200);
+        e.GetHomePos(&homeX, &homeY);
+        gCurRole.extra = 3;
+        gActionFlags = kActionRunning;
+        std::vector<int32_t> steps;
+        int frames = 0;
+        for (; frames < 100; ++frames) {
+            const int done = RunCurrentAction();
+            steps.push_back(gPanStep);
+            gPanStep = 0;  // the battle frame's scene draw takes the step
+            if (done == 1) break;
+        }
+        std::vector<int32_t> expected = {0, -210, -105, -52, -26, -13, -6, -3, -1};
+        for (int k = 0; k < 13; ++k) expected.push_back(30);
+        expected.push_back(26);  // back: the action ends on this frame
+        EXPECT_EQ(steps, expected);
+        EXPECT_EQ(gViewOffsetX, 0);
+        int16_t x = 0, y = 0;
+        e.GetHomePos(&x, &y);
+        EXPECT_EQ(x, homeX);
+        e.GetRolePos(&x, &y);
+        EXPECT_EQ(x, homeX);
+        EXPECT_TRUE(AllTargetsOpen());
     }
-    std::vector<int32_t> expected = {0, -210, -105, -52, -26, -13, -6, -3, -1};
-    for (int k = 0; k < 13; ++k) expected.push_back(30);
-    expected.push_back(26);  // back: the action ends on this frame
-    EXPECT_EQ(steps, expected);
-    EXPECT_EQ(gViewOffsetX, 0);
-    int16_t x = 0, y = 0;
-    e.GetHomePos(&x, &y);
-    EXPECT_EQ(x, homeX);
-    e.GetRolePos(&x, &y);
-    EXPECT_EQ(x, homeX);
-    EXPECT_TRUE(AllTargetsOpen());
 }
 
 }  // namespace

@@ -487,6 +487,30 @@ TEST_F(BattleHudTest, ThePartyPanelsDebugOverlayDrawsTheTrueLengths) {
     }
 }
 
+// The charge bar starts at the member's charge, rises by 3 a frame (1 within
+// 10 of its charge) and falls faster, by 5 (2 within 10).
+TEST_F(BattleHudTest, TheChargeBarRisesSlowerThanItFalls) {
+    gGaugeFull = 1000;
+    Member(0, 0, 300, 60, 40, "Hero");
+    gMemberBattle[0].charge = 0;
+    DrawPartyStatus();
+    EXPECT_EQ(gHud.slots[0].chargeShown, 0);
+    std::vector<int32_t> shown;
+    gMemberBattle[0].charge = 20;
+    for (int f = 0; f < 12; ++f) {
+        DrawPartyStatus();
+        shown.push_back(gHud.slots[0].chargeShown);
+    }
+    EXPECT_EQ(shown, (std::vector<int32_t>{3, 6, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+    shown.clear();
+    gMemberBattle[0].charge = 0;
+    for (int f = 0; f < 7; ++f) {
+        DrawPartyStatus();
+        shown.push_back(gHud.slots[0].chargeShown);
+    }
+    EXPECT_EQ(shown, (std::vector<int32_t>{15, 10, 8, 6, 4, 2, 0}));
+}
+
 TEST_F(BattleHudTest, ShownNumbersAndBarsStopAtTheirTarget) {
     gGaugeFull = 1000;
     ManRole& r = Member(0, 0, 300, 60, 40, "Hero");

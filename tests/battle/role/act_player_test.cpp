@@ -3,6 +3,7 @@
 // act's sound), an act flown to a target, a faded act, and the screen
 // effects' particle slots.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "battle/action/performers.h"
@@ -185,29 +186,230 @@ TEST_F(ActPlayerTest, TheHoldEventSetsTheTimerOnce) {
     EXPECT_EQ(heard.Last(78)->pan, -48);
 }
 
-// An invisible role shows its aura first (24 frames of its wait frame
-// fading, each with its scaled shadow at -1), then runs unseen: its frames
-// in mode 48 and no shadow.
+// An invisible role shows its aura first: 24 frames of its wait frame's
+// shape tinting the ground light by 15 - k/2 (mode 16) over its shadow at
+// -1, then runs unseen: its frames in mode 48 (the ground under them moved
+// about, which leaves an even ground as it was) and no shadow.
 TEST_F(ActPlayerTest, AnInvisibleRoleShowsItsAuraThenRunsWithoutItsShadow) {
     ManRole& m = PlacedMember(1, 500, 300);
     MonRole& e = PlacedEnemy(0, 100, 300);
     m.DrawRoleWait(0);
     m.effectBits |= kEffectInvisible;
+    const auto grey = [](int v) { return uint16_t(v * 0x421); };  // the ground is grey(1)
+    // The wait frame lies at (484, 260), 20 x 40; its shadow a third of its
+    // height lower, 10 rows from 273.
     DrawRecorder drawn;
-    for (int k = 0; k < 24; ++k) ASSERT_EQ(m.StepRoleApproach(&e), 0) << k;
-    ASSERT_EQ(drawn.Count(1), 48u);
-    const auto aura = drawn.Of(1);
     for (int k = 0; k < 24; ++k) {
-        EXPECT_EQ(aura[2 * k].flags & 0x3C, 12u) << k;      // the shadow
-        EXPECT_EQ(aura[2 * k].tintRed, -1) << k;
-        EXPECT_EQ(aura[2 * k + 1].flags & 0x3C, 16u) << k;  // the fading frame
-        EXPECT_EQ(aura[2 * k + 1].tintRed, 15 - k / 2) << k;
+        SCOPED_TRACE(k);
+        Fill(kScreenGround);
+        drawn.Clear();
+        ASSERT_EQ(m.StepRoleApproach(&e), 0);
+        const int light = 15 - k / 2;
+        EXPECT_EQ(Pixel(494, 265), grey(1 + light));  // the body's shape, lit
+        EXPECT_EQ(Pixel(494, 277), grey(0 + light));  // over the shadow's -1
+        EXPECT_EQ(Pixel(494, 290), grey(1 + light));  // below the shadow: lit by the shape only
+        EXPECT_EQ(Pixel(494, 301), kScreenGround);    // nothing below the frame
+        EXPECT_EQ(Pixel(483, 265), kScreenGround);    // nor beside it
+        const auto aura = drawn.Of(1);
+        ASSERT_EQ(aura.size(), 2u);
+        EXPECT_EQ(aura[0].flags & 0x3C, 12u);  // the shadow
+        EXPECT_EQ(aura[0].tintRed, -1);
+        EXPECT_EQ(aura[1].flags & 0x3C, 16u);  // the fading frame
+        EXPECT_EQ(aura[1].tintRed, light);
     }
     EXPECT_EQ(m.player.running, 0u);  // the run waited for the aura
+    int runs = 0;
+    for (int done = 0; done == 0 && runs < 100; ++runs) {
+        SCOPED_TRACE(runs);
+        Fill(kScreenGround);
+        drawn.Clear();
+        done = m.StepRoleApproach(&e);
+        const auto run = drawn.Of(1);
+        ASSERT_EQ(run.size(), 1u);
+        EXPECT_EQ(run[0].flags & 0x3C, 48u);
+        EXPECT_EQ(run[0].x, m.player.drawX - (kFrameW - kHotX));
+        // Nothing of it shows on the even ground: no frame, no shadow.
+        for (int y = 250; y < 320; y += 3)
+            for (int x = run[0].x - 4; x < run[0].x + kFrameW + 4; x += 3)
+                if (x >= 0 && x < 640) ASSERT_EQ(Pixel(x, y), kScreenGround) << x << "," << y;
+    }
+    EXPECT_EQ(runs, 5);
+}
+
+// The run-up's shadow: -6 under a member, -1 under a guard.
+TEST_F(ActPlayerTest, AGuardsRunCastsTheLightShadow) {
+    for (const bool guard : {false, true}) {
+        SCOPED_TRACE(guard ? "guard" : "member");
+        ManRole& m = PlacedMember(1, 500, 300);
+        m.member = guard ? 0 : 1;
+        m.guard = guard ? 1 : 0;
+        m.player = ActPlayerState{};
+        m.state = 0;  // the case before left its arrival state
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        DrawRecorder drawn;
+        ASSERT_GT(Run([&] { return m.StepRoleApproach(&e); }, 100), 0);
+        int shadows = 0;
+        for (const DrawCallInfo& c : drawn.Of(1)) {
+            if ((c.flags & kModeBits) != 12) continue;
+            ++shadows;
+            EXPECT_EQ(c.tintRed, guard ? -1 : -6);
+            EXPECT_EQ(c.tintBlue, guard ? -1 : -6);
+        }
+        EXPECT_EQ(shadows, 5);
+    }
+}
+
+// The recipe (BeginRoleAct) draws the role's own act where it stands, at
+// the action's point when the action aims at one (kind bits 0x38 with a
+// point), and at the fixed point of action flag 18: (240, 300) on the party
+// side, (420, 280) for an enemy. A party role's frame adds blend bit 0x4
+// unless its flags carry one of the bits 0x2C.
+TEST_F(ActPlayerTest, TheRecipeDrawsTheActWhereTheActionAims) {
+    const struct {
+        const char* name;
+        bool enemy;
+        uint32_t flags;
+        uint16_t word20, pointX, pointY;
+        const char* stream;
+        int32_t x, y;  // the point the act stands on
+        uint32_t mode;
+    } cases[] = {
+        {"party at home", false, 0, 0, 0, 0, "SD 0 XY 4 40 RF 1 PA 0 ED OV", 500, 300, 0x4},
+        {"party, flag 18", false, 1u << 18, 0, 0, 0, "SD 0 XY 4 40 RF 1 PA 0 ED OV", 240, 300, 0x4},
+        {"party, its point", false, 1u << 18, 0x9, 330, 210, "SD 0 XY 4 40 RF 1 PA 0 ED OV", 330, 210, 0x4},
+        {"party, a point without the aim", false, 0, 0x1, 330, 210, "SD 0 XY 4 40 RF 1 PA 0 ED OV", 500, 300, 0x4},
+        {"party, alpha kept", false, 0, 0, 0, 0, "SD 0 XY 4 40 RF 1 PA 0 GS 8 ED OV", 500, 300, 0x14},
+        {"party, light of 0x8 kept", false, 0, 0, 0, 0, "SD 0 XY 4 40 RF 1 PA 0 AH ED OV", 500, 300, 0x8},
+        {"party, 0x2C kept", false, 0, 0, 0, 0, "SD 0 XY 4 40 RF 1 PA 0 AN ED OV", 500, 300, 0x2C},
+        {"party, tint gets 0x4", false, 0, 0, 0, 0, "SD 0 XY 4 40 RF 1 PA 0 LD 3 ED OV", 500, 300, 0x14},
+        {"enemy at home", true, 0, 0, 0, 0, "SD 0 XY 4 40 RF 1 PA 0 ED OV", 100, 300, 0},
+        {"enemy, flag 18", true, 1u << 18, 0, 0, 0, "SD 0 XY 4 40 RF 1 PA 0 ED OV", 420, 280, 0},
+        {"enemy, its point", true, 0, 0x11, 360, 250, "SD 0 XY 4 40 RF 1 PA 0 ED OV", 360, 250, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {41, c.stream}});
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        Role& r = c.enemy ? static_cast<Role&>(e) : m;
+        Role& t = c.enemy ? static_cast<Role&>(m) : e;
+        r.action = ActionRecord{};
+        r.action.flags = c.flags;
+        r.action.word20 = c.word20;
+        r.action.word38 = c.pointX;
+        r.action.word40 = c.pointY;
+        r.player = ActPlayerState{};
+        r.acts[kActBegin].Clear();
+        r.acts[kActBegin].rec.act = kRoleSprite;
+        r.acts[kActBegin].rec.qq = 41;
+        DrawRecorder drawn;
+        EXPECT_EQ(r.BeginRoleAct(&t, kActBegin), 0);
+        const auto frames = Frames(drawn);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].x, c.enemy ? c.x - kHotX : c.x - (kFrameW - kHotX));
+        EXPECT_EQ(frames[0].y, c.y - kHotY);
+        EXPECT_EQ(frames[0].flags & kModeBits, c.mode);
+        EXPECT_EQ(frames[0].flags & kFlagMirror, c.enemy ? 0u : kFlagMirror);
+    }
+}
+
+// A highlighted role is outlined while it acts: the outline (mode 36) lies
+// one pixel round the act's frame; a role that is not highlighted has none.
+TEST_F(ActPlayerTest, AHighlightedRoleIsOutlinedWhileItActs) {
+    for (const bool lit : {false, true}) {
+        SCOPED_TRACE(lit ? "highlighted" : "plain");
+        MonRole& e = PlacedEnemy(0, 200, 300);
+        ManRole& m = PlacedMember(0, 500, 300);
+        e.SetHighlight(lit ? 1 : 0);
+        e.acts[kActBegin].Clear();
+        e.acts[kActBegin].rec.act = kRoleSprite;
+        e.acts[kActBegin].rec.qq = 40;
+        Fill(kScreenGround);
+        EXPECT_EQ(e.BeginRoleAct(&m, kActBegin), 0);
+        // The frame lies at (196, 260), 20 x 40: its left and right columns
+        // have the outline beside them (above and below its shadow's rows,
+        // 273 to 282), its rows above and below too.
+        for (const int y : {262, 267, 272, 285, 290, 295}) {
+            EXPECT_EQ(Pixel(195, y) != kScreenGround, lit) << y;
+            EXPECT_EQ(Pixel(216, y) != kScreenGround, lit) << y;
+            EXPECT_EQ(Pixel(205, y), kScreenRed) << y;  // the frame itself, plainly
+        }
+        EXPECT_EQ(Pixel(205, 259) != kScreenGround, lit);
+        EXPECT_EQ(Pixel(194, 280), kScreenGround);
+    }
+}
+
+// A wait frame with event 0x2 releases its follow-up: the sprite and act
+// the frame names play over the role where it stands (after its wait
+// frame), event 0x200 holds the wait act meanwhile, and at the follow-up's
+// end the flag goes and the wait act goes on.
+TEST_F(ActPlayerTest, AWaitFramesFollowUpPlaysOverTheRole) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 AT 0x202 AE 1 QE 42 ED PA 0 ED OV"},
+          {42, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 ED PA 1 O2"}});
+    MonRole& e = PlacedEnemy(0, 200, 300);
+    std::string seen;  // the role's place on screen, frame by frame: g the follow-up, r its wait frame
+    std::vector<uint32_t> held, flagged;
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(f);
+        Fill(kScreenGround);
+        DrawRecorder drawn;
+        e.DrawRoleWait(0);
+        const uint16_t p = Pixel(205, 280);
+        seen += p == kScreenGreen ? 'g' : p == kScreenRed ? 'r' : '?';
+        held.push_back(e.acts[kActWait].freeze);
+        flagged.push_back(e.actFlags[0] & 0x4000);
+        // Drawn at the role's point less the hot spot, the wait frame first.
+        const auto frames = drawn.Of(1);
+        ASSERT_FALSE(frames.empty());
+        for (const DrawCallInfo& c : frames) {
+            if ((c.flags & kModeBits) == 12) continue;
+            EXPECT_EQ(c.x, 200 - kHotX);
+            EXPECT_EQ(c.y, 300 - kHotY);
+        }
+    }
+    EXPECT_EQ(seen, "gggrr");
+    EXPECT_EQ(held, (std::vector<uint32_t>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(flagged, (std::vector<uint32_t>{0x4000, 0x4000, 0, 0, 0}));
+    EXPECT_TRUE(e.acts[kActFollowUp].Empty());
+}
+
+// An act drawn at its target's point (PlayActRecordAt) stands there plus
+// its offsets, and its frame with event 0x4 marks the target hurt, on that
+// frame and not before.
+TEST_F(ActPlayerTest, AnActAtTheTargetStandsThereAndMarksItHurt) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {41, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 AT 4 ED PA 1 ED O2"}});
+    ManRole& m = PlacedMember(0, 500, 300);
+    MonRole& e = PlacedEnemy(0, 100, 300);
+    m.acts[kActPerform].Clear();
+    m.acts[kActPerform].rec.act = kRoleSprite;
+    m.acts[kActPerform].rec.qq = 41;
+    std::vector<bool> hurt;
+    DrawRecorder drawn;
+    int calls = 0;
+    for (int done = 0; done == 0 && calls < 10; ++calls) {
+        done = m.PlayActRecordAt(&e, kActPerform, 10, -5);
+        hurt.push_back((e.state & kStateHurt) != 0);
+    }
+    EXPECT_EQ(calls, 4);  // three frames and the end
+    EXPECT_EQ(hurt, (std::vector<bool>{false, true, true, true}));
+    const auto frames = drawn.Of(1);
+    ASSERT_EQ(frames.size(), 4u);
+    for (const DrawCallInfo& c : frames) {
+        EXPECT_EQ(c.x, 100 + 10 - (kFrameW - kHotX));  // mirrored, from the party side
+        EXPECT_EQ(c.y, 300 - 5 - kHotY);
+    }
+    // Action flags 0x10 and 0x20 put the point on the screen's left edge
+    // and its top (ApplyActEdgeTarget).
+    m.actionFlags |= 0x30;
+    m.acts[kActPerform].Clear();
+    m.acts[kActPerform].rec.act = kRoleSprite;
+    m.acts[kActPerform].rec.qq = 41;
     drawn.Clear();
-    EXPECT_EQ(Run([&] { return m.StepRoleApproach(&e); }, 100), 5);
-    ASSERT_EQ(drawn.Count(1), 5u);
-    for (const DrawCallInfo& c : drawn.Of(1)) EXPECT_EQ(c.flags & 0x3C, 48u);
+    m.PlayActRecordAt(&e, kActPerform, 10, -5);
+    ASSERT_EQ(drawn.Of(1).size(), 1u);
+    EXPECT_EQ(drawn.Of(1)[0].x, 0 + 10 - (kFrameW - kHotX));
+    EXPECT_EQ(drawn.Of(1)[0].y, 0 - 5 - kHotY);
+    m.actionFlags &= ~0x30u;
 }
 
 // Roles that have nothing to strike end at once.

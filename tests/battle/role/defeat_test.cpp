@@ -70,34 +70,79 @@ TEST_F(DefeatTest, StateOneRisesThirtyOnePixelsAFrame) {
 }
 
 // The splits and bands (states 3, 4, 13 and 14) and the unique enemy's
-// tremble show the role's own frame, darkened or lit by the blend: on the
-// back buffer each part lies whole in the frame's red, tinted, and nothing
-// in the role's shape is the ground darkened (a hole where the role was).
-TEST_F(DefeatTest, TheSplitsAndTheTrembleDrawTheFrameItselfTinted) {
-    for (uint8_t state : {3, 4, 13, 14, 100}) {
-        SCOPED_TRACE(int(state));
-        MonRole& e = Defeated(state);
-        e.RunDefeatEffect();  // the first frame: no blend yet
-        if (state == 100) {
+// tremble tint the ground in the shape of each part (mode 16), the frame
+// itself not drawn: on the back buffer every part lies whole as the grey
+// darkened by the counter (lit by the tremble's second counter), and
+// nothing of the frame's red shows. The first frame, at blend 0, tints
+// nothing.
+TEST_F(DefeatTest, TheSplitsAndTheTrembleTintTheGroundInTheFramesShape) {
+    constexpr uint16_t kGrey = 0x4210;  // (16, 16, 16)
+    const struct {
+        uint8_t state;
+        int level;  // the channels under the parts on the second frame
+    } cases[] = {{3, 16 - 2}, {4, 16 - 2}, {13, 16 - 2}, {14, 16 - 4}, {100, 16 + 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        MonRole& e = Defeated(c.state);
+        Fill(kGrey);
+        if (c.state != 100) {
+            e.RunDefeatEffect();
+            for (int y = 0; y < 480; y += 4)
+                for (int x = 0; x < 640; x += 4) ASSERT_EQ(Pixel(x, y), kGrey) << x << "," << y;
+        } else {
+            e.RunDefeatEffect();  // the shatter's first frame
             // On from the shatter into the tremble, its second counter at 9.
             e.defeatStarted |= 0x10;
             e.defeatCounter2 = 9;
         }
-        Fill(kScreenGround);
+        Fill(kGrey);
         e.RunDefeatEffect();
-        int frame = 0, other = 0;
+        int tinted = 0, other = 0;
         for (int y = 300 - kHotY - 60; y < 300 + 60; ++y)
             for (int x = 200 - kHotX - 60; x < 200 + 80; ++x) {
                 const uint16_t p = Pixel(x, y);
-                if (p == kScreenGround) continue;
-                // The frame's red, darkened (less red) or lit (the same
-                // green and blue added), never the ground's grey tinted.
-                if ((p >> 10) >= 20 && ((p >> 5) & 31) == (p & 31)) ++frame;
+                if (p == kGrey) continue;
+                if (p == uint16_t(c.level * 0x421)) ++tinted;
                 else ++other;
             }
-        EXPECT_EQ(frame, kFrameW * kFrameH);
+        EXPECT_EQ(tinted, kFrameW * kFrameH);
         EXPECT_EQ(other, 0);
         Frames(e);  // to its end, so the next state starts afresh
+    }
+}
+
+// States 11 and 15 slide the frame's shape away tinting the ground by the
+// counter (mode 16, moved by 10 or 2 times the counter) and draw the frame
+// itself see-through at its place, state 11 once the counter is below -15
+// (alpha counter + 31), state 15 while it is above -16 (alpha counter + 15).
+TEST_F(DefeatTest, StatesElevenAndFifteenSlideTheShapeAndFadeTheFrame) {
+    const struct {
+        uint8_t state;
+        int step;
+    } cases[] = {{11, 10}, {15, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        MonRole& e = Defeated(c.state);
+        for (int k = 0; k < 32; ++k) {
+            SCOPED_TRACE(k);
+            DrawRecorder drawn;
+            const uint32_t done = e.RunDefeatEffect();
+            const int counter = -k;
+            const auto calls = drawn.Of(1);
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls[0].flags & kModeBits, 16u);
+            EXPECT_EQ(calls[0].x, 200 - kHotX + c.step * counter);
+            EXPECT_EQ(calls[0].y, 300 - kHotY);
+            EXPECT_EQ(calls[0].tintRed, counter);
+            const bool seen = c.state == 11 ? counter < -15 : counter > -16;
+            ASSERT_EQ(calls.size(), seen ? 2u : 1u);
+            if (seen) {
+                EXPECT_EQ(calls[1].flags & kModeBits, 20u);
+                EXPECT_EQ(calls[1].x, 200 - kHotX);
+                EXPECT_EQ(calls[1].alpha, counter + (c.state == 11 ? 31 : 15));
+            }
+            EXPECT_EQ(done, k == 31 ? 1u : 0u);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/action/action_perform.h"
+#include "battle/action/enemy_command.h"
 #include "battle/action/performers.h"
 #include "battle/battle_state.h"
 #include "battle/effects/effect_layers.h"
@@ -50,11 +51,12 @@ protected:
     }
 
     // The body draws of picture 1 in one frame: every draw but the shadows
-    // (mode 12) and the fading copies (modes 16 and 20).
+    // (mode 12) and the fading copies (modes 16 and 20); a party role's own
+    // act adds the light of mode 4.
     static std::vector<DrawCallInfo> Bodies(const std::vector<DrawCallInfo>& calls) {
         std::vector<DrawCallInfo> out;
         for (const DrawCallInfo& c : calls)
-            if (c.number == 1 && (c.flags & kModeMask) == 0) out.push_back(c);
+            if (c.number == 1 && ((c.flags & kModeMask) == 0 || (c.flags & kModeMask) == 4)) out.push_back(c);
         return out;
     }
     static int CountMode(const std::vector<DrawCallInfo>& calls, uint32_t mode) {
@@ -236,6 +238,47 @@ TEST_F(PerformerDrawTest, CommandElevenAppearsAtItsTarget) {
     EXPECT_GT(Run([&] { return gPerformers.appear(&m, &e, 0); }, 40), 0);
     ASSERT_FALSE(Bodies(drawn.calls).empty());
     for (const DrawCallInfo& d : Bodies(drawn.calls)) EXPECT_EQ(d.x, 100 + 48 - kMirroredLeft);
+}
+
+// An enemy's commands 12 and 11 are the teleport move's halves: 12
+// vanishes at home, see-through by its counter (alpha 15 down to 1), and
+// leaves it off the field; 11 appears beside its target, its alpha growing
+// by the act-number slot, and brings it back.
+TEST_F(PerformerDrawTest, AnEnemysCommandsTwelveAndElevenVanishAndAppear) {
+    UseDefaultPerformers();
+    ManRole& m = Hero();
+    m.command = 0;
+    MonRole& e = Ogre();
+    e.fadeCounter = 15;
+    e.appearCounter = 1;
+    const struct {
+        uint16_t code;
+        int32_t x;  // where the frames stand
+        std::vector<int32_t> alphas;
+        bool offField;
+    } cases[] = {
+        {12, 100 - kHotX, {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, true},
+        // The vanish left the act-number slot at 8: 1, 9, then it stands.
+        {11, 500 - 48 - kHotX, {1, 9}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        e.command = c.code;
+        const auto frames = Frames([&] { return ApplyEnemyCommand(0, 0); }, 60);
+        std::vector<int32_t> alphas;
+        for (const auto& calls : frames)
+            for (const DrawCallInfo& d : calls) {
+                ASSERT_EQ(d.number, 1);
+                EXPECT_EQ(d.flags & kModeMask, 20u);
+                EXPECT_EQ(d.x, c.x);
+                EXPECT_EQ(d.y, 300 - kHotY);
+                alphas.push_back(d.alpha);
+            }
+        EXPECT_EQ(alphas, c.alphas);
+        EXPECT_EQ(e.IsRoleTargeted(), c.offField ? 1u : 0u);
+        EXPECT_EQ((e.status & 0x1000) != 0, c.offField);
+        EXPECT_EQ(e.command, 0);
+    }
 }
 
 // A fallen member lies in act 39; a member gone from the field (status

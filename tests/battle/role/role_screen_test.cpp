@@ -254,6 +254,24 @@ TEST_F(RoleScreen, AHitKnocksTheRoleBackAndItSettlesIntoItsPlace) {
     }
 }
 
+// Once the hold timer is done the recoil plays the wait act (36, which
+// loops here) instead of the hurt act (38, three frames): the role keeps
+// moving out along the dodge table and stays hurt past the third frame.
+TEST_F(RoleScreen, ARecoilAfterTheHoldTimerPlaysTheWaitAct) {
+    MonRole& e = PlacedEnemy(0, 200, 300);
+    e.state |= kStateHurt;
+    e.holdTimerDone = 1;
+    DrawRecorder drawn;
+    for (int frame = 0; frame < 5; ++frame) e.DrawRoleWait(0);
+    EXPECT_EQ(PlainXs(drawn), (std::vector<int32_t>{200 - 20 - kHotX, 200 - 35 - kHotX, 200 - 42 - kHotX,
+                                                    200 - 45 - kHotX, 200 - 47 - kHotX}));
+    std::vector<int> frames;
+    for (const DrawCallInfo& c : drawn.Of(1))
+        if ((c.flags & 0x3C) == 0) frames.push_back(c.frame);
+    EXPECT_EQ(frames, (std::vector<int>{0, 1, 0, 0, 1}));
+    EXPECT_EQ(e.IsHurtMarked(), 1u);
+}
+
 // A recoil whose act never ends (it loops) still ends after 90 frames, its
 // dodge and weak-pose tables read inside their bounds every frame (the
 // sanitizer run checks), with the weak pose's second copy drawn each frame.
@@ -310,29 +328,89 @@ TEST_F(RoleScreen, ABlockedHitSlidesBackAndEndsAfterTheBanner) {
     for (int k = 0; k < 7; ++k) EXPECT_EQ(xs[size_t(k)], 500 + 8 * std::min(k + 1, 6) - (kFrameW - kHotX)) << k;
     EXPECT_EQ(m.acting, 0u);
     EXPECT_EQ(m.status & kStatusBanner, 0);
+    EXPECT_TRUE(m.acts[kActSecond].Empty());  // its act ends with it
 }
 
 // ---- The block banner ----
 
+// The block banner: its four frames at x - 20, x - 2, x + 10 and x + 26,
+// y - 20, bounce by the table {0, 12, 18, 12, 8, 4, 0, 2, 0} while they
+// pop (all four counters move together once the first is above 0), then
+// rise by 4 a frame tinting the ground in their shape by -age (mode 16),
+// and at age 24 the banner ends.
 TEST_F(RoleScreen, TheBlockBannerPopsRisesAndEnds) {
+    constexpr uint16_t kWhite = 0x7FFF;
     MonRole& e = PlacedEnemy(0, 200, 300);
     e.status = kStatusBanner;
     e.scriptAct = 60;
-    DrawRecorder drawn;
-    EXPECT_EQ(e.DrawStatusBanner(), 0u);
-    const auto first = drawn.Of(9072);
-    ASSERT_EQ(first.size(), 4u);
+    e.blend[0] = e.blend[1] = 5;
     const int xs[4] = {-20, -2, 10, 26};
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(first[size_t(k)].frame, k);
-        EXPECT_EQ(first[size_t(k)].x, 200 + xs[k]);
-        EXPECT_EQ(first[size_t(k)].y, 300 - 20);
+    const int bounce[9] = {0, 12, 18, 12, 8, 4, 0, 2, 0};
+    int calls = 0;
+    for (uint32_t done = 0; done == 0 && calls < 40;) {
+        SCOPED_TRACE(calls);
+        Fill(kWhite);
+        DrawRecorder drawn;
+        done = e.DrawStatusBanner();
+        const auto frames = drawn.Of(9072);
+        if (done == 1) {
+            EXPECT_TRUE(frames.empty());
+            break;
+        }
+        ASSERT_EQ(frames.size(), 4u);
+        const bool popping = calls < 9;
+        const int age = popping ? 0 : 4 * (calls - 9);
+        const int y = 300 - 20 - (popping ? bounce[calls] : age);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(frames[size_t(k)].frame, k);
+            EXPECT_EQ(frames[size_t(k)].x, 200 + xs[k]);
+            EXPECT_EQ(frames[size_t(k)].y, y);
+            EXPECT_EQ(frames[size_t(k)].flags & kModeBits, popping ? 0u : 16u);
+            EXPECT_EQ(frames[size_t(k)].tintRed, -age);
+            // The frame (12 x 8) on screen: its own colour while it pops,
+            // the white ground darkened by the age as it rises.
+            const uint16_t want = popping ? uint16_t(0x0200 + k) : uint16_t((31 - age) * 0x421);
+            EXPECT_EQ(Pixel(200 + xs[k] + 5, y + 4), want) << k;
+        }
+        ++calls;
     }
-    // 9 frames of popping (the first above), 6 of rising by 4, the end.
-    EXPECT_EQ(1 + Run([&] { return e.DrawStatusBanner(); }), 16);
+    EXPECT_EQ(calls, 15);  // 9 frames of popping, 6 of rising, then the end
     EXPECT_EQ(e.status & kStatusBanner, 0);
     EXPECT_EQ(e.scriptAct, 0);
+    EXPECT_EQ(e.blend[0], 0);  // its two drawing words end with it
+    EXPECT_EQ(e.blend[1], 0);
+    DrawRecorder after;
     EXPECT_EQ(e.DrawStatusBanner(), 0u);  // nothing without the status bit
+    EXPECT_TRUE(after.calls.empty());
+}
+
+// The guard's life bar: frame 0 of pack 9069 48 pixels wide, centred on the
+// guard's point 8 rows above its frame, and frame 1 over it cut to the life
+// left (GetRoleLifeBar of 48).
+TEST_F(RoleScreen, TheGuardsLifeBarShowsTheLifeLeft) {
+    const struct {
+        int16_t life;
+        int fill;
+    } cases[] = {{500, 48}, {250, 24}, {1, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.life);
+        ManRole& g = PlacedMember(1, 400, 300);
+        g.member = 0;
+        g.guard = 1;
+        g.baseStats->gauge[0] = c.life;  // of 500
+        ASSERT_EQ(g.GetRoleLifeBar(48), c.fill);
+        Fill(kScreenGround);
+        g.DrawRoleWait(0);
+        // The frame lies at (384, 260): the bar from x 376, row 252.
+        for (int x = 376; x < 376 + 48; ++x) {
+            SCOPED_TRACE(x);
+            EXPECT_EQ(Pixel(x, 253), x < 376 + c.fill ? 0x0300 : 0x0010);
+        }
+        EXPECT_EQ(Pixel(375, 253), kScreenGround);
+        EXPECT_EQ(Pixel(424, 253), kScreenGround);
+        EXPECT_EQ(Pixel(400, 251), kScreenGround);
+        EXPECT_EQ(Pixel(400, 256), kScreenGround);
+    }
 }
 
 // ---- The action timer ----
@@ -382,34 +460,40 @@ TEST_F(RoleScreen, AFadeOutEndsFromAnOddLevel) {
     }
 }
 
-// The fade-in draws the role's own frame, from barely there to whole, never
-// a tint of the ground in the frame's shape.
+// The fade-in tints the ground in the frame's shape by its level (mode 16,
+// the frame itself not drawn), from -32 up by one a frame: a figure of the
+// darkened ground that lightens until the level reaches 0 and the fade ends.
 TEST_F(RoleScreen, AFadeInRisesFromMinusThirtyTwoAndClearsItsStatus) {
+    constexpr uint16_t kGrey = 0x4210;  // (16, 16, 16)
     MonRole& e = PlacedEnemy(0, 200, 300);
     e.DrawRoleWait(0);
     e.SetRoleStatusBits(kStatusFadingIn);
-    DrawRecorder drawn;
-    EXPECT_EQ(Run([&] { return e.FadeInRoleFrame(); }, 100), 32);
+    // The frame lies at (196, 260), 20 x 40.
+    std::vector<int> inside;
+    int calls = 0;
+    for (uint32_t done = 0; done == 0 && calls < 100; ++calls) {
+        Fill(kGrey);
+        done = e.FadeInRoleFrame();
+        const uint16_t p = Pixel(205, 280);
+        EXPECT_EQ(p >> 10, p & 31) << calls;  // grey, never the frame's red
+        EXPECT_EQ((p >> 5) & 31, p & 31) << calls;
+        inside.push_back(p & 31);
+        EXPECT_EQ(Pixel(195, 280), kGrey) << calls;  // nothing beside the shape
+        EXPECT_EQ(Pixel(216, 280), kGrey) << calls;
+    }
+    EXPECT_EQ(calls, 32);
     EXPECT_EQ(e.status & kStatusFadingIn, 0);
     EXPECT_EQ(e.fadeInLevel, 1);
-    const auto own = drawn.Of(kRoleSprite);
-    ASSERT_EQ(own.size(), drawn.calls.size());
-    ASSERT_FALSE(own.empty());
-    EXPECT_EQ(own.front().alpha, 1);
-    EXPECT_EQ(own.back().alpha, 15);
-    for (size_t i = 0; i < own.size(); ++i) {
-        EXPECT_EQ(own[i].flags & kModeBits, 20u) << i;
-        if (i > 0) {
-            EXPECT_GE(own[i].alpha, own[i - 1].alpha) << i;
-        }
-    }
+    std::vector<int> want(17, 0);  // levels -32 .. -16 take the grey to black
+    for (int v = 1; v <= 15; ++v) want.push_back(v);
+    EXPECT_EQ(inside, want);
 }
 
 // The first member falls and the spirit leaves the fight with it (status
-// 0x5008): it fades out, its own frame more see-through each frame and never
-// darker than the ground under it, and then nothing of it (not its shadow)
-// is drawn for as long as it stays off the field. The turn's clean-up that
-// takes the status off brings it back whole.
+// 0x5008): it fades out, the ground in its shape darkened by the level (0,
+// -2, ... -30) over its full shadow, and then nothing of it (not its
+// shadow) is drawn for as long as it stays off the field. The turn's
+// clean-up that takes the status off brings it back whole.
 TEST_F(RoleScreen, TheSpiritFadesAwayWhenItsBearerFallsAndStaysAway) {
     constexpr uint16_t kGrey = 0x4210;  // (16, 16, 16)
     constexpr int16_t kX = 450, kY = 200;
@@ -427,46 +511,24 @@ TEST_F(RoleScreen, TheSpiritFadesAwayWhenItsBearerFallsAndStaysAway) {
     // it either way round).
     const auto body = [&] { return Pixel(kX, kY - 35); };
     const auto shadow = [&] { return Pixel(kX, kY - 22); };
-    const auto channel = [](uint16_t p, int shift) { return (p >> shift) & 31; };
+    const auto grey = [](int v) { return uint16_t(v * 0x421); };
 
     DrawRecorder drawn;
-    int fading = 0, lastAlpha = 16, lastShadow = -6;
-    for (int frame = 0; frame < 100; ++frame) {
+    for (int frame = 0; frame < 40; ++frame) {
         SCOPED_TRACE(frame);
         Fill(kGrey);
         drawn.Clear();
         g.DrawRoleWait(0);
-        const auto own = drawn.Of(kRoleSprite);
         if (frame < 16) {
-            // Its frame (red or green) over the grey: the frame's channel
-            // keeps at least the grey's 15/16 (what the see-through blend
-            // keeps of the ground), never all three channels darkened.
-            ++fading;
-            const uint16_t p = body();
-            EXPECT_TRUE(channel(p, 10) >= 15 || channel(p, 5) >= 15) << std::hex << p;
-            bool frameDrawn = false;
-            for (const DrawCallInfo& c : own) {
-                if ((c.flags & kModeBits) == 12) {
-                    // The shadow under the frame's lower part fades with it.
-                    EXPECT_GE(c.tintRed, lastShadow);
-                    lastShadow = c.tintRed;
-                    continue;
-                }
-                frameDrawn = true;
-                EXPECT_EQ(c.flags & kModeBits, 20u);
-                EXPECT_LE(c.alpha, lastAlpha);
-                lastAlpha = c.alpha;
-            }
-            EXPECT_TRUE(frameDrawn || frame == 15) << "its own frame, fading";
+            const int level = -2 * frame;
+            EXPECT_EQ(body(), grey(std::max(0, 16 + level))) << std::hex << body();
+            EXPECT_EQ(shadow(), grey(std::max(0, 16 - 6 + level))) << std::hex << shadow();
             continue;
         }
-        EXPECT_TRUE(own.empty());
+        EXPECT_TRUE(drawn.Of(kRoleSprite).empty());
         EXPECT_EQ(body(), kGrey);
         EXPECT_EQ(shadow(), kGrey);
     }
-    EXPECT_EQ(fading, 16);
-    EXPECT_LE(lastAlpha, 1);
-    EXPECT_EQ(lastShadow, 0);
     EXPECT_TRUE(g.IsRoleTargeted()) << "still off the field";
 
     g.ClearRoleStatusBits(0x4000 | 0x8 | 0x1000);

@@ -2,14 +2,17 @@
 // puts them, and nothing is drawn outside them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/edition.h"
 #include "battle/battle_state.h"
 #include "battle/role/roles.h"
 #include "battle/results/battle_results.h"
+#include "battle/turn/turn_state.h"
 #include "tests/battle/screen/battle_screen_fixture.h"
 #include "world/org/obj_tables.h"
+#include "world/party/member_stats.h"
 
 namespace {
 
@@ -53,6 +56,116 @@ TEST_F(ResultPagesDrawTest, TheVictoryBoxGrowsByHalvesToItsBottom) {
     EXPECT_EQ(heights.back(), 72);
     EXPECT_GT(Blue(At(300, 280)), 0);
     EXPECT_EQ(At(300, 300), 0);
+}
+
+// The victory page's three lines at x 208, y 220, 240 and 260: the
+// experience, the silver and the treasure points, each drawn where the page
+// puts it; the silver line shows the silver booked (12345 reaches four
+// digits further right than 7 does).
+TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem) {
+    PlatFontSetRasteriser(SolidRasteriser);
+    gFontMedium.Init(nullptr);
+    gFontMedium.SetFont(gEdition.fontFace, 16);
+    gFontMedium.SetTarget(640, 480);
+    struct Line {
+        int top = -1, left = -1, right = -1;
+    };
+    // A text line's first row, leftmost and rightmost pixel in the text's
+    // colour, looked for in rows [from, to).
+    const auto measure = [](int from, int to) {
+        Line l;
+        for (int y = from; y < to; ++y)
+            for (int x = 200; x < 440; ++x) {
+                if (At(x, y) != 0xFFC0) continue;
+                if (l.top < 0) l.top = y;
+                if (l.left < 0 || x < l.left) l.left = x;
+                l.right = std::max(l.right, x);
+            }
+        return l;
+    };
+    int silverRight[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        ResetBattleServices();
+        gRewardExp = 7;
+        gRewardTreasure = 7;
+        gRewardSilver = k == 0 ? 7 : 12345;
+        fMenu = 100;
+        for (int i = 0; i < 12; ++i) {
+            Fill(0);
+            BattleResults();
+        }
+        ASSERT_EQ(fMenu, 100);
+        // Each line's glyph cells fill 16 rows from its y; 4 rows lie between.
+        const Line exp = measure(218, 238), silver = measure(238, 258), treasure = measure(258, 278);
+        EXPECT_EQ(exp.top, 220);
+        EXPECT_EQ(silver.top, 240);
+        EXPECT_EQ(treasure.top, 260);
+        for (const Line& l : {exp, silver, treasure}) EXPECT_EQ(l.left, 208);
+        EXPECT_EQ(measure(236, 240).top, -1);
+        EXPECT_EQ(measure(256, 260).top, -1);
+        EXPECT_EQ(measure(276, 300).top, -1);
+        silverRight[k] = silver.right;
+    }
+    EXPECT_GE(silverRight[1] - silverRight[0], 4 * 6);
+}
+
+// The stat page: the member's name at (280, 80), the seven old values in
+// white at x 216 on rows 120, 140
+// ... 240; for each stat that rose (here the spirit, row 140, and the
+// wisdom, row 220), after the first 29 frames, " ==> " in white at x 310
+// and the new value in 0xF000 at x 344, rolling up one step a frame.
+TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
+    PlatFontSetRasteriser(SolidRasteriser);
+    gFontMedium.Init(nullptr);
+    gFontMedium.SetFont(gEdition.fontFace, 16);
+    gFontMedium.SetTarget(640, 480);
+    static char name[] = "AB";
+    MemberStats& now = gMemberStats[0];
+    now = MemberStats{};
+    now.gaugeMax[0] = 100;
+    now.gaugeMax[1] = 60;
+    now.gaugeMax[2] = 40;
+    now.stat[0] = now.stat[1] = now.stat[2] = now.stat[3] = 20;
+    gOldStats = now;
+    gOldStats.gaugeMax[1] = 50;  // the spirit rose by 10
+    gOldStats.stat[2] = 18;      // the wisdom by 2
+    gStatRoll[1] = 10;
+    gStatRoll[5] = 2;
+    gManRoles[0].baseStats = &now;
+    gManRoles[0].name = name;
+    gResultPick = 0;
+    gResultTimer = 0;
+    fMenu = 110;
+    // The leftmost pixel in a colour on a text row, -1 when none.
+    const auto leftmost = [](int y, uint16_t colour) {
+        for (int x = 200; x < 440; ++x)
+            if (At(x, y) == colour) return x;
+        return -1;
+    };
+    const auto rightmost = [](int y, uint16_t colour) {
+        for (int x = 439; x >= 200; --x)
+            if (At(x, y) == colour) return x;
+        return -1;
+    };
+    for (int frame = 1; frame <= 31; ++frame) {
+        Fill(0);
+        BattleResults();
+        ASSERT_EQ(fMenu, 110);
+        EXPECT_EQ(leftmost(88, 0xFFC0), 280) << "the member's name at (280, 80)";
+        for (int k = 0; k < 7; ++k) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " row " << k);
+            const int y = 120 + 20 * k + 8;
+            EXPECT_EQ(leftmost(y, 0xFFFF), 216);
+            const bool rose = k == 1 || k == 5;
+            EXPECT_EQ(leftmost(y, 0xF000), rose && frame > 29 ? 344 : -1);
+            // The new value alone ("%4d"), never the whole stat line.
+            EXPECT_LE(rightmost(y, 0xF000), 344 + 48);
+            EXPECT_EQ(At(343, y) == 0xF000, false);
+        }
+    }
+    gManRoles[0].baseStats = nullptr;
+    gManRoles[0].name = nullptr;
 }
 
 // A newly learned art: the title at (260, 188) in a box sized to it, the

@@ -1,0 +1,114 @@
+// What the hit acts of the action performance put on screen: the act on
+// the target's hit point, played for one target or once over its side, and
+// the hit's follow-up act fading over the target.
+#include <vector>
+
+#include "battle/action/action_perform.h"
+#include "battle/action/action_state.h"
+#include "tests/battle/role/role_screen_fixture.h"
+
+namespace {
+
+constexpr int kHitAct = 3;       // entry 3: the hit act (frame 1 of picture 1, green)
+constexpr int kFollowUpAct = 4;  // entry 4: the follow-up, tinting the ground (mode 16)
+constexpr uint16_t kGrey = 0x4210;  // (16, 16, 16)
+
+class HitDrawTest : public RoleScreenTest {
+protected:
+    void SetUp() override {
+        RoleScreenTest::SetUp();
+        const auto one = [](const char* text) {
+            return BuildActData({ActStreamData{true, ActWords(text)}});
+        };
+        ASSERT_TRUE(WriteBytesToFile(
+            (install_ / "all_char.act").c_str(),
+            BuildActPack({{kRoleSprite, Entry({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}})},
+                          {kHitAct, one("SD 0 XY 4 40 WH 20 40 RF 1 PA 1 ED PA 1 ED O2")},
+                          {kFollowUpAct, one("SD 0 XY 4 40 RF 1 PA 1 LD 0 ED OV")}})));
+        ResetActPacks();
+        ResetActionState();
+    }
+    void TearDown() override {
+        ResetActionState();
+        RoleScreenTest::TearDown();
+    }
+};
+
+// The hit act stands on the target's hit point (the centre of its wait
+// frame, which lies at (96, 260) for an enemy at (100, 300)) less the act's
+// hot spot: one target's act and the one act over the whole side alike. An
+// enemy's hit act on a member takes its hot spot from the frame's other
+// edge, mirrored.
+TEST_F(HitDrawTest, AHitActStandsOnTheTargetsHitPoint) {
+    const struct {
+        const char* name;
+        bool group, enemyActs;
+        int32_t x, y;
+        uint32_t mirror;
+    } cases[] = {
+        {"one target", false, false, 106 - 4, 280 - 40, 0},
+        {"the whole side", true, false, 106 - 4, 280 - 40, 0},
+        {"an enemy's on a member", false, true, 494 - (kFrameW - 4), 280 - 40, kFlagMirror},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetActionState();
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        m.DrawRoleWait(0);
+        e.DrawRoleWait(0);
+        Role& actor = c.enemyActs ? static_cast<Role&>(e) : m;
+        Role& target = c.enemyActs ? static_cast<Role&>(m) : e;
+        DrawRecorder drawn;
+        if (c.group)
+            PlaySideHitAct(&target, &actor, kHitAct, 0, 1);
+        else
+            PlayTargetHitAct(&target, &actor, kHitAct, 0);
+        const auto frames = drawn.Of(1);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].frame, 1);
+        EXPECT_EQ(frames[0].x, c.x);
+        EXPECT_EQ(frames[0].y, c.y);
+        EXPECT_EQ(frames[0].flags & kFlagMirror, c.mirror);
+    }
+}
+
+// The hit's follow-up plays over the target for eight frames with its
+// colour words at the level 0, -4 ... -28, which tint the ground in its
+// shape (the act draws in mode 16): the grey under it darkens by the level;
+// the ninth call ends it and draws nothing.
+TEST_F(HitDrawTest, TheHitsFollowUpFadesByFourAFrameForEightFrames) {
+    MonRole& e = PlacedEnemy(0, 200, 300);
+    std::vector<int> under, tints;
+    int calls = 0;
+    for (int done = 0; done == 0 && calls < 50;) {
+        Fill(kGrey);
+        DrawRecorder drawn;
+        done = DrawHitFollowUp(&e, kFollowUpAct, 0, 0);
+        ++calls;
+        const auto d = drawn.Of(1);
+        if (done == 1) {
+            EXPECT_TRUE(d.empty());
+            EXPECT_EQ(Pixel(205, 280), kGrey);
+            break;
+        }
+        ASSERT_EQ(d.size(), 1u) << calls;
+        EXPECT_EQ(d[0].x, 200 - 4);
+        EXPECT_EQ(d[0].y, 300 - 40);
+        EXPECT_EQ(d[0].tintGreen, d[0].tintRed);
+        EXPECT_EQ(d[0].tintBlue, d[0].tintRed);
+        tints.push_back(d[0].tintRed);
+        const uint16_t p = Pixel(205, 280);
+        EXPECT_EQ(p, uint16_t((p & 31) * 0x421)) << std::hex << p;  // grey, not the frame's green
+        under.push_back(p & 31);
+        EXPECT_EQ(Pixel(195, 280), kGrey);
+    }
+    EXPECT_EQ(calls, 9);
+    EXPECT_EQ(tints, (std::vector<int>{0, -4, -8, -12, -16, -20, -24, -28}));
+    EXPECT_EQ(under, (std::vector<int>{16, 12, 8, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(gHitFade[0], 0);
+    EXPECT_TRUE(e.acts[kActFollowUp].Empty());
+    EXPECT_EQ(DrawHitFollowUp(&e, 0, 0, 0), 1);  // no follow-up act: done at once
+}
+
+}  // namespace
