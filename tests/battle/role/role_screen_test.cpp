@@ -256,15 +256,15 @@ TEST_F(RoleScreen, AHitKnocksTheRoleBackAndItSettlesIntoItsPlace) {
 
 // Once the hold timer is done the recoil plays the wait act (36, which
 // loops here) instead of the hurt act (38, three frames): the role keeps
-// moving out along the dodge table and stays hurt past the third frame.
+// settling back along the dodge table and stays hurt past the third frame.
 TEST_F(RoleScreen, ARecoilAfterTheHoldTimerPlaysTheWaitAct) {
     MonRole& e = PlacedEnemy(0, 200, 300);
     e.state |= kStateHurt;
     e.holdTimerDone = 1;
     DrawRecorder drawn;
     for (int frame = 0; frame < 5; ++frame) e.DrawRoleWait(0);
-    EXPECT_EQ(PlainXs(drawn), (std::vector<int32_t>{200 - 20 - kHotX, 200 - 35 - kHotX, 200 - 42 - kHotX,
-                                                    200 - 45 - kHotX, 200 - 47 - kHotX}));
+    EXPECT_EQ(PlainXs(drawn), (std::vector<int32_t>{200 - 30 - kHotX, 200 - 15 - kHotX, 200 - 8 - kHotX,
+                                                    200 - 5 - kHotX, 200 - 3 - kHotX}));
     std::vector<int> frames;
     for (const DrawCallInfo& c : drawn.Of(1))
         if ((c.flags & 0x3C) == 0) frames.push_back(c.frame);

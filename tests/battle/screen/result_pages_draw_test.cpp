@@ -157,8 +157,10 @@ TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
             SCOPED_TRACE(testing::Message() << "frame " << frame << " row " << k);
             const int y = 120 + 20 * k + 8;
             EXPECT_EQ(leftmost(y, 0xFFFF), 216);
-            const bool rose = k == 1 || k == 5;
-            EXPECT_EQ(leftmost(y, 0xF000), rose && frame > 29 ? 344 : -1);
+            // The spirit's roll starts after 29 frames; the wisdom's waits
+            // for it to end (stat after stat), past these frames.
+            const bool rolling = k == 1 && frame > 29;
+            EXPECT_EQ(leftmost(y, 0xF000), rolling ? 344 : -1);
             // The new value alone ("%4d"), never the whole stat line.
             EXPECT_LE(rightmost(y, 0xF000), 344 + 48);
             EXPECT_EQ(At(343, y) == 0xF000, false);
