@@ -2,6 +2,7 @@
 // as the game's devices are read (not from the window's messages).
 #include "platform/plat_input.h"
 #include "platform/posix/posix.h"
+#include "platform/posix/press_latch.h"
 
 #include <SDL.h>
 
@@ -14,30 +15,24 @@ static_assert(SDL_SCANCODE_LCTRL == 224 && SDL_SCANCODE_KP_ENTER == 88 && SDL_SC
 namespace {
 
 struct SdlInput {
-    // Keys held when the keyboard was cleared stay forgotten until released.
-    bool forgotten[SDL_NUM_SCANCODES] = {};
     PlatMouseState mouse = {};
-    // Buttons that went down since the last read: a click between two reads
-    // is not lost. Set by the watch on SDL's event queue as events arrive.
-    bool latched[2] = {};
-    // Keys that went down since the last read, for the same reason: a tap
-    // shorter than a frame still reads as down once.
-    bool keyLatched[SDL_NUM_SCANCODES] = {};
+    // Every key and the left and right buttons, kept from the presses a
+    // watch on SDL's event queue sees as they arrive: a tap or a click
+    // between two reads is not lost, and two between three reads are two.
+    PressLatch keys[SDL_NUM_SCANCODES];
+    PressLatch buttons[2];
     bool watching = false;
 };
 SdlInput gSdlInput;
 
 int SDLCALL WatchButtons(void*, SDL_Event* e) {
     if (e->type == SDL_MOUSEBUTTONDOWN) {
-        if (e->button.button == SDL_BUTTON_LEFT) gSdlInput.latched[0] = true;
-        if (e->button.button == SDL_BUTTON_RIGHT) gSdlInput.latched[1] = true;
+        if (e->button.button == SDL_BUTTON_LEFT) gSdlInput.buttons[0].Press();
+        if (e->button.button == SDL_BUTTON_RIGHT) gSdlInput.buttons[1].Press();
     }
     if (e->type == SDL_KEYDOWN && !e->key.repeat) {
         const int sc = e->key.keysym.scancode;
-        if (sc > 0 && sc < SDL_NUM_SCANCODES) {
-            gSdlInput.keyLatched[sc] = true;
-            gSdlInput.forgotten[sc] = false;  // a new press after the clear
-        }
+        if (sc > 0 && sc < SDL_NUM_SCANCODES) gSdlInput.keys[sc].Press();
     }
     return 1;
 }
@@ -53,8 +48,8 @@ void SdlInputAttach() {
 void SdlInputDetach() {
     if (gSdlInput.watching) SDL_DelEventWatch(WatchButtons, nullptr);
     gSdlInput.watching = false;
-    gSdlInput.latched[0] = gSdlInput.latched[1] = false;
-    std::memset(gSdlInput.keyLatched, 0, sizeof gSdlInput.keyLatched);
+    for (PressLatch& b : gSdlInput.buttons) b.Drop();
+    for (PressLatch& k : gSdlInput.keys) k.Drop();
 }
 
 void PlatReadKeyboard(uint8_t state[256]) {
@@ -63,14 +58,7 @@ void PlatReadKeyboard(uint8_t state[256]) {
     const Uint8* down = SDL_GetKeyboardState(&count);
     std::memset(state, 0, 256);
     for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
-        const bool held = sc < count && down[sc];
-        const bool tapped = gSdlInput.keyLatched[sc];
-        gSdlInput.keyLatched[sc] = false;
-        if (!held && !tapped) {
-            gSdlInput.forgotten[sc] = false;
-            continue;
-        }
-        if (gSdlInput.forgotten[sc]) continue;
+        if (!gSdlInput.keys[sc].Read(sc < count && down[sc])) continue;
         uint8_t code = PlatScanCodeFromUsbUsage(sc);
         if (code != 0) state[code] = 0x80;
     }
@@ -79,8 +67,7 @@ void PlatReadKeyboard(uint8_t state[256]) {
 void PlatClearKeyboard() {
     int count = 0;
     const Uint8* down = SDL_GetKeyboardState(&count);
-    for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc) gSdlInput.forgotten[sc] = down[sc] != 0;
-    std::memset(gSdlInput.keyLatched, 0, sizeof gSdlInput.keyLatched);
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) gSdlInput.keys[sc].Forget(sc < count && down[sc]);
 }
 
 void PlatReadMouse(PlatMouseState* state) {
@@ -90,8 +77,7 @@ void PlatReadMouse(PlatMouseState* state) {
     PlatMouseState& m = gSdlInput.mouse;
     m.x += dx;
     m.y += dy;
-    m.button[0] = ((buttons & SDL_BUTTON_LMASK) || gSdlInput.latched[0]) ? 0x80 : 0;
-    m.button[1] = ((buttons & SDL_BUTTON_RMASK) || gSdlInput.latched[1]) ? 0x80 : 0;
-    gSdlInput.latched[0] = gSdlInput.latched[1] = false;
+    m.button[0] = gSdlInput.buttons[0].Read((buttons & SDL_BUTTON_LMASK) != 0) ? 0x80 : 0;
+    m.button[1] = gSdlInput.buttons[1].Read((buttons & SDL_BUTTON_RMASK) != 0) ? 0x80 : 0;
     if (state != nullptr) *state = m;
 }

@@ -1,7 +1,8 @@
 // Checks the SDL window's own rules that the headless back-end cannot show:
 // a message box lets go of a held mouse and takes it again, the mouse is let
-// go when the window loses the focus or the game stops reading it, a click between
-// two mouse reads is reported, and every display call is safe once the
+// go when the window loses the focus or the game stops reading it, a click
+// between two mouse reads is reported, a tap or a click before each of two
+// reads running is two presses, and every display call is safe once the
 // window is closed. Prints what failed; exit code 0 when all held, 2 when no
 // window could be opened at all.
 //
@@ -146,6 +147,46 @@ void CheckClickBetweenReadsIsKept() {
     }
 }
 
+void PushKey(Uint32 type, SDL_Scancode scancode) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    e.key.windowID = SDL_GetWindowID(SdlGameWindow());
+    SDL_PushEvent(&e);
+}
+
+// A tap or a click before each of two reads running: the second read shows
+// the first one's release and the third the second press, so the game sees
+// two presses, not one key held for two frames.
+void CheckPressesInReadsRunningAreTwo() {
+    constexpr uint8_t kRight = 0xCD;
+    uint8_t keys[256];
+    PlatMouseState m{};
+    PlatReadKeyboard(keys);
+    PlatReadMouse(&m);
+    bool down[4] = {}, clicked[4] = {};
+    for (int read = 0; read < 4; ++read) {
+        if (read < 2) {
+            PushKey(SDL_KEYDOWN, SDL_SCANCODE_RIGHT);
+            PushKey(SDL_KEYUP, SDL_SCANCODE_RIGHT);
+            PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+            PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+        }
+        PlatReadKeyboard(keys);
+        PlatReadMouse(&m);
+        down[read] = (keys[kRight] & 0x80) != 0;
+        clicked[read] = (m.button[0] & 0x80) != 0;
+    }
+    Check(down[0] && !down[1] && down[2] && !down[3], "a tap before each of two reads is read as two presses");
+    Check(clicked[0] && !clicked[1] && clicked[2] && !clicked[3],
+          "a click before each of two reads is read as two clicks");
+    PlatEvent e;
+    while (PlatPollEvent(&e)) {
+    }
+}
+
 void CheckCallsAfterClose() {
     PlatDisplayClose();
     Check(!PlatDisplayIsOpen(), "closed");
@@ -194,6 +235,7 @@ int main(int argc, char** argv) {
     CheckBoxLetsGoOfTheMouse();
     CheckTheMouseGoesWithTheFocusAndTheGamesWish();
     CheckClickBetweenReadsIsKept();
+    CheckPressesInReadsRunningAreTwo();
     CheckCallsAfterClose();
     std::printf("%s\n", gFailures ? "display check failed" : "display check passed");
     return gFailures ? 1 : 0;
