@@ -1,0 +1,231 @@
+// Damage at its edges: the five-element relations of every element, the
+// enemy's attack against a defence, and the bonus a magic adds on either
+// side.
+#include "battle/role/role_damage.h"
+#include "battle/role/role_resolve.h"
+#include "tests/battle/edges/edge_fixture.h"
+
+namespace {
+
+using edges::Ailment;
+
+// The relations by attack element (1 metal, 2 wood, 3 water, 4 fire,
+// 5 earth): 50 % in the element that overcomes it takes half a hit of 100
+// off, 50 % in the element it overcomes adds half, 50 % in the element it
+// generates turns the hit into a heal of half; its own element and the one
+// that generates it change nothing.
+TEST(ElementCycleTest, EachElementHasOneFoeOnePreyAndOneChild) {
+    struct Case {
+        int16_t element;
+        int16_t by[5];  // the value with 50 % in metal, wood, water, fire, earth
+    };
+    const Case cases[] = {
+        {1, {100, 150, -50, 50, 100}},  // fire overcomes metal, metal wood, metal generates water
+        {2, {50, 100, 100, -50, 150}},  // metal, earth, fire
+        {3, {100, -50, 100, 150, 50}},  // earth, fire, wood
+        {4, {150, 100, 50, 100, -50}},  // water, metal, earth
+        {5, {-50, 50, 150, 100, 100}},  // wood, water, metal
+    };
+    for (const Case& c : cases) {
+        for (int e = 0; e < 5; ++e) {
+            SCOPED_TRACE(testing::Message() << "attack " << c.element << ", 50 % in element " << e + 1);
+            int8_t pct[5] = {0, 0, 0, 0, 0};
+            pct[e] = 50;
+            uint16_t value = 100;
+            EXPECT_EQ(ApplyElementCycle(pct, c.element, &value), c.by[e] < 0 ? 1u : 0u);
+            EXPECT_EQ(int16_t(value), c.by[e]);
+        }
+    }
+}
+
+// The three steps in their order, each product truncated toward zero on the
+// signed value: less the foe's share, plus the prey's share of what is left,
+// then the heal of the child's share.
+TEST(ElementCycleTest, TheStepsTakeTheirSharesInTurn) {
+    struct Case {
+        const char* what;
+        int16_t element;
+        int8_t pct[5];
+        int16_t value;
+        int16_t out;
+        uint32_t heals;
+    };
+    const Case cases[] = {
+        {"metal: 77 - 25 = 52, + 23 = 75, heals 12", 1, {0, 45, 17, 33, 0}, 77, -12, 1},
+        {"wood: 77 - 25 = 52, + 23 = 75, heals 12", 2, {33, 0, 0, 17, 45}, 77, -12, 1},
+        {"water: 77 - 25, + 23, heals 12", 3, {0, 17, 0, 45, 33}, 77, -12, 1},
+        {"fire: 77 - 25, + 23, heals 12", 4, {45, 0, 33, 0, 17}, 77, -12, 1},
+        {"earth: 77 - 25, + 23, heals 12", 5, {17, 33, 45, 0, 0}, 77, -12, 1},
+        {"water: a negative foe adds, a negative prey takes", 3, {0, 0, 0, -30, -20}, 100, 84, 0},
+        {"fire: a negative child heals a negative amount", 4, {0, 0, 0, 0, -50}, 100, 50, 1},
+        {"earth: all five at 100", 5, {100, 100, 100, 100, 100}, 100, 0, 1},
+        {"wood: a negative value", 2, {50, 0, 0, 0, 0}, -20, -10, 0},
+        {"metal: the own element alone", 1, {90, 0, 0, 0, 0}, 100, 100, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint16_t value = uint16_t(c.value);
+        EXPECT_EQ(ApplyElementCycle(c.pct, c.element, &value), c.heals);
+        EXPECT_EQ(int16_t(value), c.out);
+    }
+}
+
+class AttackEdgeTest : public EdgeTest {
+protected:
+    // An enemy of `level` whose action has `power`, with wisdom 60.
+    MonRole& Striker(uint16_t power, uint16_t level = 0, uint16_t command = 1) {
+        MonRole& e = Enemy(0);
+        e.SetRoleName("Ogre");
+        e.command = command;
+        e.skillAmount = power;
+        SetObjWordAt(e.objRecord, mon::kLevel, level);
+        SetObjWordAt(e.objRecord, mon::kWisdom, 60);
+        return e;
+    }
+    // A party target of life 500 and the given defence.
+    ManRole& Target(uint16_t defence) {
+        gMemberStats[1].bonus[1] = defence;
+        gMemberBattle[1].charge = 0;
+        return Member(1, 1);
+    }
+};
+
+// The enemy's attack: p = power + Random(level / 3 + 3) + 1, raised and
+// lowered by the attack amount's share of p; above the defence it hits for
+// the rest, else for 1 at least; a second Random(level / 3 + 3) + 1 follows
+// unless a special is the action; a defending target takes 10..39 % off.
+// The hit fills the target's charge gauge by hit / life maximum x 41.
+TEST_F(AttackEdgeTest, TheEnemysAttackAgainstADefence) {
+    struct Case {
+        const char* what;
+        uint16_t power, level, defence;
+        uint32_t effects;
+        int16_t amount;
+        uint16_t mark;
+        std::vector<int> draws;
+        uint32_t turnOver;
+        int16_t hit;
+        uint32_t charge;
+    };
+    const uint32_t up = kEffectAttackUp, down = kEffectAttackDown;
+    const Case cases[] = {
+        {"102 against 50, then 3", 100, 0, 50, 0, 0, 0, {1, 2}, 0, 55, 4},
+        {"against no defence", 100, 0, 0, 0, 0, 0, {0, 0}, 0, 102, 8},
+        {"p equal to the defence: 1, then 1", 48, 0, 50, 0, 0, 0, {1, 0}, 0, 2, 0},
+        {"p one above it: 1, then 1", 49, 0, 50, 0, 0, 0, {1, 0}, 0, 2, 0},
+        {"p two above it: 2, then 3", 50, 0, 50, 0, 0, 0, {1, 2}, 0, 5, 0},
+        {"attack up 50 %: 102 + 51", 100, 0, 50, up, 50, 0, {1, 0}, 0, 104, 8},
+        {"attack down 50 %: 102 - 51", 100, 0, 40, down, 50, 0, {1, 2}, 0, 14, 1},
+        {"attack down to the defence", 100, 0, 51, down, 50, 0, {1, 2}, 0, 4, 0},
+        {"both: they cancel", 100, 0, 50, up | down, 50, 0, {1, 2}, 0, 55, 4},
+        {"a special rolls once", 100, 0, 50, 0, 0, 1, {1, 2}, 0, 52, 4},
+        {"level 9 rolls 1..6", 100, 9, 50, 0, 0, 0, {5, 5}, 0, 62, 5},
+        {"level 8 rolls 1..5", 100, 8, 50, 0, 0, 0, {4, 4}, 0, 60, 4},
+        {"a defender takes 10 % off", 100, 0, 50, 0, 0, 0, {1, 2, 0}, 1, 50, 4},
+        {"a defender takes 39 % off", 100, 0, 50, 0, 0, 0, {1, 2, 29}, 1, 34, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        MonRole& e = Striker(c.power, c.level);
+        e.effectBits = c.effects;
+        e.attackAmount = c.amount;
+        e.specialMark = c.mark;
+        ManRole& m = Target(c.defence);
+        m.turnOver = c.turnOver;
+        ScriptRandom(c.draws);
+        EXPECT_EQ(e.ResolveMonRoleAction(&m), c.hit);
+        EXPECT_EQ(gMemberBattle[1].charge, c.charge);
+    }
+}
+
+// The magic of an enemy: power + r + 1 with r = Random((wisdom + level) /
+// (Random(5) + 5)) when the power is above 0, halved on a target under
+// damage transfer; the magic counts as event 2 on the target.
+TEST_F(AttackEdgeTest, TheEnemysMagicBonus) {
+    struct Case {
+        const char* what;
+        uint16_t power, level;
+        std::vector<int> draws;
+        bool transfer;
+        int16_t hit;
+    };
+    const Case cases[] = {
+        {"60 / 5: r up to 11", 100, 0, {0, 11}, false, 112},
+        {"60 / 9: r up to 5", 100, 0, {4, 5}, false, 106},
+        {"60 / 9: 6 is beyond it", 100, 0, {4, 6}, false, 101},
+        {"the level counts: 65 / 5", 100, 5, {0, 12}, false, 113},
+        {"no power, no bonus", 0, 0, {0, 11}, false, 0},
+        {"halved under damage transfer", 100, 0, {0, 11}, true, 56},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        MonRole& e = Striker(c.power, c.level, 2);
+        ManRole& m = Target(0);
+        if (c.transfer) m.effectBits = kEffectTransfer;
+        ScriptRandom(c.draws);
+        EXPECT_EQ(e.ResolveMonRoleAction(&m), c.hit);
+        EXPECT_EQ(m.transferFlag, 1);  // event 2 on a party role
+    }
+}
+
+// The magic of a party role: the action's value, +30 % with the attack-up
+// of its element, then a bonus unless the action's flag 0x40 forbids it:
+// the spirit's value x (1 + wisdom x 0.005) - value, an item's Random(n/2)
+// + n/2 (n the weapon's power), any other r + 1 with r = Random((level +
+// wisdom) / (Random(5) + 5)), halved on an element-neutral target.
+TEST_F(AttackEdgeTest, ThePartysMagicBonus) {
+    enum Kind { kMember, kSpirit, kItem };
+    struct Case {
+        const char* what;
+        Kind kind;
+        uint16_t value, wisdom;
+        uint8_t level;
+        uint32_t flags;
+        bool elementUp, neutral;
+        uint16_t weaponPower;  // an item's n
+        std::vector<int> draws;
+        int16_t hit;
+    };
+    const Case cases[] = {
+        {"60 / 5: r up to 11", kMember, 100, 60, 0, 0, false, false, 0, {0, 11}, 112},
+        {"45 / 9: r up to 4", kMember, 100, 40, 5, 0, false, false, 0, {4, 4}, 105},
+        {"45 / 9: 5 is beyond it", kMember, 100, 40, 5, 0, false, false, 0, {4, 5}, 101},
+        {"halved on a neutral target", kMember, 100, 60, 0, 0, false, true, 0, {0, 11}, 56},
+        {"its element's attack-up: 130 + 12", kMember, 100, 60, 0, 0, true, false, 0, {0, 11}, 142},
+        {"no bonus under flag 0x40", kMember, 100, 60, 0, 0x40, false, false, 0, {0, 11}, 100},
+        {"the spirit at wisdom 60", kSpirit, 100, 60, 0, 0, false, false, 0, {}, 130},
+        {"the spirit at wisdom 50", kSpirit, 200, 50, 0, 0, false, false, 0, {}, 250},
+        {"an item of power 20: 10 + 7", kItem, 100, 60, 0, 0, false, false, 20, {7}, 117},
+        {"an item of power 21: 10 + 10 is beyond it", kItem, 100, 60, 0, 0, false, false, 21, {10}, 110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        gMemberStats[0].stat[2] = c.wisdom;
+        ManRole& m = Member(0, 0);
+        m.stats->level = c.level;
+        m.command = 2;
+        m.action.value = c.value;
+        m.action.flags = c.flags;
+        m.action.element = 1;
+        if (c.kind == kSpirit) m.spirit = 1;
+        if (c.kind == kItem) {
+            m.actionFlags = 0x2;  // magic cast as an item
+            m.weapon.w[kObjStatBonus0] = c.weaponPower;
+        }
+        if (c.elementUp) {
+            ActionRecord metalUp{};
+            metalUp.mask = 0x1000000;
+            metalUp.duration = 5;
+            ASSERT_EQ(m.ApplyAssistEffect(&metalUp), 1u);
+        }
+        MonRole& e = Enemy(1, 5000, 0);
+        if (c.neutral) e.state |= kStateElementNeutral;
+        ScriptRandom(c.draws);
+        EXPECT_EQ(m.ResolveManRoleAction(&e, nullptr, nullptr), c.hit);
+    }
+}
+
+}  // namespace
