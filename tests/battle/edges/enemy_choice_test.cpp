@@ -9,7 +9,8 @@ namespace {
 constexpr uint16_t kBeast = 320;
 constexpr uint16_t kSpell1 = 401, kSpell2 = 402, kSpell3 = 403, kSpecial1 = 404, kSpecial2 = 405;
 constexpr uint16_t kReactionSpell = 6001;
-constexpr uint16_t kPlain = 20, kSpellAction = 21, kSpecialAction = 22;
+constexpr uint16_t kItem1 = 406, kItem2 = 407;
+constexpr uint16_t kPlain = 20, kSpellAction = 21, kSpecialAction = 22, kSalveAction = 23, kTonicAction = 24;
 
 enum Choice { kPlainAttack, kFirst, kSecond, kThird };
 
@@ -33,6 +34,10 @@ protected:
             m.slotId[s] = ids[s];
             m.slotCount[s] = 2;
         }
+        m.slotId[5] = kItem1;
+        m.slotCount[5] = 1;
+        m.slotId[6] = kItem2;
+        m.slotCount[6] = 1;
         m.slotCount[2] = thirdSpells;
         m.slotCount[4] = secondSpecials;
         m.spellChance = spellChance;
@@ -43,8 +48,14 @@ protected:
                {kSpell3, Object("Bolt", kSpellAction)},
                {kSpecial1, Object("Maul", kSpecialAction)},
                {kSpecial2, Object("Bite", kSpecialAction)},
+               {kItem1, Object("Salve", kSalveAction)},
+               {kItem2, Object("Tonic", kTonicAction)},
                {kReactionSpell - 5100, Object("Doom", kSpellAction)}},  // ids from 6001 are stored 5100 lower
-              {{kPlain, Action(15)}, {kSpellAction, Action(30)}, {kSpecialAction, Action(50)}});
+              {{kPlain, Action(15)},
+               {kSpellAction, Action(30)},
+               {kSpecialAction, Action(50)},
+               {kSalveAction, Action(80)},
+               {kTonicAction, Action(90)}});
         MonRole& e = SetUpEnemy(0, kBeast);
         SetMonLifeOf(e.objRecord, life);
         return e;
@@ -217,6 +228,51 @@ TEST_F(ChoiceEdgeTest, TheModeOfTheTurn) {
             EXPECT_EQ(id, c.chosen);
             EXPECT_EQ(e.actParam, 44);
             EXPECT_EQ(MonSlotCount(e.monRecord, 0), c.chosen == kSpell1 ? 1 : 2);  // the reaction's spell is not counted
+        }
+    }
+}
+
+// A pending item (1 or 2, the enemy's special actions) is the turn's magic:
+// its value heals, it uses one of its count and counts as an item used; a
+// slowed enemy or an empty slot attacks plainly. Either way the pending item
+// is spent.
+TEST_F(ChoiceEdgeTest, APendingItemIsTheTurnsMagic) {
+    struct Case {
+        const char* what;
+        uint8_t pending;
+        uint16_t status;
+        bool empty;
+        uint32_t id;  // 0: the plain attack
+        int16_t heal;
+    };
+    const Case cases[] = {
+        {"the first", 1, 0, false, kItem1, 80},
+        {"the second", 2, 0, false, kItem2, 90},
+        {"slowed", 1, kStatusSlowed, false, 0, 0},
+        {"used up", 2, 0, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MonRole& e = Beast(10, 10);
+        if (c.empty) SetMonSlotCount(e.objRecord, 6, 0);
+        e.status = c.status;
+        e.choiceMode[kModePendingItem] = c.pending;
+        ScriptRandom({});
+        uint32_t id = 0;
+        EXPECT_EQ(e.ChooseMonAction(&id), c.id != 0 ? 1u : 0u);
+        EXPECT_EQ(e.choiceMode[kModePendingItem], 0);
+        EXPECT_EQ(id, c.id);
+        EXPECT_EQ(e.regenAmount[0], c.heal);
+        if (c.id != 0) {
+            EXPECT_EQ(e.actionFlags & 0x80, 0x80);
+            EXPECT_EQ(e.GetSubCommand(), 2);
+            EXPECT_EQ(MonSlotCount(e.monRecord, c.pending == 1 ? 5 : 6), 0);
+            EXPECT_EQ(e.triggerCounter[kTrigItems], 1);
+            EXPECT_EQ(e.triggerCounter[kTrigAttacks], 0);
+        } else {
+            EXPECT_EQ(e.GetCommand(), 1);
+            EXPECT_EQ(e.triggerCounter[kTrigItems], 0);
+            EXPECT_EQ(e.triggerCounter[kTrigAttacks], 1);
         }
     }
 }
