@@ -1,0 +1,164 @@
+// The drawn targets at their edges: the enemies' random party target with
+// its bars, and the spreading effect passed to a drawn ally.
+#include "battle/battle_start.h"
+#include "battle/turn/targeting.h"
+#include "battle/turn/turn_state.h"
+#include "tests/battle/edges/edge_fixture.h"
+
+namespace {
+
+using edges::Ailment;
+
+class TargetDrawTest : public EdgeTest {
+protected:
+    void SetUp() override {
+        EdgeTest::SetUp();
+        gBattleStart.guardCount = 0;
+        gBattleStart.spiritFlags = 0;
+    }
+    void TearDown() override {
+        gBattleStart.guardCount = 0;
+        gBattleStart.spiritFlags = 0;
+        EdgeTest::TearDown();
+    }
+    // Three members whose ailments always hold.
+    void Party() {
+        for (int s = 0; s < 3; ++s) {
+            gMemberStats[s].stat[5] = 10;
+            Member(s, s);
+        }
+    }
+    static void Under(int slot, uint16_t kind) {
+        ActionRecord a = Ailment(kind, 5);
+        ASSERT_EQ(gManRoles[slot].ApplyAilment(&a), 1u);
+    }
+};
+
+enum Bar { kNone, kOut, kOthersOut, kAsleep, kAllAsleep, kStone, kHeld, kSpirit };
+
+// Random(party size) until a slot stands, is not held by its gauge, is not
+// the spirit and not stone, and, unless every candidate sleeps, does not
+// sleep; a slot drawn more than twice in a row is drawn again while another
+// candidate is left.
+TEST_F(TargetDrawTest, TheRandomPartyTargetAndItsBars) {
+    struct Case {
+        const char* what;
+        Bar bar;
+        int barred;  // the slot the bar is on
+        int last, repeat;
+        std::vector<int> draws;
+        int target;
+        int repeatAfter;
+    };
+    const Case cases[] = {
+        {"a fresh draw", kNone, 0, -1, 0, {2}, 2, 1},
+        {"a second time", kNone, 0, 1, 1, {1}, 1, 2},
+        {"a third time", kNone, 0, 1, 2, {1}, 1, 3},
+        {"a fourth time is drawn again", kNone, 0, 1, 3, {1, 0}, 0, 1},
+        {"the only one left may repeat", kOthersOut, 0, 0, 5, {0}, 0, 6},
+        {"an out member is drawn again", kOut, 1, -1, 0, {1, 2}, 2, 1},
+        {"a sleeper is drawn again", kAsleep, 0, -1, 0, {0, 1}, 1, 1},
+        {"all asleep: a sleeper", kAllAsleep, 0, -1, 0, {0}, 0, 1},
+        {"stone is drawn again", kStone, 1, -1, 0, {1, 0}, 0, 1},
+        {"a held gauge is drawn again", kHeld, 2, -1, 0, {2, 1}, 1, 1},
+        {"the spirit is drawn again", kSpirit, 0, -1, 0, {0, 2}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Party();
+        ManRole& b = gManRoles[c.barred];
+        switch (c.bar) {
+        case kOut: b.SetOut(1); break;
+        case kOthersOut:
+            for (int s = 0; s < 3; ++s)
+                if (s != c.barred) gManRoles[s].SetOut(1);
+            break;
+        case kAsleep: Under(c.barred, 0x8); break;
+        case kAllAsleep:
+            for (int s = 0; s < 3; ++s) Under(s, 0x8);
+            break;
+        case kStone: Under(c.barred, 0x4); break;
+        case kHeld: b.gaugeHold = 1; break;
+        case kSpirit:
+            b.member = 0;
+            b.spirit = 1;
+            break;
+        default: break;
+        }
+        gMonLastTarget = c.last;
+        gMonRepeat = c.repeat;
+        ScriptRandom(c.draws);
+        EXPECT_EQ(DrawRandomPartyTarget(0), c.target);
+        EXPECT_EQ(gMonLastTarget, c.target);
+        EXPECT_EQ(gMonRepeat, c.repeatAfter);
+    }
+}
+
+// A carrier whose counter passes 3 draws Random(side size); the drawn role
+// catches the spreading effect with the carrier's value and stage unless it
+// is the carrier itself, out, held by its gauge or (on the party side) the
+// spirit, a guard or out by status. The caught value loses a fifth per stage
+// (stage + 1, at most 4).
+TEST_F(TargetDrawTest, TheSpreadingEffectPassesToADrawnAlly) {
+    enum Who { kStanding, kItself, kOutRole, kHeldRole, kSpiritRole, kGuard, kOutStatus };
+    struct Case {
+        const char* what;
+        int side;  // 0 party, 1 enemies
+        uint16_t counter;  // the carrier's before the step
+        Who who;
+        int draw;
+        bool catches;
+    };
+    const Case cases[] = {
+        {"a member catches", 0, 3, kStanding, 1, true},
+        {"not before the fourth step", 0, 2, kStanding, 1, false},
+        {"not the carrier itself", 0, 3, kItself, 0, false},
+        {"not an out member", 0, 3, kOutRole, 1, false},
+        {"not a held gauge", 0, 3, kHeldRole, 1, false},
+        {"not the spirit", 0, 3, kSpiritRole, 1, false},
+        {"not a guard", 0, 3, kGuard, 1, false},
+        {"not out by status", 0, 3, kOutStatus, 1, false},
+        {"an enemy catches", 1, 3, kStanding, 2, true},
+        {"not an out enemy", 1, 3, kOutRole, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Role* roles[3];
+        for (int i = 0; i < 3; ++i) {
+            if (c.side == 0)
+                roles[i] = &Member(i, i);
+            else
+                roles[i] = &Enemy(i);
+        }
+        Role& carrier = *roles[0];
+        ASSERT_EQ(carrier.CatchSpreadingEffect(100, 1), 1u);  // stage word 2
+        carrier.spreadCounter = c.counter;
+        const int drawn = c.who == kItself ? 0 : c.draw;
+        Role& t = *roles[drawn];
+        switch (c.who) {
+        case kOutRole: t.SetOut(1); break;
+        case kHeldRole: t.gaugeHold = 1; break;
+        case kSpiritRole: t.spirit = 1; break;
+        case kGuard: t.guard = 1; break;
+        case kOutStatus: t.status |= kStatusOut; break;
+        default: break;
+        }
+        ScriptRandom({c.draw});
+        SpreadContagion(c.side);
+        const Role& other = *roles[c.who == kItself ? 1 : drawn];
+        EXPECT_EQ((t.state & kStateCarrier) != 0, c.catches || c.who == kItself);
+        if (c.catches) {
+            EXPECT_EQ(t.spreadStage, 3);
+            EXPECT_EQ(t.GetSpreadValue(), 100);
+            ASSERT_NE(t.effects, nullptr);
+            EXPECT_EQ(t.effects->value, 40);  // 100 - 20 x 3
+        } else {
+            EXPECT_EQ(other.effects, nullptr);
+        }
+        EXPECT_EQ(carrier.spreadCounter, c.counter + 1);
+    }
+}
+
+}  // namespace
