@@ -228,4 +228,35 @@ TEST_F(AttackEdgeTest, ThePartysMagicBonus) {
     }
 }
 
+// A block with a chance: an invisible target blocks when Random(10) + 1 is
+// at most 9, whatever its block chance; otherwise a target with a block
+// chance blocks when Random(10) < the chance asked.
+TEST_F(AttackEdgeTest, TheBlockByChance) {
+    struct Case {
+        bool invisible;
+        uint8_t blockChance;
+        uint16_t chance;
+        int draw;
+        uint32_t blocks;
+    };
+    const Case cases[] = {
+        {true, 0, 0, 8, 1}, {true, 0, 0, 9, 0}, {true, 5, 3, 9, 0}, {false, 5, 3, 2, 1},
+        {false, 5, 3, 3, 0}, {false, 5, 10, 9, 1}, {false, 0, 10, 0, 0}, {false, 1, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.invisible ? "invisible, " : "") << "block chance " << int(c.blockChance)
+                                        << ", chance " << c.chance << ", draw " << c.draw);
+        Fresh();
+        ManRole& m = Target(0);
+        m.blockChance = c.blockChance;
+        if (c.invisible) m.effectBits = kEffectInvisible;
+        gBattle.manBlockCounter = 7;
+        ScriptRandom({c.draw, 9});
+        EXPECT_EQ(m.TryBlockHit(c.chance), c.blocks);
+        EXPECT_EQ(gBattle.justBlocked, c.blocks);
+        EXPECT_EQ(gBattle.manBlockCounter, c.blocks == 1 ? 0 : 7);
+        EXPECT_EQ(m.status & kStatusBanner, c.blocks == 1 ? kStatusBanner : 0);
+    }
+}
+
 }  // namespace
