@@ -149,21 +149,27 @@ TEST_F(AttackEdgeTest, TheEnemysMagicBonus) {
         std::vector<int> draws;
         bool transfer;
         int16_t hit;
+        int element;  // of the target's percentages set, -1 none
+        int8_t percent;
     };
     const Case cases[] = {
-        {"60 / 5: r up to 11", 100, 0, {0, 11}, false, 112},
-        {"60 / 9: r up to 5", 100, 0, {4, 5}, false, 106},
-        {"60 / 9: 6 is beyond it", 100, 0, {4, 6}, false, 101},
-        {"the level counts: 65 / 5", 100, 5, {0, 12}, false, 113},
-        {"no power, no bonus", 0, 0, {0, 11}, false, 0},
-        {"halved under damage transfer", 100, 0, {0, 11}, true, 56},
+        {"60 / 5: r up to 11", 100, 0, {0, 11}, false, 112, -1, 0},
+        {"60 / 9: r up to 5", 100, 0, {4, 5}, false, 106, -1, 0},
+        {"60 / 9: 6 is beyond it", 100, 0, {4, 6}, false, 101, -1, 0},
+        {"the level counts: 65 / 5", 100, 5, {0, 12}, false, 113, -1, 0},
+        {"no power, no bonus", 0, 0, {0, 11}, false, 0, -1, 0},
+        {"halved under damage transfer", 100, 0, {0, 11}, true, 56, -1, 0},
+        {"metal on wood 50: the total gains half", 100, 0, {0, 11}, false, 168, 1, 50},
+        {"metal on water 50: the total heals half", 100, 0, {0, 11}, false, -56, 2, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
         MonRole& e = Striker(c.power, c.level, 2);
+        e.action.element = 1;
         ManRole& m = Target(0);
         if (c.transfer) m.effectBits = kEffectTransfer;
+        if (c.element >= 0) m.stats->element[c.element] = c.percent;
         ScriptRandom(c.draws);
         EXPECT_EQ(e.ResolveMonRoleAction(&m), c.hit);
         EXPECT_EQ(m.transferFlag, 1);  // event 2 on a party role
@@ -174,7 +180,8 @@ TEST_F(AttackEdgeTest, TheEnemysMagicBonus) {
 // of its element, then a bonus unless the action's flag 0x40 forbids it:
 // the spirit's value x (1 + wisdom x 0.005) - value, an item's Random(n/2)
 // + n/2 (n the weapon's power), any other r + 1 with r = Random((level +
-// wisdom) / (Random(5) + 5)), halved on an element-neutral target.
+// wisdom) / (Random(5) + 5)), halved on an element-neutral target; the
+// element cycle then works on the whole.
 TEST_F(AttackEdgeTest, ThePartysMagicBonus) {
     enum Kind { kMember, kSpirit, kItem };
     struct Case {
@@ -187,18 +194,23 @@ TEST_F(AttackEdgeTest, ThePartysMagicBonus) {
         uint16_t weaponPower;  // an item's n
         std::vector<int> draws;
         int16_t hit;
+        int element;  // of the target's percentages set, -1 none
+        int8_t percent;
     };
     const Case cases[] = {
-        {"60 / 5: r up to 11", kMember, 100, 60, 0, 0, false, false, 0, {0, 11}, 112},
-        {"45 / 9: r up to 4", kMember, 100, 40, 5, 0, false, false, 0, {4, 4}, 105},
-        {"45 / 9: 5 is beyond it", kMember, 100, 40, 5, 0, false, false, 0, {4, 5}, 101},
-        {"halved on a neutral target", kMember, 100, 60, 0, 0, false, true, 0, {0, 11}, 56},
-        {"its element's attack-up: 130 + 12", kMember, 100, 60, 0, 0, true, false, 0, {0, 11}, 142},
-        {"no bonus under flag 0x40", kMember, 100, 60, 0, 0x40, false, false, 0, {0, 11}, 100},
-        {"the spirit at wisdom 60", kSpirit, 100, 60, 0, 0, false, false, 0, {}, 130},
-        {"the spirit at wisdom 50", kSpirit, 200, 50, 0, 0, false, false, 0, {}, 250},
-        {"an item of power 20: 10 + 7", kItem, 100, 60, 0, 0, false, false, 20, {7}, 117},
-        {"an item of power 21: 10 + 10 is beyond it", kItem, 100, 60, 0, 0, false, false, 21, {10}, 110},
+        {"60 / 5: r up to 11", kMember, 100, 60, 0, 0, false, false, 0, {0, 11}, 112, -1, 0},
+        {"45 / 9: r up to 4", kMember, 100, 40, 5, 0, false, false, 0, {4, 4}, 105, -1, 0},
+        {"45 / 9: 5 is beyond it", kMember, 100, 40, 5, 0, false, false, 0, {4, 5}, 101, -1, 0},
+        {"halved on a neutral target", kMember, 100, 60, 0, 0, false, true, 0, {0, 11}, 56, -1, 0},
+        {"its element's attack-up: 130 + 12", kMember, 100, 60, 0, 0, true, false, 0, {0, 11}, 142, -1, 0},
+        {"no bonus under flag 0x40", kMember, 100, 60, 0, 0x40, false, false, 0, {0, 11}, 100, -1, 0},
+        {"the spirit at wisdom 60", kSpirit, 100, 60, 0, 0, false, false, 0, {}, 130, -1, 0},
+        {"the spirit at wisdom 50", kSpirit, 200, 50, 0, 0, false, false, 0, {}, 250, -1, 0},
+        {"an item of power 20: 10 + 7", kItem, 100, 60, 0, 0, false, false, 20, {7}, 117, -1, 0},
+        {"an item of power 21: 10 + 10 is beyond it", kItem, 100, 60, 0, 0, false, false, 21, {10}, 110, -1, 0},
+        {"metal on wood 50: the total gains half", kMember, 100, 60, 0, 0, false, false, 0, {0, 11}, 168, 1, 50},
+        {"metal on fire 50: the total loses half", kMember, 100, 60, 0, 0, false, false, 0, {0, 11}, 56, 3, 50},
+        {"metal on water 50: the total heals half", kMember, 100, 60, 0, 0, false, false, 0, {0, 11}, -56, 2, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,6 +235,7 @@ TEST_F(AttackEdgeTest, ThePartysMagicBonus) {
         }
         MonRole& e = Enemy(1, 5000, 0);
         if (c.neutral) e.state |= kStateElementNeutral;
+        if (c.element >= 0) e.SetElementPercent(c.element, c.percent);
         ScriptRandom(c.draws);
         EXPECT_EQ(m.ResolveManRoleAction(&e, nullptr, nullptr), c.hit);
     }
