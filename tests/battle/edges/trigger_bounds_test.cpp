@@ -3,6 +3,7 @@
 // stats, a third of the life, one enemy left standing, and the target an
 // enemy's rule picks when values tie.
 #include "battle/battle_start.h"
+#include "battle/turn/attack_order.h"
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
@@ -205,7 +206,8 @@ TEST_F(TriggerBoundsTest, LowLifeIsBelowAThird) {
 }
 
 // When a defeat leaves exactly one enemy standing, event 2 goes to every
-// enemy that stands; with two or more standing it does not.
+// enemy that stands; with two or more standing it does not. A booked enemy
+// leaves the queue.
 TEST_F(TriggerBoundsTest, EventTwoWhenOneEnemyIsLeft) {
     struct Case {
         int enemies, downed;
@@ -217,6 +219,7 @@ TEST_F(TriggerBoundsTest, EventTwoWhenOneEnemyIsLeft) {
         ResetBattleServices();
         EndTriggerDisplay();
         for (int i = 0; i < c.enemies; ++i) Watcher(i, i == c.enemies - 1 ? 2 : 0);
+        for (int i = 0; i < c.enemies; ++i) AddToAttackOrder(2, i);
         for (int i = 0; i < c.downed; ++i) {
             gMonRoles[i].DamageRole(30000, 0, 0);
             int booked = 0;
@@ -224,6 +227,8 @@ TEST_F(TriggerBoundsTest, EventTwoWhenOneEnemyIsLeft) {
             EXPECT_EQ(booked, 1);
         }
         EXPECT_EQ(Fired(gMonRoles[c.enemies - 1]), c.fires);
+        for (int k = 0; k < c.enemies - c.downed; ++k) EXPECT_EQ(gAttackOrder[k].id, c.downed + k);
+        EXPECT_EQ(gAttackOrder[c.enemies - c.downed].id, -1);
     }
 }
 

@@ -1,0 +1,165 @@
+// The ends of the turns at their bounds: the talisman spirit's strike back
+// at the end of an enemy's turn (the first member as the target, the
+// spirit's half life, its obedience roll), the events the closing enemy
+// tests on itself, and the effects' tick of a step while time runs.
+#include "battle/battle_start.h"
+#include "battle/role/effect_node.h"
+#include "battle/role/mon_battle.h"
+#include "battle/role/mon_record.h"
+#include "battle/turn/attack_order.h"
+#include "battle/turn/turn_state.h"
+#include "battle/turn/turn_steps.h"
+#include "tests/battle/role/role_fixture.h"
+#include "tests/battle/role/scripted_random.h"
+
+namespace {
+
+class TurnCloseTest : public RoleTest {
+protected:
+    void SetUp() override {
+        RoleTest::SetUp();
+        gBattleStart.guardCount = 0;
+        gBattleStart.spiritFlags = 0;
+        gOpeningSlot = 0x80;
+    }
+    void TearDown() override {
+        gBattleStart.guardCount = 0;
+        gBattleStart.spiritFlags = 0;
+        RoleTest::TearDown();
+    }
+    // Enemy 0 in its performing turn with an action that is over at once,
+    // aimed at party slot `target`.
+    static void EndsItsTurn(MonRole& e, int target) {
+        gCurRole.id = 0;
+        gCurRole.kind = 2;
+        GetCom = 1;
+        Stop = mStop = 1;
+        e.command = 100;
+        e.BeginRoleAction(int16_t(target));
+    }
+};
+
+// When an enemy's one-target action on party slot 0 ends, the spirit (slot
+// 1 here) strikes back at it, first in the queue, when its life is not
+// below half its maximum and it obeys (Random(100) + 1 <= its affinity of
+// 60 while its obedience test is pending).
+TEST_F(TurnCloseTest, TheSpiritStrikesBackAtTheEnemyOfTheFirstMember) {
+    struct Case {
+        const char* what;
+        int target;  // the enemy's, party slot
+        int16_t spiritLife;  // of 100
+        bool obeyTest;
+        int draw;
+        bool strikes;
+    };
+    const Case cases[] = {
+        {"at half its life, obeying", 0, 50, true, 59, true},
+        {"below half", 0, 49, true, 59, false},
+        {"the roll above the affinity", 0, 100, true, 60, false},
+        {"no obedience test pending", 0, 100, false, 0, false},
+        {"another member was the target", 1, 100, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        gBattleStart.spiritFlags = 1 | (1u << 16);
+        Member(0, 0);
+        Member(2, 2);
+        ManRole& g = Member(1, 1, 100);
+        g.member = 0;
+        g.spirit = 1;
+        g.battleAffinity = 60;
+        gMemberStats[1].gauge[0] = c.spiritLife;
+        if (c.obeyTest) g.spiritEvents |= 0x2;
+        MonRole& e = Enemy(0);
+        EndsItsTurn(e, c.target);
+        ScriptRandom({c.draw});
+        RunEnemyStep(0);
+        EXPECT_EQ(gCurRole.id, -1);
+        EXPECT_EQ(gAllyQueued[1], c.strikes ? 1 : 0);
+        EXPECT_EQ(gAttackOrder[0].id, c.strikes ? kFirstManId + 1 : -1);
+        if (c.strikes) {
+            EXPECT_EQ(g.HasActed(), 1u);
+            EXPECT_EQ(g.GetActionTarget(), 0);
+            EXPECT_EQ(g.GetCommand(), 1);
+        }
+    }
+}
+
+// The closing enemy tests trigger event 0 on itself (element 0), and event
+// 30 when it is empty-handed.
+TEST_F(TurnCloseTest, TheClosingEnemyTestsEventZeroAndThirty) {
+    struct Case {
+        const char* what;
+        uint16_t trigger;
+        uint32_t life;  // of 900
+        uint8_t stealCheck;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"life below a third", 1, 299, 0, true},
+        {"life at a third", 1, 300, 0, false},
+        {"no element with the event", 10, 900, 0, false},
+        {"empty-handed: event 30", 30, 900, 1, true},
+        {"carrying: no event 30", 30, 900, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        EndTriggerDisplay();
+        Member(0, 0);
+        MonRole& e = Enemy(0, 900);
+        SetObjWordAt(e.objRecord, mon::kTrigger, c.trigger);
+        SetObjWordAt(e.objRecord, mon::kReaction, 1013);
+        SetMonLifeOf(e.objRecord, c.life);
+        e.stealCheck[0] = c.stealCheck;
+        EndsItsTurn(e, 0);
+        RunEnemyStep(0);
+        EXPECT_EQ(gCurRole.id, -1);
+        EXPECT_EQ((e.state & kStateTriggerFired) != 0, c.fires);
+        EndTriggerDisplay();
+    }
+}
+
+// Each step of a standing role while time runs, nobody holds the turn and
+// the battle is live ticks its effects once; otherwise they stand still.
+TEST_F(TurnCloseTest, AStepTicksTheEffectsOnlyWhileTimeRuns) {
+    struct Case {
+        const char* what;
+        bool enemy;
+        uint32_t stop, live;
+        int turn;  // gCurRole.id
+        uint16_t turnsLeft;
+    };
+    const Case cases[] = {
+        {"a member", false, 0, 1, -1, 2},       {"a member, time stopped", false, 1, 1, -1, 3},
+        {"a member, battle over", false, 0, 0, -1, 3}, {"a member, a turn held", false, 0, 1, 1, 3},
+        {"an enemy", true, 0, 1, -1, 2},        {"an enemy, time stopped", true, 1, 1, -1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        gOpeningSlot = 0x80;  // no opening pose
+        gGaugeFull = 14;
+        gMemberStats[0].stat[5] = 10;
+        ManRole& m = Member(0, 0, 500, 100, 100, 0);
+        MonRole& e = Enemy(1, 300, 20, 0);
+        SetObjWordAt(e.objRecord, mon::kAilmentThreshold, 10);
+        Role& r = c.enemy ? static_cast<Role&>(e) : static_cast<Role&>(m);
+        ActionRecord seal{};
+        seal.ailment = 0x80;
+        seal.duration = 3;
+        ASSERT_EQ(r.ApplyAilment(&seal), 1u);
+        gBattleLive = c.live;
+        gCurRole.id = c.turn;
+        Stop = mStop = c.stop;
+        if (c.enemy)
+            RunEnemyStep(1);
+        else
+            RunPartyMemberStep(0);
+        ASSERT_NE(r.effects, nullptr);
+        EXPECT_EQ(r.effects->turnsLeft, c.turnsLeft);
+    }
+}
+
+}  // namespace
