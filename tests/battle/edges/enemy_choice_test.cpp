@@ -19,7 +19,8 @@ protected:
     // An enemy of life 1000 (the life it has left given) with three spells
     // and two specials (two uses each unless said), their chances given.
     MonRole& Beast(uint8_t spellChance, uint8_t specialChance, bool unique = false, uint32_t life = 1000,
-                   uint16_t thirdSpells = 2, uint16_t secondSpecials = 2, uint16_t reaction = 0) {
+                   uint16_t thirdSpells = 2, uint16_t secondSpecials = 2, uint16_t reaction = 0,
+                   const ActionSpec& special = SpecialStrike()) {
         ResetBattleServices();  // a clean battle for each case
         MonsterSpec m;
         m.typeBits = unique ? 0x20 : 0x800;
@@ -53,12 +54,18 @@ protected:
                {kReactionSpell - 5100, Object("Doom", kSpellAction)}},  // ids from 6001 are stored 5100 lower
               {{kPlain, Action(15)},
                {kSpellAction, Action(30)},
-               {kSpecialAction, Action(50)},
+               {kSpecialAction, ActionRecordBytes(special)},
                {kSalveAction, Action(80)},
                {kTonicAction, Action(90)}});
         MonRole& e = SetUpEnemy(0, kBeast);
         SetMonLifeOf(e.objRecord, life);
         return e;
+    }
+    // A special of value 50 that strikes (no magic kind, no approach).
+    static ActionSpec SpecialStrike() {
+        ActionSpec a;
+        a.value = 50;
+        return a;
     }
     static void Counters(MonRole& e, uint8_t since, uint8_t spells, uint8_t specials) {
         e.choiceCounter[kChoiceSinceLast] = since;
@@ -274,6 +281,55 @@ TEST_F(ChoiceEdgeTest, APendingItemIsTheTurnsMagic) {
             EXPECT_EQ(e.triggerCounter[kTrigItems], 0);
             EXPECT_EQ(e.triggerCounter[kTrigAttacks], 1);
         }
+    }
+}
+
+// A special whose action has the magic kind bit (0x2) is the turn's magic:
+// the action's effect id goes out, action flag 0x80, second command 2, act
+// 48 for the first slot and 49 for the second. A summoning special (flags
+// 0x1000) is command 15, refused while the battle blocks summons.
+TEST_F(ChoiceEdgeTest, ASpecialThatIsMagicOrASummon) {
+    struct Case {
+        const char* what;
+        uint16_t kind;
+        uint32_t flags;
+        uint16_t block;
+        int draw;  // the slot's
+        uint32_t result, id;
+        uint16_t sub, act;
+        uint8_t actionFlags;
+    };
+    const Case cases[] = {
+        {"magic from the first slot", 0x2, 0, 0, 0, 1, 77, 2, 48, 0x80},
+        {"magic from the second slot", 0x2, 0, 0, 7, 1, 77, 2, 49, 0x80},
+        {"a summon", 0, 0x1000, 0, 0, 1, kSpecial1, 15, 0, 0x40},
+        {"a summon while summons are blocked", 0, 0x1000, 1, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ActionSpec special = SpecialStrike();
+        special.kind = c.kind;
+        special.flags = c.flags;
+        special.effectId = 77;
+        MonRole& e = Beast(0, 10, false, 1000, 2, 2, 0, special);
+        gMonBattle.summonBlock = c.block;
+        e.choiceMode[kModeByte] = 1;
+        ScriptRandom({c.draw, 0});
+        uint32_t id = 0;
+        EXPECT_EQ(e.ChooseMonAction(&id), c.result);
+        EXPECT_EQ(id, c.id);
+        EXPECT_EQ(e.GetSubCommand(), c.sub);
+        EXPECT_EQ(e.specialMark, 0);
+        EXPECT_EQ(e.actionFlags, c.actionFlags);
+        if (c.result == 1) {
+            EXPECT_EQ(e.GetCommand(), 0);
+            EXPECT_EQ(e.skillAmount, 50);
+            EXPECT_EQ(e.actParam, c.act);
+            EXPECT_EQ(MonSlotCount(e.monRecord, c.draw <= 6 ? 3 : 4), 1);
+        } else {
+            EXPECT_EQ(e.GetCommand(), 1);
+        }
+        gMonBattle.summonBlock = 0;
     }
 }
 
