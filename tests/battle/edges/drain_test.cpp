@@ -117,4 +117,15 @@ TEST_F(DrainTest, Code405ShowsAndRegainsWhatItTook) {
     }
 }
 
+// A wait act that plays but whose picture is missing gives no frame, and
+// nothing is prepared; one that plays nothing prepares nothing either.
+TEST_F(DrainTest, AWaitActWithoutAPicturePreparesNothing) {
+    ManRole& m = Taker(1, 0, 0, 0, 0, 0);
+    EXPECT_EQ(m.PrepareWaitAct(), 0);
+    m.acts[kActWait].rec.act = kActorSet;
+    m.acts[kActWait].rec.qq = kDrainAct;
+    EXPECT_EQ(m.PrepareWaitAct(), 0);
+    EXPECT_EQ(m.picture, nullptr);
+}
+
 }  // namespace
