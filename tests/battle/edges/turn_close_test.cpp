@@ -7,6 +7,7 @@
 #include "battle/role/mon_battle.h"
 #include "battle/role/mon_record.h"
 #include "battle/turn/attack_order.h"
+#include "battle/turn/bookkeeping.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/role_fixture.h"
@@ -159,6 +160,61 @@ TEST_F(TurnCloseTest, AStepTicksTheEffectsOnlyWhileTimeRuns) {
             RunPartyMemberStep(0);
         ASSERT_NE(r.effects, nullptr);
         EXPECT_EQ(r.effects->turnsLeft, c.turnsLeft);
+    }
+}
+
+// After a party role's numbers are done (the pending-down word), the spirit
+// saves the first member when it stands below half its life, the menus
+// are closed, the spirit obeys and it can pay at least 40 % of the heal (80 %
+// of the member's maximum less its life): it goes to the front of the queue
+// aimed at slot 0 and time stops. The word is cleared either way.
+TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
+    struct Case {
+        const char* what;
+        int16_t life;  // of 100
+        uint32_t pendingDown, menu;
+        int draw;
+        int16_t spirit;  // the spirit's own
+        bool rescues;
+        int16_t heal;
+    };
+    const Case cases[] = {
+        {"49 of 100", 49, 1, 0, 59, 100, true, 31},
+        {"at half", 50, 1, 0, 59, 100, false, 0},
+        {"no number done", 49, 0, 0, 59, 100, false, 0},
+        {"a menu open", 49, 1, 1, 59, 100, false, 0},
+        {"disobeying", 49, 1, 0, 60, 100, false, 0},
+        {"spirit for 40 % of the heal", 49, 1, 0, 59, 13, true, 13},
+        {"spirit for less", 49, 1, 0, 59, 12, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        gBattleStart.spiritFlags = 1 | (1u << 16);
+        Member(0, 0, 100);
+        gMemberStats[0].gauge[0] = c.life;
+        ManRole& g = Member(1, 1, 300, 100);
+        g.member = 0;
+        g.spirit = 1;
+        g.battleAffinity = 60;
+        g.spiritEvents |= 0x2;
+        gMemberStats[1].gauge[1] = c.spirit;
+        for (int& id : gArrangeOrder) id = -1;
+        gPendingDown = c.pendingDown;
+        fMenu = c.menu;
+        Stop = 0;
+        ScriptRandom({c.draw});
+        UpdateBattleRoles();
+        EXPECT_EQ(gPendingDown, 0);
+        EXPECT_EQ(gAttackOrder[0].id, c.rescues ? kFirstManId + 1 : -1);
+        EXPECT_EQ(gAllyQueued[1], c.rescues ? 1 : 0);
+        EXPECT_EQ(Stop, c.rescues ? 1 : 0);
+        EXPECT_EQ(g.regenAmount[0], c.heal);
+        if (c.rescues) {
+            EXPECT_EQ(g.GetActionTarget(), 0);
+            EXPECT_EQ(gMemberStats[1].gauge[1], c.spirit - c.heal);
+        }
+        fMenu = 0;
     }
 }
 
