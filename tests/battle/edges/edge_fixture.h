@@ -1,11 +1,12 @@
 // The rules of the battle at their edges: a clean battle where every call of
-// TickRoleEffects is one tick of every node, a scripted Random, and small
-// builders of the action records the rules read.
+// TickRoleEffects is one tick of every node, a scripted Random, small
+// builders of the action records the rules read, and a battle without
+// guards or spirit for the tests of the turns.
 #pragma once
 #include <vector>
 
+#include "battle/battle_start.h"
 #include "battle/role/effect_node.h"
-#include "battle/screen/battle_messages.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
@@ -34,23 +35,8 @@ inline EffectNode* NodeOf(const Role& r, uint32_t kind) {
 
 }  // namespace edges
 
-class EdgeTest : public RoleTest {
+class EdgeTest : public TickingRoleTest {
 protected:
-    void SetUp() override {
-        RoleTest::SetUp();
-        ClearBattleMessages();
-        gGaugeFull = 14;  // every tick call is one tick of every node
-    }
-    void TearDown() override {
-        ClearBattleMessages();
-        RoleTest::TearDown();
-    }
-    // A clean battle again, for the next case of a table.
-    void Fresh() {
-        ResetBattleServices();
-        ClearBattleMessages();
-        gGaugeFull = 14;
-    }
     // A party member of the given ailment threshold whose battle copy holds
     // attack 1000, defence 500, agility 300 and wisdom 200.
     ManRole& Hero(uint16_t threshold = 10) {
@@ -69,5 +55,26 @@ protected:
         SetObjWordAt(r.objRecord, mon::kAilmentThreshold, threshold);
         r.SetRoleName("Imp");
         return r;
+    }
+};
+
+// `Base` in a battle without summoned guards or a fighting spirit, as the
+// turn model starts it; the tests that give the spirit a slot say so.
+template <class Base>
+class NoGuardsTest : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        Clear();
+    }
+    void TearDown() override {
+        Clear();
+        Base::TearDown();
+    }
+
+private:
+    static void Clear() {
+        gBattleStart.guardCount = 0;
+        gBattleStart.spiritFlags = 0;
     }
 };

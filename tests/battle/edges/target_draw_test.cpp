@@ -1,6 +1,5 @@
 // The drawn targets at their edges: the enemies' random party target with
 // its bars, and the spreading effect passed to a drawn ally.
-#include "battle/battle_start.h"
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
 #include "tests/battle/edges/edge_fixture.h"
@@ -9,18 +8,8 @@ namespace {
 
 using edges::Ailment;
 
-class TargetDrawTest : public EdgeTest {
+class TargetDrawTest : public NoGuardsTest<EdgeTest> {
 protected:
-    void SetUp() override {
-        EdgeTest::SetUp();
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-    }
-    void TearDown() override {
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        EdgeTest::TearDown();
-    }
     // Three members whose ailments always hold.
     void Party() {
         for (int s = 0; s < 3; ++s) {

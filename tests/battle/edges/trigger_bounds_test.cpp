@@ -2,27 +2,20 @@
 // code at the count or value where it first holds, the reactions on odd
 // stats, a third of the life, one enemy left standing, and the target an
 // enemy's rule picks when values tie.
-#include "battle/battle_start.h"
 #include "battle/turn/attack_order.h"
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
+#include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/enemy/enemy_fixture.h"
 
 namespace {
 
-class TriggerBoundsTest : public EnemyTest {
+class TriggerBoundsTest : public NoGuardsTest<EnemyTest> {
 protected:
-    void SetUp() override {
-        EnemyTest::SetUp();
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-    }
     void TearDown() override {
         EndTriggerDisplay();
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        EnemyTest::TearDown();
+        NoGuardsTest<EnemyTest>::TearDown();
     }
     // Enemy `index` of life 900 with attack 101, defence 51, speed 33 and
     // the given trigger and reaction.

@@ -2,7 +2,6 @@
 // at the end of an enemy's turn (the first member as the target, the
 // spirit's half life, its obedience roll), the events the closing enemy
 // tests on itself, and the effects' tick of a step while time runs.
-#include "battle/battle_start.h"
 #include "battle/role/effect_node.h"
 #include "battle/role/mon_battle.h"
 #include "battle/role/mon_record.h"
@@ -10,23 +9,15 @@
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
-#include "tests/battle/role/role_fixture.h"
-#include "tests/battle/role/scripted_random.h"
+#include "tests/battle/edges/edge_fixture.h"
 
 namespace {
 
-class TurnCloseTest : public RoleTest {
+class TurnCloseTest : public NoGuardsTest<RoleTest> {
 protected:
     void SetUp() override {
-        RoleTest::SetUp();
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        gOpeningSlot = 0x80;
-    }
-    void TearDown() override {
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        RoleTest::TearDown();
+        NoGuardsTest<RoleTest>::SetUp();
+        gOpeningSlot = 0x80;  // no opening pose
     }
     // Enemy 0 in its performing turn with an action that is over at once,
     // aimed at party slot `target`.
