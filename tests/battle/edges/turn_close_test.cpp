@@ -209,4 +209,54 @@ TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
     }
 }
 
+// A member's turn that closes sends event 25 to the standing enemies when
+// the member's spirit is below a quarter of its maximum, and event 26 when
+// its stamina is; a turn whose enemies are all down when it opens closes
+// unopened, with no target, and the party's effects stay.
+TEST_F(TurnCloseTest, AClosingMemberTurnTellsTheEnemiesOfItsLowGauges) {
+    struct Case {
+        const char* what;
+        int16_t spirit, stamina;  // of 100
+        uint16_t trigger;
+        bool enemyDown;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"spirit 24: event 25", 24, 100, 25, false, true},
+        {"spirit 25: no event", 25, 100, 25, false, false},
+        {"stamina 24: event 26", 100, 24, 26, false, true},
+        {"stamina 25: no event", 100, 25, 26, false, false},
+        {"spirit 24 is no event 26", 24, 100, 26, false, false},
+        {"nobody left to act on", 100, 100, 25, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        gOpeningSlot = 0x80;
+        EndTriggerDisplay();
+        ManRole& m = Member(0, 0, 500, 100, 100);
+        gMemberStats[0].gauge[1] = c.spirit;
+        gMemberStats[0].gauge[2] = c.stamina;
+        ActionRecord up{};
+        up.mask = 0x80000000u;
+        up.duration = 5;
+        ASSERT_EQ(m.ApplyAssistEffect(&up), 1u);
+        MonRole& e = Enemy(0);
+        SetObjWordAt(e.objRecord, mon::kTrigger, c.trigger);
+        SetObjWordAt(e.objRecord, mon::kReaction, 1013);
+        if (c.enemyDown) e.SetOut(1);
+        gCurRole.id = kFirstManId;
+        gCurRole.kind = 1;
+        GetCom = 1;
+        Stop = mStop = 1;
+        m.command = 100;  // over at once
+        m.BeginRoleAction(0);
+        for (int frame = 0; frame < 3 && gCurRole.id == kFirstManId; ++frame) RunPartyMemberStep(0);
+        EXPECT_EQ(gCurRole.id, -1);
+        EXPECT_EQ((e.state & kStateTriggerFired) != 0, c.fires);
+        EXPECT_NE(m.effects, nullptr);
+        EndTriggerDisplay();
+    }
+}
+
 }  // namespace
