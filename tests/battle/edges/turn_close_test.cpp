@@ -158,7 +158,8 @@ TEST_F(TurnCloseTest, AStepTicksTheEffectsOnlyWhileTimeRuns) {
 // saves the first member when it stands below half its life, the menus
 // are closed, the spirit obeys and it can pay at least 40 % of the heal (80 %
 // of the member's maximum less its life): it goes to the front of the queue
-// aimed at slot 0 and time stops. The word is cleared either way.
+// aimed at slot 0 (the target cursor on it) and time stops. The word is
+// cleared either way.
 TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
     struct Case {
         const char* what;
@@ -194,6 +195,7 @@ TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
         gPendingDown = c.pendingDown;
         fMenu = c.menu;
         Stop = 0;
+        MS = 3;
         ScriptRandom({c.draw});
         UpdateBattleRoles();
         EXPECT_EQ(gPendingDown, 0);
@@ -201,6 +203,7 @@ TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
         EXPECT_EQ(gAllyQueued[1], c.rescues ? 1 : 0);
         EXPECT_EQ(Stop, c.rescues ? 1 : 0);
         EXPECT_EQ(g.regenAmount[0], c.heal);
+        EXPECT_EQ(MS, c.rescues ? 1 : 3);  // the target cursor on the first member
         if (c.rescues) {
             EXPECT_EQ(g.GetActionTarget(), 0);
             EXPECT_EQ(gMemberStats[1].gauge[1], c.spirit - c.heal);
