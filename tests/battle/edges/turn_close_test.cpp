@@ -212,7 +212,9 @@ TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
     }
 }
 
-// A member's turn that closes sends event 25 to the standing enemies when
+// A member's turn opens on its own target while that enemy stands (slot 1
+// here: the turn's actor word is 21), shows the action's name unless it is
+// empty, and when it closes sends event 25 to the standing enemies when
 // the member's spirit is below a quarter of its maximum, and event 26 when
 // its stamina is; a turn whose enemies are all down when it opens closes
 // unopened, with no target, and the party's effects stay.
@@ -221,44 +223,64 @@ TEST_F(TurnCloseTest, AClosingMemberTurnTellsTheEnemiesOfItsLowGauges) {
         const char* what;
         int16_t spirit, stamina;  // of 100
         uint16_t trigger;
-        bool enemyDown;
+        bool enemiesDown;
+        const char* name;
         bool fires;
     };
     const Case cases[] = {
-        {"spirit 24: event 25", 24, 100, 25, false, true},
-        {"spirit 25: no event", 25, 100, 25, false, false},
-        {"stamina 24: event 26", 100, 24, 26, false, true},
-        {"stamina 25: no event", 100, 25, 26, false, false},
-        {"spirit 24 is no event 26", 24, 100, 26, false, false},
-        {"nobody left to act on", 100, 100, 25, true, false},
+        {"spirit 24: event 25", 24, 100, 25, false, "", true},
+        {"spirit 25: no event", 25, 100, 25, false, "", false},
+        {"stamina 24: event 26", 100, 24, 26, false, "", true},
+        {"stamina 25: no event", 100, 25, 26, false, "", false},
+        {"spirit 24 is no event 26", 24, 100, 26, false, "", false},
+        {"a named action", 100, 100, 25, false, "Slash", false},
+        {"nobody left to act on", 100, 100, 25, true, "Slash", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetBattleServices();
         gOpeningSlot = 0x80;
         EndTriggerDisplay();
-        ManRole& m = Member(0, 0, 500, 100, 100);
-        gMemberStats[0].gauge[1] = c.spirit;
-        gMemberStats[0].gauge[2] = c.stamina;
+        Member(0, 0);
+        ManRole& m = Member(1, 1, 500, 100, 100);
+        gMemberStats[1].gauge[1] = c.spirit;
+        gMemberStats[1].gauge[2] = c.stamina;
         ActionRecord up{};
         up.mask = 0x80000000u;
         up.duration = 5;
         ASSERT_EQ(m.ApplyAssistEffect(&up), 1u);
-        MonRole& e = Enemy(0);
+        ClearBattleMessages();
+        Enemy(0);
+        MonRole& e = Enemy(1);
         SetObjWordAt(e.objRecord, mon::kTrigger, c.trigger);
         SetObjWordAt(e.objRecord, mon::kReaction, 1013);
-        if (c.enemyDown) e.SetOut(1);
-        gCurRole.id = kFirstManId;
+        if (c.enemiesDown) {
+            gMonRoles[0].SetOut(1);
+            e.SetOut(1);
+        }
+        gCurRole.id = kFirstManId + 1;
         gCurRole.kind = 1;
         GetCom = 1;
         Stop = mStop = 1;
         m.command = 100;  // over at once
-        m.BeginRoleAction(0);
-        for (int frame = 0; frame < 3 && gCurRole.id == kFirstManId; ++frame) RunPartyMemberStep(0);
+        std::snprintf(m.actionName, sizeof m.actionName, "%s", c.name);
+        m.BeginRoleAction(1);
+        RunPartyMemberStep(1);
+        if (!c.enemiesDown) {
+            EXPECT_EQ(UM, kFirstManId + 1);
+            EXPECT_EQ(m.GetActionTarget(), 1);
+            const bool named = c.name[0] != 0;
+            ASSERT_EQ(gBattleMsgs != nullptr, named);
+            if (named) {
+                EXPECT_STREQ(gBattleMsgs->text, c.name);
+            }
+        }
+        for (int frame = 0; frame < 3 && gCurRole.id == kFirstManId + 1; ++frame) RunPartyMemberStep(1);
         EXPECT_EQ(gCurRole.id, -1);
         EXPECT_EQ((e.state & kStateTriggerFired) != 0, c.fires);
         EXPECT_NE(m.effects, nullptr);
         EndTriggerDisplay();
+        ClearBattleMessages();
     }
 }
 
