@@ -1,5 +1,5 @@
-// The prepared action of a party role at its edges: what clearing it
-// leaves.
+// The state of a party role's turn at its edges: what clearing its chosen
+// action leaves, and its hold timer.
 #include <cstring>
 
 #include "battle/manrole/manrole.h"
@@ -40,6 +40,20 @@ TEST_F(EdgeTest, ClearingTheActionLeavesNothingOfIt) {
     EXPECT_EQ(r.actParam, 0);
     EXPECT_EQ(r.skillAmount, 0);
     for (int16_t a : r.regenAmount) EXPECT_EQ(a, 0);
+}
+
+// The hold timer: two words, or with a second word of 1 the done flag and
+// both words cleared.
+TEST_F(EdgeTest, TheHoldTimerAndItsDoneFlag) {
+    ManRole& r = Hero();
+    r.SetRoleHoldTimer(5, 2);
+    EXPECT_EQ(r.holdTimer[0], 5);
+    EXPECT_EQ(r.holdTimer[1], 2);
+    EXPECT_EQ(r.holdTimerDone, 0u);
+    r.SetRoleHoldTimer(5, 1);
+    EXPECT_EQ(r.holdTimer[0], 0);
+    EXPECT_EQ(r.holdTimer[1], 0);
+    EXPECT_EQ(r.holdTimerDone, 1u);
 }
 
 }  // namespace

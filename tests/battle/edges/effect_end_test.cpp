@@ -115,4 +115,26 @@ TEST_F(EdgeTest, AnEffectEndsOnItsLastTurn) {
     }
 }
 
+// A node that ends between two others leaves them linked and in force.
+TEST_F(EdgeTest, AnEndInTheMiddleLeavesTheOthers) {
+    MonRole& e = Foe();
+    for (uint16_t kind : {uint16_t(0x40), uint16_t(0x10), uint16_t(0x80)}) {
+        ActionRecord a = Ailment(kind, kind == 0x10 ? 1 : 3);
+        ASSERT_EQ(e.ApplyAilment(&a), 1u);
+    }
+    e.TickRoleEffects();  // the slow in the middle ends
+    EXPECT_EQ(e.effectBits, 0x40u | 0x80u);
+    ASSERT_NE(e.effects, nullptr);
+    EXPECT_EQ(e.effects->kind, 0x80u);
+    ASSERT_NE(e.effects->next, nullptr);
+    EXPECT_EQ(e.effects->next->kind, 0x40u);
+    EXPECT_EQ(e.effects->next->next, nullptr);
+    e.TickRoleEffects();
+    EXPECT_EQ(e.effects->turnsLeft, 1);
+    EXPECT_EQ(e.effects->next->turnsLeft, 1);
+    e.TickRoleEffects();
+    EXPECT_EQ(e.effects, nullptr);
+    EXPECT_EQ(e.effectBits, 0u);
+}
+
 }  // namespace

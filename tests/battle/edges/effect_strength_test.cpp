@@ -309,4 +309,30 @@ TEST_F(EdgeTest, TheShieldEndsBelowTenStamina) {
     }
 }
 
+// Only an action with flag 0x8 raises the element of its resistance word:
+// 50 points, and the end takes them off again.
+TEST_F(EdgeTest, OnlyFlag8MakesAnElementResistance) {
+    struct Case {
+        uint32_t flags;
+        uint32_t taken;
+        int8_t water;
+    };
+    const Case cases[] = {{0x8, 1, 60}, {0x9, 1, 60}, {0x1, 0, 10}, {0, 0, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        Fresh();
+        ManRole& r = Hero();
+        r.stats->element[2] = 10;
+        ActionRecord a{};
+        a.flags = c.flags;
+        a.word28 = 3;  // water
+        a.duration = 1;
+        EXPECT_EQ(r.ApplyAssistEffect(&a), c.taken);
+        EXPECT_EQ(r.stats->element[2], c.water);
+        r.TickRoleEffects();
+        EXPECT_EQ(r.stats->element[2], 10);
+        EXPECT_EQ(r.effects, nullptr);
+    }
+}
+
 }  // namespace

@@ -272,4 +272,51 @@ TEST_F(AttackEdgeTest, TheBlockByChance) {
     }
 }
 
+// A party role's attack of an element: without an action value the element
+// cycle works on the hit after the defence (unless the target is
+// element-neutral); a guard's action value goes through the cycle and is
+// added to the hit; a frozen target takes double after it all.
+TEST_F(AttackEdgeTest, ThePartysAttackThroughTheElementCycle) {
+    struct Case {
+        const char* what;
+        uint16_t element;
+        uint32_t value;
+        bool guard, neutral, frozen;
+        int pctIndex;  // the target's percentage of 50, -1 none
+        int16_t hit;
+    };
+    const Case cases[] = {
+        {"metal, no percentages: 102 - 20", 1, 0, false, false, false, -1, 82},
+        {"metal on wood: + half", 1, 0, false, false, false, 1, 123},
+        {"metal on fire: - half", 1, 0, false, false, false, 3, 41},
+        {"metal on water: heals half", 1, 0, false, false, false, 2, -41},
+        {"a neutral target", 1, 0, false, true, false, 1, 82},
+        {"no element", 0, 0, false, false, false, 1, 82},
+        {"element 6 has no relations", 6, 0, false, false, false, 1, 82},
+        {"a value without a guard", 1, 40, false, false, false, 1, 82},
+        {"a guard's value: 40 + 20", 1, 40, true, false, false, 1, 142},
+        {"frozen: twice the whole", 1, 0, false, false, true, 1, 246},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        ManRole& m = Member(0, 0);
+        m.command = 1;
+        m.skillAmount = 100;
+        m.action.element = c.element;
+        m.action.value = c.value;
+        m.guard = c.guard ? 1 : 0;
+        MonRole& e = Enemy(1, 5000, 20);
+        SetObjWordAt(e.objRecord, mon::kAilmentThreshold, 10);
+        if (c.pctIndex >= 0) e.SetElementPercent(c.pctIndex, 50);
+        if (c.neutral) e.state |= kStateElementNeutral;
+        if (c.frozen) {
+            ActionRecord freeze = Ailment(0x2, 5);
+            ASSERT_EQ(e.ApplyAilment(&freeze), 1u);
+        }
+        ScriptRandom({1});
+        EXPECT_EQ(m.ResolveManRoleAction(&e, nullptr, nullptr), c.hit);
+    }
+}
+
 }  // namespace

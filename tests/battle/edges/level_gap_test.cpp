@@ -29,50 +29,55 @@ protected:
 };
 
 // A guard weighs giving up by d = the enemies' level - its own: d >= 20
-// Random(100) < 85; d >= 15 with no objects carried < 50; life below a
-// third and d >= 10 < 40; then d 9..15 < 10 and 16..19 < 20; else never.
+// Random(100) < 85; d >= 15 with no objects carried (its three carried and
+// two attack objects; the special actions after them do not count) < 50;
+// life below a third and d >= 10 < 40; then d 9..15 < 10 and 16..19 < 20;
+// else never.
 TEST_F(LevelGapTest, AGuardGivesUpByTheLevelGap) {
     struct Case {
         const char* what;
         uint16_t level;  // the enemies' (the role's is 10)
-        bool carries;
+        int carried;     // the object slot that holds an id, -1 none
         int16_t life;  // of 300
         int draw;
         uint32_t gives;
     };
     const Case cases[] = {
-        {"20 above: < 85", 30, true, 300, 84, 1},
-        {"20 above: 85 fails", 30, true, 300, 85, 0},
-        {"20 above: 99 fails", 30, true, 300, 99, 0},
-        {"20 above and weak: still < 85", 30, true, 99, 84, 1},
-        {"19 above, empty-handed: < 50", 29, false, 300, 49, 1},
-        {"19 above, empty-handed: 50 fails", 29, false, 300, 50, 0},
-        {"15 above, empty-handed: < 50", 25, false, 300, 49, 1},
-        {"14 above, empty-handed: < 10", 24, false, 300, 9, 1},
-        {"14 above, empty-handed: 10 fails", 24, false, 300, 10, 0},
-        {"19 above, carrying: < 20", 29, true, 300, 19, 1},
-        {"19 above, carrying: 20 fails", 29, true, 300, 20, 0},
-        {"16 above, carrying: < 20", 26, true, 300, 19, 1},
-        {"15 above, carrying: < 10", 25, true, 300, 9, 1},
-        {"15 above, carrying: 10 fails", 25, true, 300, 10, 0},
-        {"10 above and weak: < 40", 20, true, 99, 39, 1},
-        {"10 above and weak: 40 fails", 20, true, 99, 40, 0},
-        {"10 above at a third: < 10 only", 20, true, 100, 39, 0},
-        {"10 above at a third: 9 passes", 20, true, 100, 9, 1},
-        {"9 above and weak: < 10 only", 19, true, 99, 39, 0},
-        {"9 above: < 10", 19, true, 300, 9, 1},
-        {"9 above: 10 fails", 19, true, 300, 10, 0},
-        {"8 above: never", 18, true, 300, 0, 0},
-        {"1 above: never", 11, true, 300, 0, 0},
-        {"level: never", 10, true, 300, 0, 0},
-        {"below: never", 5, true, 99, 0, 0},
+        {"20 above: < 85", 30, 4, 300, 84, 1},
+        {"20 above: 85 fails", 30, 4, 300, 85, 0},
+        {"20 above: 99 fails", 30, 4, 300, 99, 0},
+        {"20 above and weak: still < 85", 30, 4, 99, 84, 1},
+        {"19 above, empty-handed: < 50", 29, -1, 300, 49, 1},
+        {"19 above, empty-handed: 50 fails", 29, -1, 300, 50, 0},
+        {"15 above, empty-handed: < 50", 25, -1, 300, 49, 1},
+        {"14 above, empty-handed: < 10", 24, -1, 300, 9, 1},
+        {"14 above, empty-handed: 10 fails", 24, -1, 300, 10, 0},
+        {"19 above, carrying: < 20", 29, 4, 300, 19, 1},
+        {"19 above, carrying: 20 fails", 29, 4, 300, 20, 0},
+        {"16 above, carrying: < 20", 26, 4, 300, 19, 1},
+        {"15 above, carrying: < 10", 25, 4, 300, 9, 1},
+        {"15 above, carrying: 10 fails", 25, 4, 300, 10, 0},
+        {"10 above and weak: < 40", 20, 4, 99, 39, 1},
+        {"10 above and weak: 40 fails", 20, 4, 99, 40, 0},
+        {"10 above at a third: < 10 only", 20, 4, 100, 39, 0},
+        {"10 above at a third: 9 passes", 20, 4, 100, 9, 1},
+        {"9 above and weak: < 10 only", 19, 4, 99, 39, 0},
+        {"9 above: < 10", 19, 4, 300, 9, 1},
+        {"9 above: 10 fails", 19, 4, 300, 10, 0},
+        {"8 above: never", 18, 4, 300, 0, 0},
+        {"1 above: never", 11, 4, 300, 0, 0},
+        {"level: never", 10, 4, 300, 0, 0},
+        {"below: never", 5, 4, 99, 0, 0},
+        {"19 above, carrying object 1: < 20", 29, 0, 300, 19, 1},
+        {"19 above, carrying object 1: 20 fails", 29, 0, 300, 20, 0},
+        {"19 above, a special action only: < 50", 29, 5, 300, 49, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetBattleServices();
         ManRole& m = Role10(10, c.life);
         m.guardRecord = ObjRecord{};
-        if (c.carries) SetMonSlotId(&m.guardRecord, 4, kCarried);
+        if (c.carried >= 0) SetMonSlotId(&m.guardRecord, c.carried, kCarried);
         m.objRecord = &m.guardRecord;
         std::snprintf(m.actionName, sizeof m.actionName, "%s", "Strike");
         ScriptRandom({c.draw});
