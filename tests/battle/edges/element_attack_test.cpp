@@ -319,4 +319,49 @@ TEST_F(AttackEdgeTest, ThePartysAttackThroughTheElementCycle) {
     }
 }
 
+// While the battle script forces the hits, a member's hit follows the hit
+// kind of its battle slot: 1 the defeat display 7; 2 (not on a unique
+// target) at least the target's life and defence, the target's life and
+// maximum 0, display 8; 3 85 % of the power, display 13; 4 twice the power,
+// display 1. The forced hit counts as event 1 on the target.
+TEST_F(AttackEdgeTest, TheForcedHitKinds) {
+    struct Case {
+        const char* what;
+        uint32_t forced;
+        uint16_t kind;
+        bool unique;
+        int16_t hit;
+        uint8_t display;
+        uint32_t lifeAfter;
+    };
+    const Case cases[] = {
+        {"no forced hit", 0, 4, false, 82, 0, 5000},
+        {"forced, kind 0", 1, 0, false, 82, 0, 5000},
+        {"kind 1", 1, 1, false, 82, 7, 5000},
+        {"kind 2: the whole life", 1, 2, false, 5000, 8, 0},
+        {"kind 2 on a unique target", 1, 2, true, 82, 0, 5000},
+        {"kind 3: 85 %", 1, 3, false, 66, 13, 5000},
+        {"kind 4: twice", 1, 4, false, 184, 1, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        ManRole& m = Member(0, 0);
+        m.command = 1;
+        m.skillAmount = 100;
+        m.slot.hitKind = c.kind;
+        MonRole& e = Enemy(1, 5000, 20);
+        SetObjWordAt(e.objRecord, mon::kTrigger, 5);
+        if (c.unique) e.objRecord->typeBits = 0x20;
+        gForceEnd = c.forced;
+        ScriptRandom({1});
+        EXPECT_EQ(m.ResolveManRoleAction(&e, nullptr, nullptr), c.hit);
+        EXPECT_EQ(e.defeatEffect, c.display);
+        EXPECT_EQ(e.MonLife(), c.lifeAfter);
+        EXPECT_EQ(e.MonLifeMax(), c.lifeAfter);
+        EXPECT_EQ(e.triggerCounter[kTrigHits], c.forced == 1 ? kTrigMarked : 0);
+        gForceEnd = 0;
+    }
+}
+
 }  // namespace
