@@ -56,4 +56,12 @@ TEST_F(EdgeTest, TheHoldTimerAndItsDoneFlag) {
     EXPECT_EQ(r.holdTimerDone, 1u);
 }
 
+// The reset for a battle clears the enemies' shared block counter.
+TEST_F(EdgeTest, TheResetClearsTheEnemiesBlockCounter) {
+    gBattle.monBlockCounter = 7;
+    gBattle.manBlockCounter = 5;
+    Foe().ResetRoleForBattle();
+    EXPECT_EQ(gBattle.monBlockCounter, 0);
+}
+
 }  // namespace

@@ -150,4 +150,51 @@ TEST_F(TargetDrawTest, TheSpreadingEffectPassesToADrawnAlly) {
     }
 }
 
+// A hunt (a unique enemy bound to a weak member) takes its member instead
+// of the draw while that member can be drawn, one turn of the hunt a use;
+// with its last turn the hunt ends and the enemy's hunting bit goes. A hunt
+// of another enemy, or of a member out of reach (out, or beyond the party),
+// leaves the draw to chance, and a hunt out of reach ends.
+TEST_F(TargetDrawTest, AHuntTakesItsMemberForItsTurns) {
+    struct Case {
+        const char* what;
+        int huntSlot;  // 0-based
+        int huntEnemy;
+        int16_t turns;
+        bool huntedOut;
+        int target;
+        bool huntLeft;
+        int16_t turnsLeft;
+    };
+    const Case cases[] = {
+        {"two turns: the first", 0, 4, 2, false, 0, true, 1},
+        {"the last turn ends it", 0, 4, 1, false, 0, false, 0},
+        {"another enemy's hunt", 0, 5, 2, false, 2, true, 2},
+        {"the hunted member is out", 0, 4, 2, true, 2, false, 0},
+        {"a slot beyond the party", 3, 4, 2, false, 2, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Party();
+        if (c.huntedOut) gManRoles[c.huntSlot].SetOut(1);
+        MonRole& e = Enemy(4);
+        Enemy(5);
+        e.SetRoleStateBits(kStateHunting);
+        gHuntTarget = c.huntSlot + 1;
+        gHuntEnemy = 4;
+        gHuntTurns = c.turns;
+        if (c.huntEnemy != 4) gHuntEnemy = c.huntEnemy;
+        gMonLastTarget = -1;
+        gMonRepeat = 0;
+        ScriptRandom({2});
+        EXPECT_EQ(DrawRandomPartyTarget(4), c.target);
+        EXPECT_EQ(gHuntTarget != 0, c.huntLeft);
+        EXPECT_EQ(gHuntTurns, c.turnsLeft);
+        if (c.huntEnemy == 4) {
+            EXPECT_EQ((e.state & kStateHunting) != 0, c.huntLeft);
+        }
+    }
+}
+
 }  // namespace
