@@ -129,10 +129,12 @@ TEST_F(EdgeTest, AssistAmountsStepByTheirStrength) {
         {"defence down by 10", kDefenceDown, 3, 0, Amount::kDefence, {10, 20, 30}},
         {"defence down by 15", kDefenceDown, 3, 1, Amount::kDefence, {15, 30, 45}},
         {"defence down by 20", kDefenceDown, 3, 2, Amount::kDefence, {20, 40, 60}},
+        {"a draw of 3 is Random(3)'s 0", kDefenceDown, 3, 3, Amount::kDefence, {10, 20, 30}},
         {"attack down 60/4", kAttackDown, 4, 0, Amount::kAttack, {15, 30, 45}},
         {"attack down 90/4", kAttackDown, 4, 1, Amount::kAttack, {22, 44, 66}},
         {"attack down 120/4", kAttackDown, 4, 2, Amount::kAttack, {30, 60, 90}},
         {"attack down 120/5", kAttackDown, 5, 2, Amount::kAttack, {24, 48, 72}},
+        {"a draw of 3 is Random(3)'s 0", kAttackDown, 4, 3, Amount::kAttack, {15, 30, 45}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -197,4 +197,40 @@ TEST_F(TargetDrawTest, AHuntTakesItsMemberForItsTurns) {
     }
 }
 
+// The random enemy target: Random(enemy count) until the drawn enemy
+// stands and is not stone; none when no enemy qualifies.
+TEST_F(TargetDrawTest, TheRandomEnemyTarget) {
+    enum Bar { kNone, kOut, kStone, kAllOut };
+    struct Case {
+        const char* what;
+        Bar bar;
+        int barred;
+        std::vector<int> draws;
+        int target;
+    };
+    const Case cases[] = {
+        {"a standing enemy", kNone, 0, {2}, 2},
+        {"an out enemy is drawn again", kOut, 1, {1, 0}, 0},
+        {"stone is drawn again", kStone, 0, {0, 2}, 2},
+        {"nobody", kAllOut, 0, {0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        for (int i = 0; i < 3; ++i) {
+            MonRole& e = Enemy(i);
+            SetObjWordAt(e.objRecord, mon::kAilmentThreshold, 10);
+        }
+        if (c.bar == kOut) gMonRoles[c.barred].SetOut(1);
+        if (c.bar == kAllOut)
+            for (int i = 0; i < 3; ++i) gMonRoles[i].SetOut(1);
+        if (c.bar == kStone) {
+            ActionRecord stone = Ailment(0x4, 5);
+            ASSERT_EQ(gMonRoles[c.barred].ApplyAilment(&stone), 1u);
+        }
+        ScriptRandom(c.draws);
+        EXPECT_EQ(DrawRandomEnemyTarget(), c.target);
+    }
+}
+
 }  // namespace
