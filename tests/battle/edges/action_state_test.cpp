@@ -1,8 +1,11 @@
 // The state of a party role's turn at its edges: what clearing its chosen
-// action leaves, and its hold timer.
+// action leaves, its hold timer, the weapon skills it can use and the
+// recovery its equipment gives each turn.
 #include <cstring>
 
 #include "battle/manrole/manrole.h"
+#include "battle/turn/turn_state.h"
+#include "battle/turn/turn_steps.h"
 #include "tests/battle/edges/edge_fixture.h"
 
 namespace {
@@ -99,6 +102,64 @@ TEST_F(EdgeTest, WhenAWeaponSkillCanBeUsed) {
         r.statusDword = c.statusDword;
         EXPECT_EQ(r.CanUseWeaponSkill(c.kind), c.can);
     }
+}
+
+// The per-turn recovery of a member's equipment: for life, spirit and
+// stamina in turn, p % of the maximum (at least 1) heals, each shown with
+// its own digits, the shown ones 0, 6 and 12 frames apart; nothing for a
+// member that is down. Its gauge filling in the party step brings it.
+TEST_F(EdgeTest, TheEquipmentsRecoveryEachTurn) {
+    struct Case {
+        const char* what;
+        int16_t percent[3];
+        bool down, byStep;
+        int16_t after[3];  // life, spirit, stamina from 100, 10, 10 of 500, 100, 100
+        uint16_t sprites[3];
+        uint16_t delays[3];
+        int shown;
+    };
+    const Case cases[] = {
+        {"life 10 %", {10, 0, 0}, false, false, {150, 10, 10}, {9085}, {0}, 1},
+        {"spirit and stamina", {0, 5, 3}, false, false, {100, 15, 13}, {9086, 9087}, {0, 6}, 2},
+        {"all three", {10, 5, 3}, false, false, {150, 15, 13}, {9085, 9086, 9087}, {0, 6, 12}, 3},
+        {"no percentages: nothing", {0, 0, 0}, false, false, {100, 10, 10}, {}, {}, 0},
+        {"a member that is down", {10, 5, 3}, true, false, {100, 10, 10}, {}, {}, 0},
+        {"by the party step", {10, 0, 0}, false, true, {150, 10, 10}, {9085}, {0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        gOpeningSlot = 0x80;
+        ManRole& r = Hero();
+        gMemberStats[0].gauge[0] = 100;
+        gMemberStats[0].gauge[1] = gMemberStats[0].gauge[2] = 10;
+        gMemberStats[0].status = c.down ? kStatusDown : 0;
+        for (int g = 0; g < 3; ++g) r.regenPercent3[g] = c.percent[g];
+        if (c.byStep) {
+            Enemy(0);
+            gBattleLive = 1;
+            gCurRole.id = -1;
+            Stop = mStop = 0;
+            r.gauge = uint16_t(gGaugeFull);
+            RunPartyMemberStep(0);
+        } else {
+            r.ApplyEquipRegen();
+        }
+        for (int g = 0; g < 3; ++g) EXPECT_EQ(gMemberStats[0].gauge[g], c.after[g]) << g;
+        ASSERT_EQ(r.shownCursor, c.shown);
+        for (int i = 0; i < c.shown; ++i) {
+            EXPECT_EQ(r.shown[i].sprite, c.sprites[i]) << i;
+            EXPECT_EQ(r.shown[i].delay, c.delays[i]) << i;
+        }
+        for (int16_t a : r.regenAmount) EXPECT_EQ(a, 0);
+    }
+    // At least 1: 1 % of a maximum of 50.
+    Fresh();
+    ManRole& r = Member(0, 0, 50);
+    gMemberStats[0].gauge[0] = 10;
+    r.regenPercent3[0] = 1;
+    r.ApplyEquipRegen();
+    EXPECT_EQ(gMemberStats[0].gauge[0], 11);
 }
 
 }  // namespace
