@@ -59,14 +59,6 @@ TEST_F(EdgeTest, TheHoldTimerAndItsDoneFlag) {
     EXPECT_EQ(r.holdTimerDone, 1u);
 }
 
-// The reset for a battle clears the enemies' shared block counter.
-TEST_F(EdgeTest, TheResetClearsTheEnemiesBlockCounter) {
-    gBattle.monBlockCounter = 7;
-    gBattle.manBlockCounter = 5;
-    Foe().ResetRoleForBattle();
-    EXPECT_EQ(gBattle.monBlockCounter, 0);
-}
-
 // Whether a weapon skill can be used: its cost (the low 14 bits of the
 // treasure's cost word) must not pass the current stamina; then 28 not while
 // invisible, 29 not under the skill bit 0x100, 32 not under the shield, 57
@@ -160,6 +152,65 @@ TEST_F(EdgeTest, TheEquipmentsRecoveryEachTurn) {
     r.regenPercent3[0] = 1;
     r.ApplyEquipRegen();
     EXPECT_EQ(gMemberStats[0].gauge[0], 11);
+}
+
+// The reset for a battle starts every per-battle field of a role again:
+// the hit slots and the target at -1, the fade counter at 15 and the
+// fade-in level at 1, the pulse at 2 and 24, and every other field at 0;
+// it clears the enemies' shared block counter too.
+TEST_F(EdgeTest, TheResetStartsEveryPerBattleFieldAgain) {
+    ManRole& r = Hero();
+    for (int32_t& h : r.hitSlots) h = 3;
+    r.target = 2;
+    r.fadeCounter = r.fadeInLevel = 7;
+    r.pulse[1] = r.pulse[2] = 9;
+    r.status = 0x1234;
+    r.effectBits = 0x40;
+    r.state = 0x200000;
+    r.quietFlag = 1;
+    r.fadeLevel = 4;
+    r.scriptAct = 5;
+    r.actionPower = 6;
+    r.gauge = r.gauge2 = 8;
+    r.command = r.subCommand = r.commandSpare = 9;
+    r.repeatCount = r.altCount = 2;
+    r.choiceCounter[0] = r.choiceMode[0] = 3;
+    r.pendingDamage = 40;
+    r.statusDword = r.skillBits = 0x100;
+    r.actionTimer = 2400;
+    r.triggerCounter[0] = 4;
+    r.triggerPhase = 2;
+    r.spreadCounter = r.spreadValue = r.spreadStage = 3;
+    r.bankValue = 50;
+    r.acting = r.acted = r.out = r.defeated = 1;
+    r.holdFlag = r.secondHold = 1;
+    r.turnOver = r.targetFlag = r.gaugeHold = 1;
+    r.spiritEvents = 0x80;
+    r.facing = r.facingLock = 1;
+    r.silverShield = r.weakened = 1;
+    r.attackAmount = r.defenceAmount = r.speedAmount = 30;
+    r.stackCount = 2;
+    r.hurtCounter = 5;
+    r.idleStep = 6;
+    r.blendLevel = 7;
+    gBattle.monBlockCounter = 7;
+    r.ResetRoleForBattle();
+    EXPECT_EQ(gBattle.monBlockCounter, 0);
+    for (int32_t h : r.hitSlots) EXPECT_EQ(h, -1);
+    EXPECT_EQ(r.target, -1);
+    EXPECT_EQ(r.fadeCounter, 15);
+    EXPECT_EQ(r.fadeInLevel, 1);
+    EXPECT_EQ(r.pulse[1], 2);
+    EXPECT_EQ(r.pulse[2], 24);
+    const int64_t zeros[] = {r.status, r.effectBits, r.state, r.quietFlag, r.fadeLevel, r.scriptAct, r.actionPower,
+                             r.gauge, r.gauge2, r.command, r.subCommand, r.commandSpare, r.repeatCount, r.altCount,
+                             r.choiceCounter[0], r.choiceMode[0], r.pendingDamage, r.statusDword, r.skillBits,
+                             r.actionTimer, r.triggerCounter[0], r.triggerPhase, r.spreadCounter, r.spreadValue,
+                             r.spreadStage, r.bankValue, r.side, r.member, r.acting, r.acted, r.out, r.defeated,
+                             r.holdFlag, r.secondHold, r.turnOver, r.targetFlag, r.gaugeHold, r.spiritEvents,
+                             r.facing, r.facingLock, r.silverShield, r.weakened, r.attackAmount, r.defenceAmount,
+                             r.speedAmount, r.stackCount, r.hurtCounter, r.idleStep, r.blendLevel};
+    for (size_t i = 0; i < sizeof zeros / sizeof zeros[0]; ++i) EXPECT_EQ(zeros[i], 0) << "field " << i;
 }
 
 }  // namespace
