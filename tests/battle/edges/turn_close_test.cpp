@@ -277,6 +277,7 @@ TEST_F(TurnCloseTest, AClosingMemberTurnTellsTheEnemiesOfItsLowGauges) {
         }
         for (int frame = 0; frame < 3 && gCurRole.id == kFirstManId + 1; ++frame) RunPartyMemberStep(1);
         EXPECT_EQ(gCurRole.id, -1);
+        EXPECT_EQ(m.actionTimerRunning, c.enemiesDown ? 0 : 1);  // a turn that performed set its timer flag
         EXPECT_EQ((e.state & kStateTriggerFired) != 0, c.fires);
         EXPECT_NE(m.effects, nullptr);
         EndTriggerDisplay();
