@@ -213,4 +213,53 @@ TEST_F(EdgeTest, TheResetStartsEveryPerBattleFieldAgain) {
     for (size_t i = 0; i < sizeof zeros / sizeof zeros[0]; ++i) EXPECT_EQ(zeros[i], 0) << "field " << i;
 }
 
+// The end of a turn starts the turn's fields again: the gauge, the acting,
+// ready, acted, turn-started and redraw flags, the act-player flags, the
+// action flags, the commands, the pulse counter and the skill amount, the
+// fade counter at 15, the fade-in level at 1 and the pulse at 2 and 24, the
+// blend, the scripted act, the special act, the act state, the hit counter,
+// the regen amounts, the skill bits, the turn-only state and the four hit
+// slots at -1; with flag 0x8 of its action an acting role that stands is no
+// longer a target. An enemy's gauge stays at 0.
+TEST_F(EdgeTest, TheEndOfATurnStartsTheTurnsFieldsAgain) {
+    MonRole& r = Foe();
+    r.gauge = 300;
+    r.acting = r.ready = r.acted = r.turnStarted = r.redraw = 1;
+    for (uint32_t& f : r.actFlags) f = 1;
+    r.actionFlags = 0x82;
+    r.command = r.subCommand = r.commandSpare = 7;
+    r.pulse[0] = 5;
+    r.skillAmount = 90;
+    r.fadeCounter = r.fadeInLevel = 3;
+    r.pulse[1] = r.pulse[2] = 9;
+    for (int16_t& b : r.blend) b = 4;
+    r.scriptAct = r.specialAct = 6;
+    r.actState = 2;
+    r.hitCounter = 3;
+    for (int16_t& a : r.regenAmount) a = 8;
+    r.skillBits = 0x100;
+    r.state = kStateTurnOnly | kStateHunting;
+    for (int32_t& h : r.hitSlots) h = 1;
+    r.targetFlag = 1;
+    r.action.flags = 0x8;
+    r.EndRoleTurn();
+    EXPECT_EQ(r.fadeCounter, 15);
+    EXPECT_EQ(r.fadeInLevel, 1);
+    EXPECT_EQ(r.pulse[1], 2);
+    EXPECT_EQ(r.pulse[2], 24);
+    EXPECT_EQ(r.state, kStateHunting);
+    for (int32_t h : r.hitSlots) EXPECT_EQ(h, -1);
+    const int64_t zeros[] = {r.gauge, r.acting, r.ready, r.acted, r.turnStarted, r.redraw, r.actFlags[0],
+                             r.actionFlags, r.command, r.subCommand, r.commandSpare, r.pulse[0], r.skillAmount,
+                             r.blend[0], r.blend[2], r.scriptAct, r.specialAct, r.actState, r.hitCounter,
+                             r.regenAmount[0], r.regenAmount[2], r.skillBits, r.targetFlag, r.action.flags};
+    for (size_t i = 0; i < sizeof zeros / sizeof zeros[0]; ++i) EXPECT_EQ(zeros[i], 0) << "field " << i;
+    // A held gauge keeps the target flag.
+    r.targetFlag = 1;
+    r.gaugeHold = 1;
+    r.action.flags = 0x8;
+    r.EndRoleTurn();
+    EXPECT_EQ(r.targetFlag, 1u);
+}
+
 }  // namespace
