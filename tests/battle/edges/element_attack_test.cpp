@@ -82,6 +82,14 @@ protected:
         SetObjWordAt(e.objRecord, mon::kWisdom, 60);
         return e;
     }
+    // Party slot 0 at level 0 with a plain attack of power 100: its roll is
+    // Random(3) + 1.
+    ManRole& Attacker() {
+        ManRole& m = Member(0, 0);
+        m.command = 1;
+        m.skillAmount = 100;
+        return m;
+    }
     // A party target of life 500 and the given defence.
     ManRole& Target(uint16_t defence) {
         gMemberStats[1].bonus[1] = defence;
@@ -300,9 +308,7 @@ TEST_F(AttackEdgeTest, ThePartysAttackThroughTheElementCycle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
-        ManRole& m = Member(0, 0);
-        m.command = 1;
-        m.skillAmount = 100;
+        ManRole& m = Attacker();
         m.action.element = c.element;
         m.action.value = c.value;
         m.guard = c.guard ? 1 : 0;
@@ -346,9 +352,7 @@ TEST_F(AttackEdgeTest, TheForcedHitKinds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
-        ManRole& m = Member(0, 0);
-        m.command = 1;
-        m.skillAmount = 100;
+        ManRole& m = Attacker();
         m.slot.hitKind = c.kind;
         MonRole& e = Enemy(1, 5000, 20);
         SetObjWordAt(e.objRecord, mon::kTrigger, 5);
