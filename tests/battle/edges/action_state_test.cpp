@@ -156,8 +156,9 @@ TEST_F(EdgeTest, TheEquipmentsRecoveryEachTurn) {
 
 // The reset for a battle starts every per-battle field of a role again:
 // the hit slots and the target at -1, the fade counter at 15 and the
-// fade-in level at 1, the pulse at 2 and 24, and every other field at 0;
-// it clears the enemies' shared block counter too.
+// fade-in level at 1, the pulse at 2 and 24, a party role's lure mark at
+// none, and every other field at 0; it clears the enemies' shared block
+// counter too.
 TEST_F(EdgeTest, TheResetStartsEveryPerBattleFieldAgain) {
     ManRole& r = Hero();
     for (int32_t& h : r.hitSlots) h = 3;
@@ -193,9 +194,11 @@ TEST_F(EdgeTest, TheResetStartsEveryPerBattleFieldAgain) {
     r.hurtCounter = 5;
     r.idleStep = 6;
     r.blendLevel = 7;
+    r.lureMark = 2;
     gBattle.monBlockCounter = 7;
     r.ResetRoleForBattle();
     EXPECT_EQ(gBattle.monBlockCounter, 0);
+    EXPECT_EQ(r.lureMark, kNoLureMark);
     for (int32_t h : r.hitSlots) EXPECT_EQ(h, -1);
     EXPECT_EQ(r.target, -1);
     EXPECT_EQ(r.fadeCounter, 15);

@@ -28,7 +28,8 @@ enum Bar { kNone, kOut, kOthersOut, kAsleep, kAllAsleep, kStone, kHeld, kSpirit 
 // Random(party size) until a slot stands, is not held by its gauge, is not
 // the spirit and not stone, and, unless every candidate sleeps, does not
 // sleep; a slot drawn more than twice in a row is drawn again while another
-// candidate is left.
+// candidate is left. After 64 draws that miss, a candidate is taken
+// directly (Random of the candidates, the barred repeat left out).
 TEST_F(TargetDrawTest, TheRandomPartyTargetAndItsBars) {
     struct Case {
         const char* what;
@@ -51,6 +52,8 @@ TEST_F(TargetDrawTest, TheRandomPartyTargetAndItsBars) {
         {"stone is drawn again", kStone, 1, -1, 0, {1, 0}, 0, 1},
         {"a held gauge is drawn again", kHeld, 2, -1, 0, {2, 1}, 1, 1},
         {"the spirit is drawn again", kSpirit, 0, -1, 0, {0, 2}, 2, 1},
+        {"64 misses: the first candidate", kOut, 0, -1, 0, {}, 1, 1},
+        {"64 misses: never the barred repeat", kOut, 0, 1, 3, {}, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

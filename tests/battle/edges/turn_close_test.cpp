@@ -285,4 +285,20 @@ TEST_F(TurnCloseTest, AClosingMemberTurnTellsTheEnemiesOfItsLowGauges) {
     }
 }
 
+// A member that falls with its menus open closes them: nobody commands
+// (SEL 0) and the target cursor goes back to the first target.
+TEST_F(TurnCloseTest, AFallWithTheMenusOpenClosesThem) {
+    ManRole& m = Member(0, 0);
+    Member(1, 1);
+    Enemy(0);
+    SEL = kFirstManId;
+    MS = 3;
+    m.DamageRole(30000, 0, 0);
+    int booked = 0;
+    for (int frame = 0; frame < 5 && booked == 0; ++frame) booked = BookDefeat(0, 1);
+    ASSERT_EQ(booked, 1);
+    EXPECT_EQ(SEL, 0);
+    EXPECT_EQ(MS, 1);
+}
+
 }  // namespace

@@ -120,4 +120,35 @@ TEST_F(TurnStartTest, AChoosingEnemyNotesItsTarget) {
     }
 }
 
+// A summoned guard whose gauge fills weighs giving up against the enemies'
+// average level: 20 levels above its own, Random(100) < 85 makes it retreat
+// (command 17); otherwise it chooses like an enemy (here the plain attack).
+TEST_F(TurnStartTest, AGuardGivesUpAgainstStrongerEnemies) {
+    struct Case {
+        int draw;
+        uint16_t command;
+    };
+    const Case cases[] = {{84, 17}, {85, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        ResetBattleServices();
+        gOpeningSlot = 0x80;
+        gGaugeFull = 14;
+        Member(0, 0);
+        ManRole& g = Member(1, 1);
+        g.member = 0;
+        g.guard = 1;
+        g.stats->level = 10;
+        MonRole& e = Enemy(0);
+        SetObjWordAt(e.objRecord, mon::kLevel, 30);
+        gBattleLive = 1;
+        gCurRole.id = -1;
+        Stop = mStop = 0;
+        g.gauge = uint16_t(gGaugeFull);
+        ScriptRandom({0, c.draw});  // the enemy it would aim at; the roll
+        RunPartyMemberStep(1);
+        EXPECT_EQ(g.GetCommand(), c.command);
+    }
+}
+
 }  // namespace
