@@ -7,6 +7,7 @@
 
 namespace {
 
+using edges::Assist;
 using edges::Ailment;
 
 // The relations by attack element (1 metal, 2 wood, 3 water, 4 fire,
@@ -236,9 +237,7 @@ TEST_F(AttackEdgeTest, ThePartysMagicBonus) {
             m.weapon.w[kObjStatBonus0] = c.weaponPower;
         }
         if (c.elementUp) {
-            ActionRecord metalUp{};
-            metalUp.mask = 0x1000000;
-            metalUp.duration = 5;
+            ActionRecord metalUp = Assist(0x1000000, 5);
             ASSERT_EQ(m.ApplyAssistEffect(&metalUp), 1u);
         }
         MonRole& e = Enemy(1, 5000, 0);

@@ -7,6 +7,7 @@
 
 namespace {
 
+using edges::Assist;
 using edges::NodeOf;
 
 // A party role's plain attack of power 196 and a roll of 2 (198): the
@@ -37,9 +38,7 @@ TEST_F(EdgeTest, ThePartysAttackRaisedAndLowered) {
         m.skillAmount = 196;
         m.action.element = 1;
         if (c.elementUp) {
-            ActionRecord metalUp{};
-            metalUp.mask = 0x1000000;
-            metalUp.duration = 5;
+            ActionRecord metalUp = Assist(0x1000000, 5);
             ASSERT_EQ(m.ApplyAssistEffect(&metalUp), 1u);
         }
         m.effectBits |= c.effects;
