@@ -7,8 +7,8 @@
 
 namespace {
 
-using edges::Assist;
 using edges::Ailment;
+using edges::Assist;
 
 // The relations by attack element (1 metal, 2 wood, 3 water, 4 fire,
 // 5 earth): 50 % in the element that overcomes it takes half a hit of 100
