@@ -94,20 +94,24 @@ TEST_F(EdgeTest, AnEnemysAilmentOnAMember) {
     }
 }
 
-// A party role's ailment on an enemy: when the resolver's roll passes
-// (Random(10) < the threshold) but the enemy's own roll refuses it, an
-// action of no value and no power is tried against the enemy's block (chance
-// 10) and shows no number; one with a value hurts it.
+// A party role's ailment on an enemy of threshold 5: the resolver's roll
+// passes with Random(10) < 5. When it passes but the enemy's own roll
+// refuses the ailment, or when it fails, an action of no value and no power
+// is tried against the enemy's block (chance 10) and shows no number; one
+// with a value hurts it.
 TEST_F(EdgeTest, APartyAilmentThatAnEnemyRefuses) {
     struct Case {
         const char* what;
+        std::vector<int> draws;  // the resolver's roll, the enemy's roll, the block
         uint32_t value;
         int16_t hit;
         bool blocked;
     };
     const Case cases[] = {
-        {"no value, no power: the block", 0, -1, true},
-        {"a value: a hurt", 5, 5, false},
+        {"refused, no value: the block", {4, 9, 0}, 0, -1, true},
+        {"refused, a value: a hurt", {4, 9, 0}, 5, 5, false},
+        {"the roll fails, no value: the block", {5, 0}, 0, -1, true},
+        {"the roll fails, a value: a hurt", {5, 0}, 5, 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,8 +124,7 @@ TEST_F(EdgeTest, APartyAilmentThatAnEnemyRefuses) {
         m.action.duration = 3;
         MonRole& e = Foe(5);
         e.blockChance = 3;
-        // The resolver's roll 4 < 5 passes; the enemy's own roll 10 > 5 refuses.
-        ScriptRandom({4, 9, 0, 0, 0});
+        ScriptRandom(c.draws);
         EXPECT_EQ(m.ResolveManRoleAction(&e, nullptr, nullptr), c.hit);
         EXPECT_EQ(e.effects, nullptr);
         EXPECT_EQ(gBattle.justBlocked, c.blocked ? 1 : 0);
