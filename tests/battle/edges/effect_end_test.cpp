@@ -137,4 +137,28 @@ TEST_F(EdgeTest, AnEndInTheMiddleLeavesTheOthers) {
     EXPECT_EQ(e.effectBits, 0u);
 }
 
+// The end of doom clears the control mark of the member it held (slot 0..2)
+// and no other; an enemy's doom clears none.
+TEST_F(EdgeTest, TheEndOfDoomClearsOnlyItsMembersMark) {
+    struct Case {
+        bool enemy;
+        int slot;
+        uint16_t marks[3];
+    };
+    const Case cases[] = {{false, 0, {0, 6, 7}}, {false, 2, {5, 6, 0}}, {true, 0, {5, 6, 7}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.enemy ? "enemy " : "member ") << c.slot);
+        Fresh();
+        gMemberStats[c.slot].stat[5] = 10;
+        Role& r = c.enemy ? static_cast<Role&>(Foe()) : static_cast<Role&>(Member(c.slot, c.slot));
+        gControlMark[0] = 5;
+        gControlMark[1] = 6;
+        gControlMark[2] = 7;
+        ActionRecord doom = Ailment(0x400, 5);
+        ASSERT_EQ(r.ApplyAilment(&doom), 1u);
+        r.RemoveRoleEffect(0x400);
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(gControlMark[s], c.marks[s]) << s;
+    }
+}
+
 }  // namespace

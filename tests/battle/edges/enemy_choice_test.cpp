@@ -78,9 +78,9 @@ protected:
 // the third; the spell counter at 7 or more takes the third (when it has
 // uses) and starts again. The choice needs Random(10) < the counter since
 // the last spell or special + the spell chance, + 3 for a unique enemy at
-// or below half its life. A spell sets the counter since the last to 0 and
-// adds one to the spell and special counters; the plain attack adds one to
-// all three and to the attack count.
+// or below half its life. A chosen spell names the action, sets the
+// counter since the last to 0 and adds one to the spell and special
+// counters; the plain attack adds one to all three and to the attack count.
 TEST_F(ChoiceEdgeTest, TheSpellSlotAndItsChance) {
     struct Case {
         const char* what;
@@ -127,6 +127,7 @@ TEST_F(ChoiceEdgeTest, TheSpellSlotAndItsChance) {
         } else {
             const int slot = c.choice - kFirst;
             EXPECT_EQ(id, uint32_t(kSpell1 + slot));
+            EXPECT_STREQ(e.actionName, slot == 0 ? "Fire" : slot == 1 ? "Ice" : "Bolt");
             EXPECT_EQ(e.actParam, slot == 0 ? 44 : slot == 1 ? 46 : 47);
             EXPECT_EQ(MonSlotCount(e.monRecord, slot), (slot == 2 ? c.thirdUses : 2) - 1);
             EXPECT_EQ(e.GetSubCommand(), 2);

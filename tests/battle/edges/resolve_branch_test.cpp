@@ -146,4 +146,31 @@ TEST_F(EdgeTest, TheChargeGaugeSoundsWhenItFills) {
     EXPECT_EQ(heard.Count(765), 1);
 }
 
+// An enemy's item theft: Random(10) below the steal chance takes (sound
+// 279, the enemy leaves with it), else it fails (sound 278 and the message
+// that the theft failed).
+TEST_F(EdgeTest, AnItemTheftSoundsAsItEnds) {
+    struct Case {
+        int draw;
+        int sound;
+        uint32_t success;
+    };
+    const Case cases[] = {{4, 279, 1}, {5, 278, 0}, {9, 278, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        Fresh();
+        SoundRecorder heard;
+        MonRole& e = Enemy(0);
+        e.action.flags = 0x100000;
+        e.action.word36 = 5;  // the steal chance
+        ManRole& m = Hero();
+        ScriptRandom({c.draw});
+        EXPECT_EQ(e.ResolveMonRoleAction(&m), -1);
+        EXPECT_EQ(gStealSuccess, c.success);
+        ASSERT_EQ(heard.sounds.size(), 1u);
+        EXPECT_EQ(heard.sounds[0].id, c.sound);
+        EXPECT_EQ(ObjByteAt(*e.objRecord, mon::kLeaveMark), c.success == 1 ? 8 : 0);
+    }
+}
+
 }  // namespace
