@@ -33,6 +33,8 @@ TEST_F(TreasureTest, LevelsTakeEveryPointOnceAndNeverWrap) {
         {3, 10, 25, 4, 105, 1},     // 10 points end level 3; the other 15 count toward 120
         {3, 10, 10, 4, 120, 1},
         {3, 10, 9, 3, 1, 0},
+        {6, 1, 1, 7, 120, 1},       // level 7 still takes 120
+        {7, 1, 1, 8, 300, 1},       // level 8 takes 300
         {7, 5, 305, 9, 300, 1},     // 5 ends level 7, 300 ends level 8
         {15, 1, 1, 16, 513, 1},     // from level 16 on a level takes 513
         {16, 1, 1, 17, 513, 1},

@@ -68,24 +68,8 @@ std::vector<std::string> Messages() {
 
 std::string Named(const char* name, const char* text) { return std::string("$1") + name + "$0" + text; }
 
-class EffectsTest : public RoleTest {
+class EffectsTest : public TickingRoleTest {
 protected:
-    void SetUp() override {
-        RoleTest::SetUp();
-        ClearBattleMessages();
-        gGaugeFull = 14;  // every tick call is one tick of every node
-    }
-    void TearDown() override {
-        ClearBattleMessages();
-        RoleTest::TearDown();
-    }
-    // A clean battle again, for the next case of a table.
-    void Fresh() {
-        ResetBattleServices();
-        ClearBattleMessages();
-        gGaugeFull = 14;
-    }
-
     // A party member whose ailments always hold (threshold 10) and whose
     // battle copy carries attack, defence, agility and wisdom.
     ManRole& Hero(int slot = 0, int member = 0) {

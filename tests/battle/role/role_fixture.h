@@ -11,6 +11,7 @@
 #include "battle/battle_state.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
+#include "battle/screen/battle_messages.h"
 #include "platform/headless/headless.h"
 #include "world/org/count_list.h"
 #include "world/party/member_stats.h"
@@ -64,5 +65,26 @@ protected:
         r.spriteSet = 1000;
         if (gBattleMonCount < static_cast<uint32_t>(index + 1)) gBattleMonCount = index + 1;
         return r;
+    }
+};
+
+// A clean battle in which every call of TickRoleEffects is one tick of every
+// node, and the message queue starts empty.
+class TickingRoleTest : public RoleTest {
+protected:
+    void SetUp() override {
+        RoleTest::SetUp();
+        ClearBattleMessages();
+        gGaugeFull = 14;
+    }
+    void TearDown() override {
+        ClearBattleMessages();
+        RoleTest::TearDown();
+    }
+    // A clean battle again, for the next case of a table.
+    void Fresh() {
+        ResetBattleServices();
+        ClearBattleMessages();
+        gGaugeFull = 14;
     }
 };

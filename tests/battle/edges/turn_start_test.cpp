@@ -1,0 +1,154 @@
+// The starts of the turns at their edges: the opening pose of the slot the
+// battle names, the mark of a whole-side action, and the target word of a
+// choosing enemy.
+#include "battle/turn/attack_order.h"
+#include "battle/turn/turn_state.h"
+#include "battle/turn/turn_steps.h"
+#include "tests/battle/edges/edge_fixture.h"
+#include "tests/battle/enemy/enemy_fixture.h"
+
+namespace {
+
+constexpr uint16_t kPoseSet = 2;  // member 1's sprite set
+constexpr int kPoseAct = 54;
+
+class TurnStartTest : public NoGuardsTest<EnemyTest> {
+protected:
+    void SetUp() override {
+        NoGuardsTest<EnemyTest>::SetUp();
+        Pack("all_char.act", {{kPoseSet, Entry({{kPoseAct, "SD 0 PA 0 ED PA 1 ED PA 2 O2"}})}});
+        gOpeningSlot = 0x80;
+    }
+};
+
+// The slot the battle names (low bits, bit 7 clear) plays its opening pose
+// while time stands still; time runs again when the pose ends only if the
+// pose stopped it. A member at a quarter of its life or less strikes no
+// pose.
+TEST_F(TurnStartTest, TheOpeningPoseOfTheNamedSlot) {
+    struct Case {
+        const char* what;
+        uint32_t opening;
+        uint32_t stopBefore;
+        int16_t life;  // of 500
+        bool poses;    // frames of the pose with time stopped
+        uint32_t stopAfter;
+    };
+    const Case cases[] = {
+        {"slot 1 poses", 1, 0, 500, true, 0},
+        {"time held by the script stays held", 1, 1, 500, true, 1},
+        {"a member at a quarter of its life", 1, 0, 125, false, 0},
+        {"another slot", 0, 0, 500, false, 0},
+        {"nobody", 0x81, 0, 500, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        Member(0, 0);
+        Member(1, 1, 500);
+        gMemberStats[1].gauge[0] = c.life;
+        Enemy(0);
+        gOpeningSlot = c.opening;
+        Stop = c.stopBefore;
+        int stopped = 0;
+        for (int frame = 0; frame < 10; ++frame) {
+            RunPartyMemberStep(1);
+            if (gOpeningSlot & 0x80 || gOpeningSlot != 1) break;
+            if (Stop == 1) ++stopped;
+        }
+        EXPECT_EQ(stopped > 0, c.poses);
+        EXPECT_EQ(Stop, c.stopAfter);
+        if (c.opening == 1) {
+            EXPECT_EQ(gOpeningSlot, 0x81u);
+        }
+    }
+}
+
+// A whole-side action that begins raises the side-marked flag; a
+// one-target action does not.
+TEST_F(TurnStartTest, AWholeSideActionMarksTheSide) {
+    struct Case {
+        int32_t wholeSide;
+        int32_t marked;
+    };
+    const Case cases[] = {{1, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wholeSide);
+        ResetBattleServices();
+        gOpeningSlot = 0x80;
+        ManRole& m = Member(0, 0);
+        Enemy(0);
+        Enemy(1);
+        gChosenCommand[0] = 2;
+        gManCommands[0] = StoredCommand{0, c.wholeSide, 0, 0, 0};
+        MS = 2;
+        m.SetCommandChosen(1);
+        RunPartyMemberStep(0);
+        EXPECT_EQ(m.HasActed(), 1u);
+        EXPECT_EQ(gOrder.sideMarked, c.marked);
+        EXPECT_EQ(m.GetActionTarget(), c.wholeSide == 1 ? 0 : 1);
+    }
+}
+
+// A choosing enemy notes the party slot it aims at: by its rule when its
+// phase gives one, else by the draw.
+TEST_F(TurnStartTest, AChoosingEnemyNotesItsTarget) {
+    struct Case {
+        const char* what;
+        uint8_t phase;
+        int draw;
+        int target;
+    };
+    const Case cases[] = {{"drawn 0", 0, 0, 0}, {"drawn 1", 0, 1, 1}, {"the lowest life", 1, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        gOpeningSlot = 0x80;
+        Member(0, 0, 500);
+        Member(1, 1, 400);
+        MonRole& e = Enemy(0);
+        e.triggerPhase = c.phase;
+        gMonTarget = -1;
+        gCurRole.id = 0;
+        gCurRole.kind = 2;
+        GetCom = 1;
+        Stop = mStop = 1;
+        ScriptRandom({c.draw});
+        RunEnemyStep(0);
+        EXPECT_EQ(gMonTarget, c.target);
+        EXPECT_EQ(e.GetActionTarget(), c.target);
+    }
+}
+
+// A summoned guard whose gauge fills weighs giving up against the enemies'
+// average level: 20 levels above its own, Random(100) < 85 makes it retreat
+// (command 17); otherwise it chooses like an enemy (here the plain attack).
+TEST_F(TurnStartTest, AGuardGivesUpAgainstStrongerEnemies) {
+    struct Case {
+        int draw;
+        uint16_t command;
+    };
+    const Case cases[] = {{84, 17}, {85, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        ResetBattleServices();
+        gOpeningSlot = 0x80;
+        gGaugeFull = 14;
+        Member(0, 0);
+        ManRole& g = Member(1, 1);
+        g.member = 0;
+        g.guard = 1;
+        g.stats->level = 10;
+        MonRole& e = Enemy(0);
+        SetObjWordAt(e.objRecord, mon::kLevel, 30);
+        gBattleLive = 1;
+        gCurRole.id = -1;
+        Stop = mStop = 0;
+        g.gauge = uint16_t(gGaugeFull);
+        ScriptRandom({0, c.draw});  // the enemy it would aim at; the roll
+        RunPartyMemberStep(1);
+        EXPECT_EQ(g.GetCommand(), c.command);
+    }
+}
+
+}  // namespace
