@@ -14,6 +14,9 @@ constexpr uint16_t kPlain = 20, kSpellAction = 21, kSpecialAction = 22, kSalveAc
 
 enum Choice { kPlainAttack, kFirst, kSecond, kThird };
 
+// The act each object's hit plays (its id word): what the choice hands out.
+constexpr uint32_t ActOf(uint16_t object) { return 5000u + object; }
+
 class ChoiceEdgeTest : public EnemyTest {
 protected:
     // An enemy of life 1000 (the life it has left given) with three spells
@@ -44,14 +47,14 @@ protected:
         m.spellChance = spellChance;
         m.specialChance = specialChance;
         Table({{kBeast, MonsterRecordBytes("Beast", m)},
-               {kSpell1, Object("Fire", kSpellAction)},
-               {kSpell2, Object("Ice", kSpellAction)},
-               {kSpell3, Object("Bolt", kSpellAction)},
-               {kSpecial1, Object("Maul", kSpecialAction)},
-               {kSpecial2, Object("Bite", kSpecialAction)},
-               {kItem1, Object("Salve", kSalveAction)},
-               {kItem2, Object("Tonic", kTonicAction)},
-               {kReactionSpell - 5100, Object("Doom", kSpellAction)}},  // ids from 6001 are stored 5100 lower
+               {kSpell1, Object("Fire", kSpellAction, 0, ActOf(kSpell1))},
+               {kSpell2, Object("Ice", kSpellAction, 0, ActOf(kSpell2))},
+               {kSpell3, Object("Bolt", kSpellAction, 0, ActOf(kSpell3))},
+               {kSpecial1, Object("Maul", kSpecialAction, 0, ActOf(kSpecial1))},
+               {kSpecial2, Object("Bite", kSpecialAction, 0, ActOf(kSpecial2))},
+               {kItem1, Object("Salve", kSalveAction, 0, ActOf(kItem1))},
+               {kItem2, Object("Tonic", kTonicAction, 0, ActOf(kItem2))},
+               {kReactionSpell - 5100, Object("Doom", kSpellAction, 0, ActOf(kReactionSpell))}},  // ids from 6001 are stored 5100 lower
               {{kPlain, Action(15)},
                {kSpellAction, Action(30)},
                {kSpecialAction, ActionRecordBytes(special)},
@@ -126,7 +129,7 @@ TEST_F(ChoiceEdgeTest, TheSpellSlotAndItsChance) {
             EXPECT_EQ(e.triggerCounter[kTrigAttacks], 1);
         } else {
             const int slot = c.choice - kFirst;
-            EXPECT_EQ(id, uint32_t(kSpell1 + slot));
+            EXPECT_EQ(id, ActOf(uint16_t(kSpell1 + slot)));
             EXPECT_STREQ(e.actionName, slot == 0 ? "Fire" : slot == 1 ? "Ice" : "Bolt");
             EXPECT_EQ(e.actParam, slot == 0 ? 44 : slot == 1 ? 46 : 47);
             EXPECT_EQ(MonSlotCount(e.monRecord, slot), (slot == 2 ? c.thirdUses : 2) - 1);
@@ -207,7 +210,7 @@ TEST_F(ChoiceEdgeTest, TheModeOfTheTurn) {
         uint8_t since, spells, specials;
         uint16_t reaction;  // fired with this code; 0 not fired
         std::vector<int> draws;
-        uint32_t chosen;  // the object id
+        uint32_t chosen;  // the object chosen
     };
     const Case cases[] = {
         {"mode 2: spells", 2, 0, 0, 0, 0, 0, {0, 0}, kSpell1},
@@ -233,7 +236,7 @@ TEST_F(ChoiceEdgeTest, TheModeOfTheTurn) {
         const bool special = c.chosen == kSpecial1;
         EXPECT_EQ(e.specialMark, special ? 1 : 0);
         if (!special) {
-            EXPECT_EQ(id, c.chosen);
+            EXPECT_EQ(id, ActOf(uint16_t(c.chosen)));
             EXPECT_EQ(e.actParam, 44);
             EXPECT_EQ(MonSlotCount(e.monRecord, 0), c.chosen == kSpell1 ? 1 : 2);  // the reaction's spell is not counted
         }
@@ -269,7 +272,7 @@ TEST_F(ChoiceEdgeTest, APendingItemIsTheTurnsMagic) {
         uint32_t id = 0;
         EXPECT_EQ(e.ChooseMonAction(&id), c.id != 0 ? 1u : 0u);
         EXPECT_EQ(e.choiceMode[kModePendingItem], 0);
-        EXPECT_EQ(id, c.id);
+        EXPECT_EQ(id, c.id != 0 ? ActOf(uint16_t(c.id)) : 0u);
         EXPECT_EQ(e.regenAmount[0], c.heal);
         if (c.id != 0) {
             EXPECT_EQ(e.actionFlags & 0x80, 0x80);
@@ -303,7 +306,7 @@ TEST_F(ChoiceEdgeTest, ASpecialThatIsMagicOrASummon) {
     const Case cases[] = {
         {"magic from the first slot", 0x2, 0, 0, 0, 1, 77, 2, 48, 0x80},
         {"magic from the second slot", 0x2, 0, 0, 7, 1, 77, 2, 49, 0x80},
-        {"a summon", 0, 0x1000, 0, 0, 1, kSpecial1, 15, 0, 0x40},
+        {"a summon", 0, 0x1000, 0, 0, 1, ActOf(kSpecial1), 15, 0, 0x40},
         {"a summon while summons are blocked", 0, 0x1000, 1, 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
