@@ -1,6 +1,7 @@
 // Enemy triggers driven by events, their reactions, the trigger act that
 // stops time, the damage-transfer act, and the enemy's turn choice.
 #include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/support/sound_recorder.h"
 
 namespace {
 
@@ -232,6 +233,72 @@ TEST_F(TriggerTest, AnOutEnemyDropsItsTriggerDisplay) {
     EXPECT_EQ(e.PlayMonTriggerAct(), 1u);
     EXPECT_EQ(Stop, 0);
     EXPECT_EQ(e.state & kStateTriggerFired, 0u);
+}
+
+// The trigger act's frame sound plays once, panned 48 to the left, on the
+// frame that names it; the frames after it that hold no sound play none.
+TEST_F(TriggerTest, TheTriggerActSoundsOnceOnItsFrame) {
+    Pack("all_magic.act", {{1320, Entry({{0, "SD 0 PA 0 WV 77 ED PA 1 ED PA 2 ED PA 0 O2"}})}});
+    MonsterSpec m = Ogre();
+    m.trigger = 2;
+    MonRole& e = Load(m);
+    e.CheckMonTrigger(2, 0);
+    SoundRecorder heard;
+    for (int frames = 0; !(e.state & kStateTriggerActDone) && frames < 50; ++frames) e.PlayMonTriggerAct();
+    ASSERT_EQ(heard.sounds.size(), 1u);
+    EXPECT_EQ(heard.sounds[0].id, 77);
+    EXPECT_EQ(heard.sounds[0].pan, -48);
+}
+
+// The damage-transfer act takes the trigger act request afresh: act 6119
+// and nothing of what the block played before.
+TEST_F(TriggerTest, TheTransferActTakesAFreshRequest) {
+    ManRole& p = Member(0, 0);
+    ActBlock& block = p.acts[kActTrigger];
+    block.rec.act = 7320;
+    block.rec.qq = 3;
+    block.rec.cursor = 5;
+    block.rec.done = 1;
+    block.rec.soundId = 40;
+    p.StartTransferAct();
+    EXPECT_EQ(block.rec.act, 6119);
+    EXPECT_EQ(block.rec.qq, 0);
+    EXPECT_EQ(block.rec.cursor, 0);
+    EXPECT_EQ(block.rec.done, 0);
+    EXPECT_EQ(block.rec.soundId, 0u);
+    EXPECT_EQ(p.transferFrames, 0u);
+    p.FreeTransferRipple();
+}
+
+// A chosen spell's rate word rises by (wisdom - 50) per cent from wisdom 50
+// on; below 50 it stays.
+TEST_F(TriggerTest, AChosenSpellsRateRisesWithWisdomFromFifty) {
+    struct Case {
+        uint16_t wisdom;
+        uint16_t rate;
+    };
+    for (const Case& c : {Case{0, 200}, Case{49, 200}, Case{50, 200}, Case{51, 202}, Case{60, 220}, Case{150, 400}}) {
+        SCOPED_TRACE(c.wisdom);
+        ResetBattleServices();
+        MonsterSpec m = Ogre();
+        m.wisdom = c.wisdom;
+        for (int s = 0; s < 3; ++s) {
+            m.slotId[s] = kSpellA;  // whichever slot the draw takes
+            m.slotCount[s] = 3;
+        }
+        m.spellChance = 10;
+        ActionSpec spell;
+        spell.value = 30;
+        spell.rate = 200;
+        Table({{kOgre, MonsterRecordBytes("Ogre", m)}, {kSpellA, Object("Fire", kSpellAction, 0, kFireAct)}},
+              {{kPlain, Action(15)}, {kSpellAction, ActionRecordBytes(spell)}});
+        MonRole& e = SetUpEnemy(0, kOgre);
+        e.choiceMode[kModeByte] = 2;  // spells
+        uint32_t act = 0;
+        ASSERT_EQ(e.ChooseMonAction(&act), 1u);
+        EXPECT_EQ(act, kFireAct);
+        EXPECT_EQ(e.action.word24, c.rate);
+    }
 }
 
 TEST_F(TriggerTest, TheTransferActMakesOneRipple) {

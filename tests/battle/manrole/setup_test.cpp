@@ -106,8 +106,10 @@ TEST_F(SetupTest, AGuardTakesItsRecordAndNothingOfTheSlotsLastUser) {
     r.statusDword = 0x41;
     r.selectedItemId = 5;
     r.guard = 1;
+    r.SetRoleName("last user");
     const BattleSlot s = Slot(kGuardId);
     EXPECT_EQ(r.SetupGuardRole(&s), 0);
+    EXPECT_STREQ(r.name, "Guard");  // its messages name it by its record
     EXPECT_EQ(r.stats, &r.statsCopy);
     EXPECT_EQ(r.baseStats, &r.statsCopy);
     EXPECT_EQ(r.stats->bonus[0], 80);

@@ -115,4 +115,40 @@ TEST_F(TreasureTest, ElementTreasuresGrowByTheActionsElement) {
     EXPECT_EQ(Entry(700)->count, 12);
 }
 
+// The growth maximum at its bounds: a maximum of 1 takes its one point and
+// leaves completing to the treasure page; an entry that exists for a
+// treasure without a maximum is completed by its next growth.
+TEST_F(TreasureTest, GrowthAtTheSmallestMaximums) {
+    ManRole& r = Wearer(700, 53, 1);
+    r.AddTreasureGrowth(&gFameList3, 0);
+    ASSERT_NE(Entry(700), nullptr);
+    EXPECT_EQ(Entry(700)->count, 0);
+    EXPECT_EQ(Entry(700)->percent, 0);
+    r.AddTreasureGrowth(&gFameList3, 1);
+    EXPECT_EQ(Entry(700)->count, 1);
+    EXPECT_EQ(Entry(700)->percent, 100);
+    EXPECT_EQ(Entry(700)->complete, 0);
+    EXPECT_EQ(r.MarkTreasureComplete(&gFameList3), 700);
+    EXPECT_EQ(Entry(700)->complete, 1);
+
+    FreeFameLists();
+    ManRole& bare = Wearer(701, 53, 0);
+    AppendCount(&gFameList3, 701);
+    bare.AddTreasureGrowth(&gFameList3, 9);
+    EXPECT_EQ(Entry(701)->count, 0);
+    EXPECT_EQ(Entry(701)->percent, 100);
+    EXPECT_EQ(Entry(701)->complete, 1);
+}
+
+// A level treasure worn only in the second place grows and gives its level.
+TEST_F(TreasureTest, ALevelTreasureInTheSecondPlaceGrows) {
+    ManRole& r = Wearer(700, 53, 100, 701, 37, 1000);
+    EXPECT_EQ(r.GrowTreasureLevel(&gFameList3, 37, 60), 1u);
+    EXPECT_EQ(Entry(700), nullptr);
+    ASSERT_NE(Entry(701), nullptr);
+    EXPECT_EQ(Entry(701)->count, 60);
+    EXPECT_EQ(Entry(701)->level, 1);
+    EXPECT_EQ(r.GetTreasureLevel(&gFameList3), 1);
+}
+
 }  // namespace

@@ -185,6 +185,11 @@ TEST_F(DamageTest, TheElementCycle) {
         {3, {0, 50, 0, 0, 0}, -50, 1},  // water generates wood
         {4, {0, 0, 0, 0, 25}, -25, 1},  // fire generates earth
         {5, {25, 0, 0, 0, 0}, -25, 1},  // earth generates metal
+        // one per cent each way, and a negative share
+        {1, {0, 0, 0, 1, 0}, 99, 0},    // fire overcomes metal by 1 %
+        {1, {0, 1, 0, 0, 0}, 101, 0},   // metal overcomes wood by 1 %
+        {1, {0, 0, 1, 0, 0}, -1, 1},    // metal generates water by 1 %
+        {1, {0, 0, 0, -1, 0}, 101, 0},  // a fire share below 0 raises it
         {0, {90, 90, 90, 90, 90}, 100, 0},
         {6, {90, 90, 90, 90, 90}, 100, 0},
     };

@@ -548,10 +548,11 @@ namespace {
 
 Role* gStruck = nullptr;
 int32_t gStruckOnEnemies = -1;
+bool gStrikerBit28 = false;
 
-// A confused enemy turns on its own side: its performing turn is told so,
-// and its attack lands on the other enemy, not on the party slot of the
-// same number.
+// A confused enemy turns on its own side: it carries state bit 28 while it
+// strikes, its performing turn is told so, and its attack lands on the
+// other enemy, not on the party slot of the same number.
 TEST_F(TurnStepsTest, AConfusedEnemyStrikesAnotherEnemy) {
     Member(0, 0);
     Member(1, 1);
@@ -559,18 +560,21 @@ TEST_F(TurnStepsTest, AConfusedEnemyStrikesAnotherEnemy) {
     MonRole& other = Enemy(1);
     Arrange();
     Under(e, kEffectConfuse);
-    gPerformers.monAttack = [](Role*, Role* t, int) {
+    gPerformers.monAttack = [](Role* a, Role* t, int) {
         gStruck = t;
         gStruckOnEnemies = gCurRole.monCommandSet;
+        gStrikerBit28 = (a->state & kStateBit28) != 0;
         return 1;
     };
     gStruck = nullptr;
+    gStrikerBit28 = false;
     AddToAttackOrder(2, 0);
     gScriptActionDone = 0;
     for (int frames = 0; frames < 400 && gScriptActionDone == 0; ++frames) Frame();
     UseDefaultPerformers();
     EXPECT_EQ(gStruck, &other);
     EXPECT_EQ(gStruckOnEnemies, 1);
+    EXPECT_TRUE(gStrikerBit28);
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+// The rows of the command application at their edges: an enemy that
+// swallows a member, its defeat display of a member, its run-up, the
+// follow-up hit that ends its attack; a member's flight that succeeds and a
+// summon that clears its guard's queued mark.
+#include <string>
+
+#include "battle/action/action_texts.h"
+#include "battle/role/mon_record.h"
+#include "battle/turn/attack_order.h"
+#include "battle/turn/turn_state.h"
+#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/edges/edge_fixture.h"
+#include "tests/support/sound_recorder.h"
+
+namespace {
+
+class CommandRowsTest : public NoGuardsTest<ActionTest> {
+protected:
+    int RunEnemy(int id, int target, int limit = 100) {
+        return FramesUntilDone([&] { return EnemyFrame(id, target); }, limit);
+    }
+    int RunParty(int slot, int target, int limit = 100) {
+        return FramesUntilDone([&] { return PartyFrame(slot, target); }, limit);
+    }
+};
+
+// An enemy's swallow (code 6) puts the party role out on its first frame:
+// out, marked as a target, out of the queue, the retreat count 1; it ends
+// when the screen effect does, with the capture state cleared.
+TEST_F(CommandRowsTest, ASwallowPutsTheMemberOutOnItsFirstFrame) {
+    Party(0, 0);
+    ManRole& m = Party(1, 1);
+    MonRole& e = Enemy(0);
+    AddToAttackOrder(1, kFirstManId + 1);
+    Turn(0);
+    e.BeginRoleAction(1);
+    e.SetCommand(6);
+    gFakes[kFakeSwallow].frames = 3;
+    gCaptureOk = 1;
+    gCaptureSure = 1;
+    EXPECT_EQ(EnemyFrame(0, 1), 0);
+    EXPECT_EQ(m.IsOut(), 1u);
+    EXPECT_EQ(m.out, 1u);
+    EXPECT_EQ(m.IsRoleTargeted(), 1u);
+    EXPECT_EQ(gAttackOrder[0].id, -1);
+    EXPECT_EQ(gRetreatCount, 1);
+    EXPECT_EQ(EnemyFrame(0, 1), 0);
+    EXPECT_EQ(EnemyFrame(0, 1), 1);
+    EXPECT_EQ(gCaptureOk, 0);
+    EXPECT_EQ(gCaptureSure, 0);
+    EXPECT_EQ(UM, -1);
+}
+
+// A swallow or a defeat display aimed at the enemy's own side does nothing:
+// the turn ends at once without the performer.
+TEST_F(CommandRowsTest, ASwallowOrADefeatDisplayOnItsOwnSideEndsAtOnce) {
+    for (const uint16_t code : {uint16_t(6), uint16_t(9)}) {
+        SCOPED_TRACE(code);
+        ResetBattleServices();
+        gFakes = {};
+        Party(0, 0);
+        MonRole& e = Enemy(0);
+        MonRole& other = Enemy(1);
+        Turn(0, 1);
+        e.BeginRoleAction(1);
+        e.SetCommand(code);
+        EXPECT_EQ(EnemyFrame(0, 1), 1);
+        EXPECT_EQ(gFakes[kFakeSwallow].calls, 0);
+        EXPECT_EQ(gFakes[kFakeDefeat].calls, 0);
+        EXPECT_EQ(other.IsOut(), 0u);
+    }
+}
+
+// An enemy's run-up (command 200, the attack kept as second command) hands
+// over to the attack when the approach ends, with no second command left.
+TEST_F(CommandRowsTest, AnEnemysRunUpHandsOverToItsAttack) {
+    Party(0, 0);
+    MonRole& e = Enemy(0);
+    Turn(0);
+    e.BeginRoleAction(0);
+    e.command = 200;
+    e.subCommand = 1;
+    gFakes[kFakeApproach].frames = 2;
+    gFakes[kFakeMonAttack].frames = 5;
+    EXPECT_EQ(EnemyFrame(0, 0), 0);
+    EXPECT_EQ(e.GetCommand(), 200);
+    EXPECT_EQ(e.GetSubCommand(), 1);
+    EXPECT_EQ(EnemyFrame(0, 0), 0);
+    EXPECT_EQ(e.GetCommand(), 1);
+    EXPECT_EQ(e.GetSubCommand(), 0);
+    EXPECT_EQ(EnemyFrame(0, 0), 0);
+    EXPECT_EQ(gFakes[kFakeMonAttack].calls, 1);
+}
+
+// A follow-up hit pending when the attack books its amount is taken at once
+// (capped at 9999, shown as damage 9097) and ends the command without the
+// walk back; the follow-up is cleared.
+TEST_F(CommandRowsTest, APendingFollowUpHitEndsTheAttack) {
+    struct Case {
+        const char* what;
+        int32_t followUp;
+        int16_t lifeAfter;  // of 30000 after the attack's 70
+    };
+    const Case cases[] = {
+        {"a follow-up of 80", 80, 30000 - 70 - 80},
+        {"a follow-up past the cap", 12000, 30000 - 70 - 9999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        gFakes = {};
+        ManRole& m = Party(0, 0, 30000);
+        MonRole& e = Enemy(0);
+        Turn(0);
+        e.BeginRoleAction(0);
+        e.SetCommand(1);
+        gFakes[kFakeMonAttack] = FakeKind{2, 70};
+        gPendingFollowUp = 1;
+        gAction.followUpDamage = c.followUp;
+        EXPECT_EQ(RunEnemy(0, 0), 2);
+        EXPECT_EQ(Life(m), c.lifeAfter);
+        EXPECT_EQ(gPendingFollowUp, 0u);
+        EXPECT_EQ(gAction.followUpDamage, 0);
+        EXPECT_EQ(gFakes[kFakeWalkBack].calls, 0);
+        EXPECT_EQ(e.GetCommand(), 0);
+    }
+}
+
+// A member's flight that its level roll passes: it holds its gauge, gets
+// the out status 0x2000 and the target flag, counts as downed, and says
+// "撤退成功!!"; the last member to leave leaves the battle (fMenu 104).
+TEST_F(CommandRowsTest, AMembersFlightThatSucceeds) {
+    struct Case {
+        const char* what;
+        int members;
+        int fMenuAfter;
+    };
+    for (const Case& c : {Case{"one of two", 2, 0}, Case{"the last one", 1, 104}}) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ClearBattleMessages();
+        gFakes = {};
+        for (int s = 0; s < c.members; ++s) Party(s, s);
+        ManRole& m = gManRoles[c.members - 1];
+        m.stats->level = 30;  // 25 above the enemy: a sure flight
+        MonRole& e = Enemy(0);
+        SetObjWordAt(e.objRecord, mon::kLevel, 5);
+        Turn(kFirstManId + c.members - 1);
+        m.SetCommand(17);
+        EXPECT_EQ(RunParty(c.members - 1, 0), 2);
+        EXPECT_EQ(m.status & kStatusOut, kStatusOut);
+        EXPECT_EQ(m.IsOut(), 1u);
+        EXPECT_EQ(m.gaugeHold, 1u);
+        EXPECT_EQ(m.IsRoleTargeted(), 1u);
+        EXPECT_EQ(gDownedMen, 1);
+        EXPECT_EQ(fMenu, c.fMenuAfter);
+        EXPECT_EQ(LastMessage(), std::string(kFleeOkText));
+    }
+}
+
+// The summoned guard's slot leaves the queue with its queued mark cleared.
+TEST_F(CommandRowsTest, ASummonClearsItsGuardsQueuedMark) {
+    ManRole& m = Party(0, 0);
+    Party(1, 1);
+    Enemy(0);
+    Table({{300, ObjectRecordBytes("herb", 0, {})}});
+    Bag(300, 1);
+    m.SelectBagEntry(300, false);
+    gAllyQueued[2] = 1;
+    AddToAttackOrder(1, kFirstManId + 2);
+    Turn(20);
+    m.SetCommand(15);
+    EXPECT_EQ(RunParty(0, 0), 2);
+    ASSERT_EQ(gManRoles[2].IsGuardRole(), 1u);
+    EXPECT_EQ(gAllyQueued[2], 0);
+    EXPECT_EQ(gAttackOrder[0].id, -1);
+}
+
+// A member's attack that downs enemy 2 books the down with that enemy's
+// index: the last downed enemy and its dying mark; the others keep theirs.
+TEST_F(CommandRowsTest, ADowningAttackMarksItsEnemyAsDying) {
+    ManRole& m = Party(0, 0);
+    Enemy(0);
+    Enemy(1);
+    MonRole& e = Enemy(2, 120);
+    Turn(20);
+    m.BeginRoleAction(2);
+    m.SetCommand(1);
+    gFakes[kFakeAttack] = FakeKind{1, 120};
+    EXPECT_EQ(PartyFrame(0, 2), 0);
+    EXPECT_EQ(e.IsRoleDefeated(), 1u);
+    EXPECT_EQ(gLastDowned, 2);
+    EXPECT_EQ(gDyingMark[2], 2);
+    EXPECT_EQ(gDyingMark[0], -1);
+    EXPECT_EQ(gDyingMark[1], -1);
+    EXPECT_EQ(m.GetCommand(), 300);
+}
+
+// Each press of the timed skill shows its resolved hit on the target as
+// damage digits (9097) and takes it.
+TEST_F(CommandRowsTest, TheTimedSkillShowsEachStrike) {
+    ManRole& m = Party(0, 0);
+    MonRole& e = Enemy(0, 1000);
+    Turn(20);
+    m.BeginRoleAction(0);
+    m.SetCommand(31);
+    m.skillAmount = 120;
+    EXPECT_EQ(PartyFrame(0, 0), 0);  // the countdown starts
+    gActionWaitWord |= 1;            // a confirm press
+    EXPECT_EQ(PartyFrame(0, 0), 0);
+    EXPECT_EQ(e.MonLife(), 880u);
+    ASSERT_GE(e.shownCursor, 1);
+    EXPECT_EQ(e.shown[e.shownCursor - 1].sprite, 9097);
+    EXPECT_EQ(e.shown[e.shownCursor - 1].Amount(), 120);
+}
+
+}  // namespace
