@@ -214,4 +214,31 @@ TEST_F(CommandRowsTest, TheTimedSkillShowsEachStrike) {
     EXPECT_EQ(e.shown[e.shownCursor - 1].Amount(), 120);
 }
 
+// A summon that takes over a downed guard's slot counts one guard fewer as
+// gone, and never fewer than none.
+TEST_F(CommandRowsTest, ATakenOverGuardSlotCountsOneGuardFewerGone) {
+    for (const uint32_t gone : {1u, 0u}) {
+        SCOPED_TRACE(gone);
+        ResetBattleServices();
+        gFakes = {};
+        ManRole& m = Party(0, 0);
+        Party(1, 1);
+        Enemy(0);
+        ManRole& downed = gManRoles[2];
+        downed.side = 1;
+        downed.SetGuardFlag(1);
+        downed.SetOut(1);
+        gBattleManCount = 3;
+        gTurn.guardsGone = gone;
+        Table({{300, ObjectRecordBytes("herb", 0, {})}});
+        Bag(300, 1);
+        m.SelectBagEntry(300, false);
+        Turn(20);
+        m.SetCommand(15);
+        EXPECT_EQ(RunParty(0, 0), 2);
+        EXPECT_EQ(gManRoles[2].IsOut(), 0u);
+        EXPECT_EQ(gTurn.guardsGone, 0u);
+    }
+}
+
 }  // namespace

@@ -151,4 +151,35 @@ TEST_F(TurnStartTest, AGuardGivesUpAgainstStrongerEnemies) {
     }
 }
 
+// Each of the four members begins with the command chosen in its own
+// menus: magic kept back as the second command, a capture with its action
+// flag, a plain attack as the command.
+TEST_F(TurnStartTest, EachMemberTakesTheCommandChosenInItsMenus) {
+    struct Case {
+        int chosen;
+        uint16_t command, second;
+        uint8_t flags;
+    };
+    const Case cases[] = {{2, 0, 2, 0}, {6, 0, 6, 0x8}, {1, 1, 0, 0}};
+    for (int slot = 0; slot < 4; ++slot) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "slot " << slot << ", command " << c.chosen);
+            ResetBattleServices();
+            gOpeningSlot = 0x80;
+            for (int s = 0; s <= slot; ++s) Member(s, s);
+            ManRole& m = gManRoles[slot];
+            Enemy(0);
+            for (int& k : gChosenCommand) k = 5;
+            gChosenCommand[slot] = c.chosen;
+            MS = 1;
+            m.SetCommandChosen(1);
+            RunPartyMemberStep(slot);
+            EXPECT_EQ(m.HasActed(), 1u);
+            EXPECT_EQ(m.GetCommand(), c.command);
+            EXPECT_EQ(m.GetSubCommand(), c.second);
+            EXPECT_EQ(m.actionFlags & 0x8, c.flags);
+        }
+    }
+}
+
 }  // namespace

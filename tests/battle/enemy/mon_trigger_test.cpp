@@ -1,5 +1,6 @@
 // Enemy triggers driven by events, their reactions, the trigger act that
 // stops time, the damage-transfer act, and the enemy's turn choice.
+#include "battle/role/effect_node.h"
 #include "tests/battle/enemy/enemy_fixture.h"
 #include "tests/support/sound_recorder.h"
 
@@ -187,6 +188,11 @@ TEST_F(TriggerTest, TheTriggerActStopsTimeAndGivesItBack) {
     EXPECT_EQ(Stop, 0);
     EXPECT_EQ(gMonBattle.triggerHold, 0u);
     EXPECT_EQ(e.status & kStatusInvisible, kStatusInvisible);  // 1011 at the act's end
+    const EffectNode* hide = e.effects;
+    while (hide != nullptr && hide->kind != 0x10000000u) hide = hide->next;
+    ASSERT_NE(hide, nullptr);
+    EXPECT_EQ(hide->turnsLeft, 255);  // for 255 turns
+    EXPECT_EQ(hide->initialTurns, 255);
     EXPECT_EQ(e.PlayMonTriggerAct(), 1u);
 }
 

@@ -366,4 +366,37 @@ TEST_F(SetupTest, SkillsThatHealScaleWithTheirGauges) {
     EXPECT_EQ(r.extraStrike, 1);
 }
 
+// The weapon skills that look their value up (21, 24, 27, 28, 31 to 36, 40
+// uncharged) take the growth of the treasure of their kind (here 40 %);
+// the others leave the value as it was (7).
+TEST_F(SetupTest, TheSkillsThatSelectTheirValue) {
+    struct Case {
+        uint16_t skill;
+        uint16_t value;
+    };
+    const Case cases[] = {{21, 40}, {22, 7}, {23, 7}, {24, 40}, {25, 7}, {26, 7}, {27, 40}, {28, 40},
+                          {29, 7},  {30, 7}, {31, 40}, {32, 40}, {33, 40}, {35, 8}, {37, 7}, {39, 7},
+                          {40, 40}, {41, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill);
+        FreeFameLists();
+        ManRole& r = Party(0, 0);
+        r.command = c.skill;
+        r.subCommand = 0;
+        r.statusDword = 0;
+        r.skillValue = 7;
+        r.treasureId[0] = 70;
+        r.treasure[0].w[kObjAltWord] = c.skill;
+        r.treasure[0].w[kObjGrowthMax] = 100;
+        SetCountPercent(&gFameList3, 70, 100, 40);
+        // A treasure of another kind in the second place is never looked up.
+        r.treasureId[1] = 71;
+        r.treasure[1].w[kObjAltWord] = uint16_t(c.skill - 1);
+        r.treasure[1].w[kObjGrowthMax] = 100;
+        SetCountPercent(&gFameList3, 71, 100, 90);
+        r.StartWeaponSkill(c.skill);
+        EXPECT_EQ(r.skillValue, c.value);
+    }
+}
+
 }  // namespace
