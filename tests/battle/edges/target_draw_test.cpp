@@ -200,6 +200,23 @@ TEST_F(TargetDrawTest, AHuntTakesItsMemberForItsTurns) {
     }
 }
 
+// Only the roles of the side's count take part: a carrier left in the slot
+// after the last party role neither counts on nor spreads.
+TEST_F(TargetDrawTest, ARolePastTheSideCountDoesNotSpread) {
+    Member(0, 0);
+    ManRole& m = Member(1, 1);
+    ManRole& left = gManRoles[2];
+    ASSERT_EQ(left.CatchSpreadingEffect(100, 1), 1u);
+    left.spreadCounter = 3;
+    ASSERT_EQ(gBattleManCount, 2u);
+    ScriptRandom({1, 1, 1});
+    SpreadContagion(0);
+    EXPECT_EQ(left.spreadCounter, 3);
+    EXPECT_EQ(m.state & kStateCarrier, 0u);
+    EXPECT_EQ(m.effects, nullptr);
+    left.ResetRoleForBattle();
+}
+
 // The random enemy target: Random(enemy count) until the drawn enemy
 // stands and is not stone; none when no enemy qualifies.
 TEST_F(TargetDrawTest, TheRandomEnemyTarget) {
