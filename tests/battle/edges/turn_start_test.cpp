@@ -1,6 +1,8 @@
 // The starts of the turns at their edges: the opening pose of the slot the
 // battle names, the mark of a whole-side action, and the target word of a
 // choosing enemy.
+#include "base/memory.h"
+#include "battle/role/effect_node.h"
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
@@ -179,6 +181,38 @@ TEST_F(TurnStartTest, EachMemberTakesTheCommandChosenInItsMenus) {
             EXPECT_EQ(m.GetSubCommand(), c.second);
             EXPECT_EQ(m.actionFlags & 0x8, c.flags);
         }
+    }
+}
+
+// A confused enemy draws its target among the other standing enemies that
+// are not stone (Random over those), and carries state bit 28 for it.
+TEST_F(TurnStartTest, AConfusedEnemyDrawsAnotherStandingEnemy) {
+    for (const int draw : {0, 1}) {
+        SCOPED_TRACE(draw);
+        ResetBattleServices();
+        gOpeningSlot = 0x80;
+        Member(0, 0);
+        MonRole& e = Enemy(0);
+        e.effectBits |= 0x20;  // confused
+        MonRole& stone = Enemy(1);
+        stone.effectBits |= 0x4;
+        auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
+        ASSERT_NE(n, nullptr);
+        n->kind = 0x4;
+        n->turnsLeft = 3;
+        stone.effects = n;
+        Enemy(2);
+        Enemy(3).SetOut(1);
+        Enemy(4);
+        gMonTarget = -1;
+        gCurRole.id = 0;
+        gCurRole.kind = 2;
+        GetCom = 1;
+        Stop = mStop = 1;
+        ScriptRandom({draw, 0, 0, 0});
+        RunEnemyStep(0);
+        EXPECT_EQ(gMonTarget, draw == 0 ? 2 : 4);
+        EXPECT_NE(e.state & kStateBit28, 0u);
     }
 }
 
