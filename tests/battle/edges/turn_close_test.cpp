@@ -2,6 +2,7 @@
 // at the end of an enemy's turn (the first member as the target, the
 // spirit's half life, its obedience roll), the events the closing enemy
 // tests on itself, and the effects' tick of a step while time runs.
+#include "base/memory.h"
 #include "battle/role/effect_node.h"
 #include "battle/role/mon_battle.h"
 #include "battle/role/mon_record.h"
@@ -299,6 +300,48 @@ TEST_F(TurnCloseTest, AFallWithTheMenusOpenClosesThem) {
     ASSERT_EQ(booked, 1);
     EXPECT_EQ(SEL, 0);
     EXPECT_EQ(MS, 1);
+}
+
+// An enemy under the lure effect (kind 0x20000) passes the lure damage to a
+// drawn standing enemy at the end of its turn: shown as damage, taken, and
+// a down is booked on that enemy (last downed, dying mark).
+TEST_F(TurnCloseTest, ALuredEnemyPassesTheLureDamageOn) {
+    struct Case {
+        const char* what;
+        int32_t lure;
+        uint32_t lifeBefore, lifeAfter;  // enemy 2's
+        bool down;
+    };
+    const Case cases[] = {
+        {"a hit", 300, 900, 600, false},
+        {"a downing hit", 300, 300, 0, true},
+        {"no lure damage", 0, 900, 900, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        Member(0, 0);
+        MonRole& e = Enemy(0);
+        Enemy(1).SetOut(1);
+        MonRole& t = Enemy(2, c.lifeBefore);
+        auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
+        ASSERT_NE(n, nullptr);
+        n->kind = 0x20000;
+        n->turnsLeft = 3;
+        e.effects = n;
+        gTurn.lureDamage = c.lure;
+        EndsItsTurn(e, 0);
+        ScriptRandom({2, 2, 2});
+        RunEnemyStep(0);
+        EXPECT_EQ(t.MonLife(), c.lifeAfter);
+        if (c.lure > 0) {
+            ASSERT_GE(t.shownCursor, 1);
+            EXPECT_EQ(t.shown[0].sprite, 9097);
+            EXPECT_EQ(t.shown[0].Amount(), c.lure);
+        }
+        EXPECT_EQ(gDyingMark[2], c.down ? 2 : -1);
+        EXPECT_EQ(gLastDowned, c.down ? 2 : -1);
+    }
 }
 
 }  // namespace
