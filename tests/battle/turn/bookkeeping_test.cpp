@@ -318,4 +318,50 @@ TEST_F(BookkeepingTest, ReinforcementsCollapseOnlyOnceEveryDefeatDisplayIsOver) 
     EXPECT_EQ(gTurn.reinforcement, 0);
 }
 
+// The collapse of the reinforcements starts the enemies' bookings anew (a
+// later call's enemies are booked again), and nothing of the party's: a
+// fallen member stays booked once.
+TEST_F(BookkeepingTest, TheCollapseOfTheReinforcementsKeepsThePartysBookings) {
+    ManRole& m = Party(0, 0);
+    Party(1, 1);
+    Down(m);
+    EXPECT_EQ(BookDefeat(0, 1), 1);
+    EXPECT_EQ(gDownedMen, 1);
+    Foe(0, 1, 1);
+    Foe(1, 1, 1);
+    gTurn.reinforcement = 77;
+    Down(gMonRoles[1]);
+    EXPECT_EQ(BookDefeat(1, 0), 1);
+    ASSERT_EQ(gBattleMonCount, 1u);
+    EXPECT_EQ(BookDefeat(0, 1), 0);
+    EXPECT_EQ(gDownedMen, 1);
+    // A second call brings enemy 1 again; its fall is booked again.
+    gBattleMonCount = 2;
+    gMonRoles[1].ResetRoleForBattle();
+    Foe(1, 1, 1);
+    gTurn.reinforcement = 77;
+    Down(gMonRoles[1]);
+    EXPECT_EQ(BookDefeat(1, 0), 1);
+    EXPECT_EQ(gBattleMonCount, 1u);
+    EXPECT_EQ(gRewardExp, 2u);
+}
+
+// No collapse without the reinforcement word, or while enemy 0 is down.
+TEST_F(BookkeepingTest, NoCollapseWithoutTheWordOrWithEnemyZeroDown) {
+    for (const bool word : {false, true}) {
+        SCOPED_TRACE(word);
+        ResetBattleServices();
+        Party(0, 0);
+        Foe(0, 1, 1);
+        Foe(1, 1, 1);
+        Foe(2, 1, 1);
+        gTurn.reinforcement = word ? 77 : 0;
+        if (word) Down(gMonRoles[0]);
+        Down(gMonRoles[1]);
+        BookDefeat(1, 0);
+        EXPECT_EQ(gBattleMonCount, 3u);
+        EXPECT_EQ(gTurn.reinforcement, word ? 77 : 0);
+    }
+}
+
 }  // namespace
