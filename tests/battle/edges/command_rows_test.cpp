@@ -241,4 +241,70 @@ TEST_F(CommandRowsTest, ATakenOverGuardSlotCountsOneGuardFewerGone) {
     }
 }
 
+// An appear or a vanish (codes 11, 12), of a member or of an enemy, orders
+// the roles again by where they stand (top first): the draw order follows
+// the positions, not the ids.
+TEST_F(CommandRowsTest, AnAppearOrAVanishOrdersTheRolesByTheirPlaces) {
+    struct Case {
+        const char* what;
+        int actor;  // combatant id
+        uint16_t code;
+    };
+    const Case cases[] = {
+        {"a member appears", kFirstManId, 11},
+        {"a member vanishes", kFirstManId, 12},
+        {"an enemy appears", 0, 11},
+        {"an enemy vanishes", 0, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        gFakes = {};
+        Party(0, 0).SetRolePos(400, 300);
+        Party(1, 1).SetRolePos(420, 100);
+        MonRole& e = Enemy(0);
+        e.SetRolePos(100, 200);
+        for (int32_t& a : gArrangeOrder) a = -1;
+        Turn(c.actor);
+        Role& actor = c.actor == 0 ? static_cast<Role&>(e) : static_cast<Role&>(gManRoles[0]);
+        actor.BeginRoleAction(0);
+        actor.command = c.code;
+        const int r = c.actor == 0 ? EnemyFrame(0, 0) : PartyFrame(0, 0);
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(gArrangeOrder[0], kFirstManId + 1);
+        EXPECT_EQ(gArrangeOrder[1], 0);
+        EXPECT_EQ(gArrangeOrder[2], kFirstManId);
+        EXPECT_EQ(gArrangeOrder[3], -1);
+    }
+}
+
+// A first control takes the enemy: "控制成功!!" at (280, 10) for 50 frames
+// in the banner, the enemy turned about, ended and out of the queue, and
+// the controlled enemy and its controller noted.
+TEST_F(CommandRowsTest, AFirstControlTakesTheEnemy) {
+    ClearBattleMessages();
+    ManRole& m = Party(1, 1);
+    Party(0, 0);
+    Enemy(0);
+    MonRole& e = Enemy(1);
+    e.SetRoleFacing(0);
+    AddToAttackOrder(2, 1);
+    Turn(kFirstManId + 1);
+    m.BeginRoleAction(1);
+    m.SetCommand(25);
+    EXPECT_EQ(PartyFrame(1, 1), 1);
+    EXPECT_EQ(gControlledEnemy, 1);
+    EXPECT_EQ(gController, 1);
+    EXPECT_EQ(e.facing, 1u);
+    EXPECT_EQ(gAttackOrder[0].id, -1);
+    EXPECT_EQ(UM, -1);
+    ASSERT_NE(gBattleMsgs, nullptr);
+    EXPECT_EQ(std::string(gBattleMsgs->text), kControlOkText);
+    EXPECT_EQ(gBattleMsgs->x, 280);
+    EXPECT_EQ(gBattleMsgs->y, 10);
+    EXPECT_EQ(gBattleMsgs->life, 50);
+    EXPECT_EQ(gBattleMsgs->flags, 0x80000002u);
+    gControlledEnemy = gController = -1;
+}
+
 }  // namespace

@@ -200,6 +200,39 @@ TEST_F(DamageTest, TheElementCycle) {
     }
 }
 
+// Banking on a heal (life <= 0): b = ((-banked x 80) / 100) x p / 100
+// takes from the banked total and the accumulator; a hit at p 100 banks
+// the whole hit.
+TEST_F(DamageTest, BankingOnAHealTakesBackFromTheBank) {
+    struct Case {
+        const char* what;
+        uint16_t p;
+        int16_t life;
+        int16_t bankedAfter;
+    };
+    const Case cases[] = {
+        {"a heal at 50: 600 less 240", 50, -100, 360},
+        {"a heal at 100: 600 less 480", 100, -100, 120},
+        {"nothing at 50 takes back too", 50, 0, 360},
+        {"a hit at 100: all of it", 100, 300, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ManRole& m = Member(0, 0, 5000);
+        gMemberStats[0].gauge[0] = 4000;
+        m.statusDword = 0x100;
+        m.skillValue = c.p;
+        m.bankedTotal = 600;
+        SetAccumulatorCap(20000);
+        AddToAccumulator(600);
+        m.DamageRole(c.life, 0, 0);
+        EXPECT_EQ(m.bankedTotal, c.bankedAfter);
+        EXPECT_EQ(gAccumTotal, c.bankedAfter);
+        EXPECT_EQ(gAccumCap, 95 * c.p + 500);
+    }
+}
+
 TEST_F(DamageTest, DefenceWithBuffsShieldAndStacks) {
     ManRole& m = Member(0, 0);
     m.stats->bonus[1] = 200;
