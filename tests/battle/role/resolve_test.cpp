@@ -58,6 +58,7 @@ TEST_F(ResolveTest, ChanceZeroBlocksFollowTheCountersAndNeverComeTwiceInARow) {
         {"party, rolls that fail", 1, 1, 9, {27}},
         // Enemy below chance 4: 21..30 roll; 31 and above sure.
         {"enemy, rolls that fail", 0, 2, 9, {32}},
+        {"enemy, a roll that passes at 21", 0, 2, 0, {22}},
         // Enemy of chance 4 or more: its own counter; every other test blocks.
         {"enemy, own counter", 0, 5, 0, {1, 3, 5, 7}},
     };

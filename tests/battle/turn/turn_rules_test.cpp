@@ -276,6 +276,34 @@ TEST_F(TurnRulesTest, ALuredEnemyAimsAtTheMemberThatLuresIt) {
         RunEnemyStep(0);
         EXPECT_EQ(e.GetActionTarget(), c.target);
     }
+    // The first member lures as well: the one with the lowest life is not
+    // the one taken.
+    {
+        ResetBattleServices();
+        gOpeningSlot = 0x80;
+        ManRole& first = Member(0, 0, 500);
+        Member(1, 1, 500);
+        gMemberStats[1].gauge[0] = 100;
+        MonRole& e = Enemy(0);
+        Enemy(1);
+        e.triggerPhase = 1;
+        Arrange();
+        first.SetLureMark(0);
+        first.effectBits |= kEffectTransfer;
+        gCurRole = EmptyOrderEntry();
+        gCurRole.id = 0;
+        gCurRole.kind = 2;
+        GetCom = 1;
+        RunEnemyStep(0);
+        EXPECT_EQ(e.GetActionTarget(), 0);
+    }
+    ResetBattleServices();
+    gOpeningSlot = 0x80;
+    Member(0, 0, 500);
+    Member(1, 1, 500);
+    Enemy(0);
+    Enemy(1);
+    Arrange();
     // The mark goes with the enemy it names.
     ManRole& lurer = gManRoles[1];
     lurer.SetLureMark(0);
