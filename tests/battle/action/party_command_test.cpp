@@ -192,12 +192,14 @@ TEST_F(PartyCommandTest, ACaptureOfAMonsterTakenTwentyTimesSucceedsAndPaysNothin
     e.spriteSet = kMonster;
     AddCount(&gFameList2, kMonster, 20);
     gStolenItems[0][3] = 300;
+    AddToAttackOrder(2, 0);  // its turn waits in the queue
     Turn(20);
     m.BeginRoleAction(0);
     m.SetCommand(6);
     const int frames = Run(0, 0, 200);
     EXPECT_GT(frames, 0);
     EXPECT_EQ(e.IsOut(), 1u);
+    EXPECT_EQ(gAttackOrder[0].id, -1);  // and leaves it with the capture
     EXPECT_EQ(gCaptured[0], 1);
     // The monster is in the bag as new; what it stole stays with it.
     ASSERT_NE(FindBagItem(kMonster), nullptr);
@@ -657,9 +659,13 @@ TEST_F(PartyCommandTest, GroupTechniqueStrikesEveryEnemyOnceAndEnds) {
     m.SetCommand(22);
     // A scene whose polarity heals class 1: these class 0 enemies are struck.
     gTurn.scenePolarity = 1;
-    const int frames = Run(0, 0);
-    EXPECT_GT(frames, 0);
+    UM = -1;
+    EXPECT_EQ(PartyFrame(0, 0), 0);
+    EXPECT_EQ(UM, kFirstManId);  // the member performs
+    const int frames = Run(0, 0) + 1;
+    EXPECT_GT(frames, 1);
     EXPECT_LE(frames, 10);
+    EXPECT_EQ(UM, -1);
     // Weapon skill 22 at level 0: 0 x 2400 / 100 + 100.
     EXPECT_EQ(a.MonLife(), 200u);
     EXPECT_EQ(b.MonLife(), 200u);

@@ -266,6 +266,7 @@ TEST_F(TriggerTest, TheTransferActTakesAFreshRequest) {
     block.rec.cursor = 5;
     block.rec.done = 1;
     block.rec.soundId = 40;
+    p.transferFrames = 9;
     p.StartTransferAct();
     EXPECT_EQ(block.rec.act, 6119);
     EXPECT_EQ(block.rec.qq, 0);
