@@ -2,6 +2,7 @@
 // swallows a member, its defeat display of a member, its run-up, the
 // follow-up hit that ends its attack; a member's flight that succeeds and a
 // summon that clears its guard's queued mark.
+#include <cstdio>
 #include <string>
 
 #include "battle/action/action_texts.h"
@@ -11,6 +12,8 @@
 #include "tests/battle/action/action_fixture.h"
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/support/sound_recorder.h"
+#include "world/org/count_list.h"
+#include "world/org/obj_tables.h"
 
 namespace {
 
@@ -305,6 +308,81 @@ TEST_F(CommandRowsTest, AFirstControlTakesTheEnemy) {
     EXPECT_EQ(gBattleMsgs->life, 50);
     EXPECT_EQ(gBattleMsgs->flags, 0x80000002u);
     gControlledEnemy = gController = -1;
+}
+
+// A plain attack's drain: only the weapon's drain kind (target kind 8) that
+// dealt damage to an enemy heals the attacker: 10 % of it plus weapon skill
+// 56's share of the rest (shown as a heal, 9085), and skill 56 grows by 5.
+TEST_F(CommandRowsTest, OnlyTheDrainKindOfAHitHealsTheAttacker) {
+    struct Case {
+        const char* what;
+        bool drainKind;
+        int32_t damage;
+        uint16_t skill56;
+        int16_t lifeAfter;   // of 300
+        uint16_t growth56;   // of 50
+    };
+    const Case cases[] = {
+        {"a plain hit heals nothing", false, 120, 50, 300, 50},
+        {"the drain kind: 12 + 50 % of 108", true, 120, 50, 366, 55},
+        {"the drain kind at skill 0: 12", true, 120, 0, 312, 5},
+        {"the drain kind dealing nothing", true, 0, 50, 300, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        FreeFameLists();
+        gFakes = {};
+        ManRole& m = Party(0, 0, 500);
+        gMemberStats[0].gauge[0] = 300;
+        m.treasureId[0] = 700;
+        m.treasure[0].w[kObjAltWord] = 56;
+        m.treasure[0].w[kObjGrowthMax] = 100;
+        if (c.skill56 != 0) SetCountPercent(&gFameList3, 700, 100, c.skill56);
+        MonRole& e = Enemy(0, 1000);
+        Turn(20);
+        m.BeginRoleAction(0);
+        m.SetCommand(1);
+        if (c.drainKind) {
+            m.action.flags = 0x100;
+            m.statusDword |= 0x20;
+        }
+        gFakes[kFakeAttack] = FakeKind{1, c.damage};
+        EXPECT_EQ(PartyFrame(0, 0), 0);
+        EXPECT_EQ(e.MonLife(), uint32_t(1000 - c.damage));
+        EXPECT_EQ(gMemberStats[0].gauge[0], c.lifeAfter);
+        EXPECT_EQ(GetListValue(&gFameList3, 700), c.growth56);
+        if (c.lifeAfter != 300) {
+            ASSERT_GE(m.shownCursor, 1);
+            EXPECT_EQ(m.shown[m.shownCursor - 1].sprite, 9085);
+            EXPECT_EQ(m.shown[m.shownCursor - 1].Amount(), c.lifeAfter - 300);
+            EXPECT_EQ(m.shown[m.shownCursor - 1].delay, 8);
+        }
+    }
+}
+
+// A steal that takes the enemy's carried item: "成功偷到[%s]!!" with its
+// name, sound 279, the item in the bag, and the walk back.
+TEST_F(CommandRowsTest, AStealThatTakesTheItem) {
+    ClearBattleMessages();
+    Table({{300, ObjectRecordBytes("herb", 0, {})}});
+    ManRole& m = Party(0, 0);
+    MonRole& e = Enemy(0);
+    SetObjWordAt(e.objRecord, mon::kStealObject, 300);
+    SetObjByteAt(e.objRecord, mon::kStealChance, 10);  // any roll takes it
+    Turn(20);
+    m.BeginRoleAction(0);
+    m.SetCommand(23);
+    SoundRecorder heard;
+    EXPECT_EQ(PartyFrame(0, 0), 0);
+    EXPECT_EQ(m.GetCommand(), 300);
+    EXPECT_EQ(heard.Count(279), 1);
+    EXPECT_EQ(heard.Count(278), 0);
+    ASSERT_NE(FindBagItem(300), nullptr);
+    char text[96];
+    std::snprintf(text, sizeof text, kStealOkText, "herb");
+    EXPECT_EQ(LastMessage(), std::string(text));
+    EXPECT_EQ(ObjWordAt(*e.objRecord, mon::kStealObject), 0);
 }
 
 }  // namespace

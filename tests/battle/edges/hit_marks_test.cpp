@@ -2,6 +2,7 @@
 // mark of an ailment that does not take hold, the timed skill on a target
 // that takes no damage, and a member's weapon skill 55 that turns an
 // enemy's hit into spirit.
+#include "battle/hud/accumulator.h"
 #include "tests/battle/edges/edge_fixture.h"
 #include "world/org/count_list.h"
 #include "world/org/obj_tables.h"
@@ -136,6 +137,21 @@ TEST_F(EdgeTest, WeaponSkill55ScalesTheHitItTakes) {
         EXPECT_EQ(GetListValue(&gFameList3, 700), c.growthAfter);
         EXPECT_EQ(m.skillValue, c.skillValueAfter);
     }
+}
+
+// Weapon skill 40's strike deals the banked value, empties the bank and the
+// running total of shown damage.
+TEST_F(EdgeTest, TheBankedStrikeDealsTheBankAndEmptiesTheTotal) {
+    ManRole& m = Member(0, 0);
+    m.command = 40;
+    m.bankValue = 500;
+    MonRole& e = Foe();
+    SetAccumulatorCap(20000);
+    AddToAccumulator(300);
+    ScriptRandom({0, 0, 0, 0});
+    EXPECT_EQ(m.ResolveManRoleAction(&e, nullptr, nullptr), 500);
+    EXPECT_EQ(m.bankValue, 0);
+    EXPECT_EQ(gAccumTotal, 0);
 }
 
 }  // namespace

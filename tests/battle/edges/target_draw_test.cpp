@@ -217,6 +217,18 @@ TEST_F(TargetDrawTest, ARolePastTheSideCountDoesNotSpread) {
     left.ResetRoleForBattle();
 }
 
+// The draws of a random enemy target are bounded: after 64 draws that all
+// name an enemy that cannot be taken, one draw over those that can decides.
+TEST_F(TargetDrawTest, TheRandomEnemyDrawIsBounded) {
+    Enemy(0).SetOut(1);
+    Enemy(1);
+    Enemy(2);
+    // Every draw names enemy 0; the one after the 64th gives 1.
+    ScriptRandom({});
+    gRandomTable[2 * kTargetDrawLimit + 1] = 1;
+    EXPECT_EQ(DrawRandomEnemyTarget(), 2);  // the second of enemies 1 and 2
+}
+
 // The random enemy target: Random(enemy count) until the drawn enemy
 // stands and is not stone; none when no enemy qualifies.
 TEST_F(TargetDrawTest, TheRandomEnemyTarget) {

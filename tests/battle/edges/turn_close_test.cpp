@@ -344,4 +344,32 @@ TEST_F(TurnCloseTest, ALuredEnemyPassesTheLureDamageOn) {
     }
 }
 
+// When a member's turn closes the party's spreading effect runs: a party
+// carrier past its third step passes it to the member drawn.
+TEST_F(TurnCloseTest, AMembersTurnEndsWithThePartysSpread) {
+    ManRole& m = Member(0, 0);
+    ManRole& carrier = Member(1, 1);
+    ManRole& other = Member(2, 2);
+    MonRole& e = Enemy(0);
+    MonRole& enemyCarrier = Enemy(1);
+    ASSERT_EQ(carrier.CatchSpreadingEffect(100, 1), 1u);
+    carrier.spreadCounter = 3;
+    ASSERT_EQ(enemyCarrier.CatchSpreadingEffect(100, 1), 1u);
+    enemyCarrier.spreadCounter = 3;
+    gCurRole.id = kFirstManId;
+    gCurRole.kind = 1;
+    GetCom = 1;
+    gTurnOpened = 1;
+    m.acting = 1;
+    m.command = 100;  // over at once
+    m.BeginRoleAction(0);
+    ScriptRandom({0, 2, 0, 0});  // the closing member's new gauge, then the spread's draw
+    RunPartyMemberStep(0);
+    EXPECT_EQ(gCurRole.id, -1);
+    EXPECT_NE(other.state & kStateCarrier, 0u);
+    EXPECT_EQ(carrier.spreadCounter, 4);
+    EXPECT_EQ(enemyCarrier.spreadCounter, 3);  // the enemies' spread is their own turn's
+    EXPECT_EQ(e.state & kStateCarrier, 0u);
+}
+
 }  // namespace
