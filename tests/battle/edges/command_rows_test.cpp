@@ -385,4 +385,38 @@ TEST_F(CommandRowsTest, AStealThatTakesTheItem) {
     EXPECT_EQ(ObjWordAt(*e.objRecord, mon::kStealObject), 0);
 }
 
+// Magic's first frame counts its targets: on the enemies a whole-side
+// action counts the standing ones, and the count never passes the enemy
+// count; on the party it never passes the party count.
+TEST_F(CommandRowsTest, MagicCountsItsTargetsWithinTheSide) {
+    struct Case {
+        const char* what;
+        int onParty;
+        int whole;
+        int32_t alkBefore;
+        int32_t alkAfter;
+    };
+    const Case cases[] = {
+        {"the party: at most its 3 roles", 1, 0, 9, 3},
+        {"the party: fewer stay", 1, 0, 2, 2},
+        {"one enemy: at most the 4 enemies", 0, 0, 9, 4},
+        {"the whole enemy side: the 3 standing", 0, 1, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        gFakes = {};
+        ManRole& m = Party(0, 0);
+        Party(1, 1);
+        Party(2, 2);
+        for (int i = 0; i < 4; ++i) Enemy(i);
+        gMonRoles[3].SetOut(1);
+        Turn(20, c.onParty, c.whole, 0, c.alkBefore);
+        m.BeginRoleAction(0);
+        m.SetCommand(2);
+        EXPECT_EQ(PartyFrame(0, 0), 0);
+        EXPECT_EQ(gCurRole.ALk, c.alkAfter);
+    }
+}
+
 }  // namespace
