@@ -154,4 +154,41 @@ TEST_F(EdgeTest, TheBankedStrikeDealsTheBankAndEmptiesTheTotal) {
     EXPECT_EQ(gAccumTotal, 0);
 }
 
+// A party cure (flags 0x80) ends the ailment of its word on the target, even
+// on a stone target; with no life amount it shows no number, with one it
+// heals (shown as 9085).
+TEST_F(EdgeTest, ACureEndsItsAilment) {
+    struct Case {
+        const char* what;
+        uint16_t ailment;
+        int16_t life;
+        int16_t hit;
+    };
+    const Case cases[] = {
+        {"poison cured, no amount", 0x40, 0, -1},
+        {"poison cured with 50 life", 0x40, 50, -50},
+        {"stone cured", 0x4, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        ManRole& healer = Member(1, 1);
+        ManRole& m = Hero();
+        ActionRecord sick = edges::Ailment(c.ailment, 5);
+        ASSERT_EQ(m.ApplyAilment(&sick), 1u);
+        healer.command = 3;
+        healer.action.flags = 0x80;
+        healer.action.ailment = c.ailment;
+        healer.regenAmount[0] = c.life;
+        ScriptRandom({0, 0, 0, 0});
+        uint16_t spirit = 7, stamina = 7;
+        EXPECT_EQ(healer.ResolveManRoleAction(&m, &spirit, &stamina), c.hit);
+        EXPECT_EQ(m.HasRoleEffect(c.ailment), 0u);
+        EXPECT_EQ(m.effectBits & c.ailment, 0u);
+        if (c.life != 0) {
+            EXPECT_EQ(m.shown[m.shownCursor].sprite, 9085);
+        }
+    }
+}
+
 }  // namespace

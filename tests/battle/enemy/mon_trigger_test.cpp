@@ -212,6 +212,20 @@ TEST_F(TriggerTest, AMissingTriggerActReleasesTimeAtOnce) {
     EXPECT_EQ(Boxes(), 0u);
 }
 
+// A fired trigger whose act request was emptied plays nothing and gives
+// time back at once.
+TEST_F(TriggerTest, AnEmptiedTriggerActGivesTimeBack) {
+    MonsterSpec m = Ogre();
+    m.trigger = 2;
+    MonRole& e = Load(m);
+    e.CheckMonTrigger(2, 0);
+    ASSERT_EQ(Stop, 1);
+    e.acts[kActTrigger].Clear();
+    EXPECT_EQ(e.PlayMonTriggerAct(), 0u);
+    EXPECT_EQ(Stop, 0);
+    EXPECT_EQ(gMonBattle.triggerHold, 0u);
+}
+
 TEST_F(TriggerTest, ALoopingTriggerActEndsAtTheCap) {
     Pack("all_magic.act", {{1320, Entry({{0, "SD 0 PA 0 ED PA 1 OV"}})}});
     MonsterSpec m = Ogre();
