@@ -195,8 +195,14 @@ TEST_F(EdgeTest, TheResetStartsEveryPerBattleFieldAgain) {
     r.idleStep = 6;
     r.blendLevel = 7;
     r.lureMark = 2;
+    r.selectedItemId = 4;
+    r.selectionReserved = 1;
+    r.transferFrames = 12;
     gBattle.monBlockCounter = 7;
     r.ResetRoleForBattle();
+    EXPECT_EQ(r.selectedItemId, 0);
+    EXPECT_EQ(r.selectionReserved, 0u);
+    EXPECT_EQ(r.transferFrames, 0);
     EXPECT_EQ(gBattle.monBlockCounter, 0);
     EXPECT_EQ(r.lureMark, kNoLureMark);
     for (int32_t h : r.hitSlots) EXPECT_EQ(h, -1);

@@ -241,6 +241,20 @@ TEST_F(CostTest, ReservedUsesAreNotOfferedTwice) {
     EXPECT_EQ(c.SelectItem(1, 1, &act, &target), 1);
 }
 
+// A chosen item hands out the follow-up act of its action (the act its
+// hit plays on the target).
+TEST_F(CostTest, AChosenItemHandsOutItsFollowUpAct) {
+    Table({{kHerb, ObjectRecordBytes("Bomb", 0x4, {{11, kBattleUse}, {13, kActionHit}})}},
+          {{kActionHit, ActionRecordBytes(Hit())}});
+    Bag(kHerb, 2);
+    ManRole& r = Party(0, 0);
+    uint16_t act = 0;
+    int target = -1;
+    ASSERT_EQ(r.SelectItem(1, 1, &act, &target), 1);
+    EXPECT_EQ(act, 7001);
+    EXPECT_EQ(r.action.followUp, 7001);
+}
+
 TEST_F(CostTest, AChoiceDoesNotOutliveItsBattle) {
     Bag(kHerb, 3);
     ManRole& a = Party(0, 0);

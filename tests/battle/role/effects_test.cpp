@@ -420,7 +420,17 @@ TEST_F(EffectsTest, WeakeningLowersTheBattleCopyAndGivesItBack) {
     MemberStats before[kPartyMembers];
     std::memcpy(before, gMemberStats, sizeof before);
     ActionRecord weaken = Ailment(0x200, 3);
+    // What it was preparing is dropped with its turn.
+    r.actionTimer = 2400;
+    r.stackCount = 2;
+    r.commandChosen = 1;
+    r.command = 1;
+    r.gauge = 300;
     ASSERT_EQ(r.ApplyAilment(&weaken), 1u);
+    EXPECT_EQ(r.actionTimer, 0);
+    EXPECT_EQ(r.stackCount, 0);
+    EXPECT_EQ(r.commandChosen, 0u);
+    EXPECT_EQ(r.command, 0);
     EXPECT_EQ(r.statsCopy.bonus[0], 80);
     EXPECT_EQ(r.statsCopy.bonus[1], 40);
     EXPECT_EQ(r.statsCopy.stat[3], 32);

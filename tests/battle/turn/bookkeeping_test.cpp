@@ -5,9 +5,11 @@
 #include "battle/role/effect_node.h"
 #include "battle/screen/battle_messages.h"
 #include "battle/script/fight_script.h"
+#include "battle/turn/attack_order.h"
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
+#include "battle/turn/turn_steps.h"
 #include "tests/battle/manrole/man_fixture.h"
 
 namespace {
@@ -277,6 +279,38 @@ TEST_F(BookkeepingTest, PendingDamageThatDownsAMemberMarksItsOwnSlot) {
     EXPECT_EQ(gManDyingMark[0], 0);
     EXPECT_EQ(gDyingMark[0], -1);  // the enemies' table is not touched
     EXPECT_FALSE(IsInAttackOrder(20));
+}
+
+// Pending damage that downs an enemy marks it dying and takes it out of
+// the queue; while it goes out with at most one enemy left standing, a
+// member whose action timer runs out has its prepared turn ended before it
+// is queued.
+TEST_F(BookkeepingTest, AnEnemyGoingOutEndsAMembersPreparedTurn) {
+    for (const int standing : {1, 2}) {
+        SCOPED_TRACE(standing);
+        ResetBattleServices();
+        gOpeningSlot = 0x80;
+        ManRole& m = Party(0, 0);
+        Foe(0, 1, 1);
+        MonRole& e = Foe(1, 1, 1);
+        Foe(2, 1, 1);
+        if (standing == 1) gMonRoles[2].SetOut(1);
+        AddToAttackOrder(2, 1);
+        for (int i = 0; i < kCombatantIds; ++i) gArrangeOrder[i] = i < 3 ? i : -1;
+        e.pendingDamage = 5000;
+        UpdateBattleRoles();
+        EXPECT_EQ(gDyingMark[1], 1);
+        EXPECT_FALSE(IsInAttackOrder(1));
+        // The member has acted: command 1 on enemy 0, its timer at its end.
+        m.SetCommand(1);
+        m.BeginRoleAction(0);
+        m.actionTimer = 0;
+        gBattleLive = 1;
+        gCurRole.id = -1;
+        RunPartyMemberStep(0);
+        EXPECT_EQ(gAllyQueued[0], 1);
+        EXPECT_EQ(m.GetCommand(), standing == 1 ? 0 : 1);
+    }
 }
 
 TEST_F(BookkeepingTest, TheSpiritComesToTheRescueOfTheFirstMember) {
