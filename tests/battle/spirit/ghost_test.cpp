@@ -6,6 +6,7 @@
 #include "battle/battle_state.h"
 #include "battle/manrole/man_battle.h"
 #include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/role/scripted_random.h"
 #include "world/party/item_list.h"
 #include "world/spirit/spirit.h"
 
@@ -142,6 +143,37 @@ TEST_F(GhostTest, OrderThreePreparesItsOwnActionOnAnEnemy) {
     EXPECT_EQ(r.pendingCost[0], 20);
     EXPECT_EQ(r.action.value, 40u);
     EXPECT_EQ(r.TakeGhostEvent8(), 1u);  // order 3 at affinity 90
+}
+
+// The spirit's own action of kind 2 (type bit 0x4) or 3 (0x8 or 0x10)
+// takes the one of its first two objects that qualifies, or draws between
+// both when both do; the choice names the object and the event is raised.
+TEST_F(GhostTest, ItsOwnActionTakesTheObjectThatQualifies) {
+    struct Case {
+        const char* what;
+        uint16_t first, second;
+        int kind;
+        int draw;
+        uint16_t choice;
+        uint16_t event;
+    };
+    const Case cases[] = {
+        {"kind 2: only the second", kBolt, kWard, 2, 0, 1, 0x10},
+        {"kind 3: only the second", kWard, kBolt, 3, 0, 1, 0x8},
+        {"kind 3: both, drawn 0", kBolt, kBolt, 3, 0, 0, 0x8},
+        {"kind 3: both, drawn 1", kBolt, kBolt, 3, 1, 1, 0x8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManRole& r = Spirit(90, 12, 0);
+        gSpirit.Field(70) = c.first;
+        gSpirit.Field(71) = c.second;
+        r.spiritEvents = 0;
+        ScriptRandom({c.draw});
+        EXPECT_EQ(r.PrepareGhostAction(c.kind), 1u);
+        EXPECT_EQ(r.spiritChoice, c.choice);
+        EXPECT_EQ(r.spiritEvents, c.event);
+    }
 }
 
 TEST_F(GhostTest, EventEightNeedsOrderOneOrThreeAndAffinity81) {
