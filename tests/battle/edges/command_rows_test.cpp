@@ -414,8 +414,10 @@ TEST_F(CommandRowsTest, MagicCountsItsTargetsWithinTheSide) {
         Turn(20, c.onParty, c.whole, 0, c.alkBefore);
         m.BeginRoleAction(0);
         m.SetCommand(2);
+        gStaggerDelay = 99;  // a delay left by another action
         EXPECT_EQ(PartyFrame(0, 0), 0);
         EXPECT_EQ(gCurRole.ALk, c.alkAfter);
+        EXPECT_EQ(gStaggerDelay, kDefaultStaggerDelay);  // the action's own pacing
     }
 }
 
