@@ -572,13 +572,23 @@ TEST_F(PartyCommandTest, MagicThatDownsEveryEnemySwitchesSilverOff) {
     ManRole& m = Party(0, 0);
     MonRole& a = Enemy(0);
     MonRole& b = Enemy(1);
+    MonRole& gone = Enemy(2);
+    gone.SetDefeatEffect(3);
+    gone.SetOut(1);  // out before: not downed again
     Turn(20, 0, 1, 0, 2);
     m.action.flags = 1u << 15;
     m.SetCommand(2);
     gPerformers.targetHit = [](Role*, Role*, int, int) { return 1; };
-    EXPECT_GT(Run(0, 0), 0);
+    EXPECT_EQ(PartyFrame(0, 0), 0);
+    // The first frame downs the standing ones: dying mark, out, defeat effect 16.
     EXPECT_EQ(a.IsOut(), 1u);
     EXPECT_EQ(b.IsOut(), 1u);
+    EXPECT_EQ(gDyingMark[0], 0);
+    EXPECT_EQ(gDyingMark[1], 1);
+    EXPECT_EQ(a.defeatEffect, 16);
+    EXPECT_EQ(gDyingMark[2], -1);
+    EXPECT_EQ(gone.defeatEffect, 3);
+    EXPECT_GT(Run(0, 0), 0);
     EXPECT_EQ(gAction.silverOff, 1u);
 }
 

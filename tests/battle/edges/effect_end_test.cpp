@@ -1,5 +1,6 @@
 // The end of each status effect: what it undoes and what it leaves as it
 // was.
+#include <string>
 #include "tests/battle/edges/edge_fixture.h"
 
 namespace {
@@ -159,6 +160,19 @@ TEST_F(EdgeTest, TheEndOfDoomClearsOnlyItsMembersMark) {
         r.RemoveRoleEffect(0x400);
         for (int s = 0; s < 3; ++s) EXPECT_EQ(gControlMark[s], c.marks[s]) << s;
     }
+}
+
+// A message cut to the role's 64-byte buffer never ends in half a Big5
+// character: a role of a 50-byte name whose speed rises says its name and
+// "速度$2上", the lead byte of "升" dropped.
+TEST_F(EdgeTest, AMessageCutInAWideCharacterDropsItsHalf) {
+    const std::string name(50, 'N');
+    ManRole& m = Hero();
+    m.SetRoleName(name.c_str());
+    ActionRecord up = edges::Assist(0x40000000, 5);
+    ASSERT_EQ(m.ApplyAssistEffect(&up), 1u);
+    ASSERT_NE(gBattleMsgs, nullptr);
+    EXPECT_EQ(std::string(gBattleMsgs->text), "$1" + name + "$0\xB3t\xAB\xD7$2\xA4W");
 }
 
 }  // namespace

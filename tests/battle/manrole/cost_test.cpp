@@ -255,6 +255,22 @@ TEST_F(CostTest, AChosenItemHandsOutItsFollowUpAct) {
     EXPECT_EQ(r.action.followUp, 7001);
 }
 
+// A new choice gives back the use the previous one reserved.
+TEST_F(CostTest, ANewChoiceGivesBackThePreviousReservation) {
+    Bag(kHerb, 2);
+    Bag(kBrew, 2);
+    ManRole& r = Party(0, 0);
+    r.SelectBagEntry(kHerb, true);
+    EXPECT_EQ(ItemReserved(kHerb), 1);
+    r.SelectBagEntry(kBrew, true);
+    EXPECT_EQ(ItemReserved(kHerb), 0);
+    EXPECT_EQ(ItemReserved(kBrew), 1);
+    EXPECT_EQ(r.GetSelectedItemId(), kBrew);
+    r.SelectBagEntry(kHerb, false);
+    EXPECT_EQ(ItemReserved(kBrew), 0);
+    EXPECT_EQ(ItemReserved(kHerb), 0);
+}
+
 TEST_F(CostTest, AChoiceDoesNotOutliveItsBattle) {
     Bag(kHerb, 3);
     ManRole& a = Party(0, 0);

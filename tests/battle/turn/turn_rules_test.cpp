@@ -15,6 +15,7 @@
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/support/sound_recorder.h"
 #include "tests/battle/enemy/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 #include "world/org/count_list.h"
@@ -451,11 +452,25 @@ TEST_F(TurnRulesTest, AnEscapeActionNeedsTheFirstRoleFreeAndOptionBit200Clear) {
         m.action.flags = 0x800;  // bit 11: an escape action
         gBattleOptions = c.options;
         gCurRole.id = 21;
+        SEL = 22;
+        fMenu = 5;
+        Stop = mStop = 0;
+        SoundRecorder heard;
         TryRetreat(1);
         EXPECT_EQ(gLeaveBattle, c.leaves ? 1u : 0u);
         EXPECT_EQ(MsDCount, c.leaves ? 2 : 0);
         EXPECT_EQ(gCurRole.id, c.leaves ? -1 : 21);
         EXPECT_EQ(gBattleMsgs != nullptr, !c.leaves);
+        // Leaving stops time and closes the menus.
+        EXPECT_EQ(SEL, c.leaves ? 0 : 22);
+        EXPECT_EQ(fMenu, c.leaves ? 0 : 5);
+        EXPECT_EQ(Stop, c.leaves ? 1u : 0u);
+        EXPECT_EQ(mStop, c.leaves ? 1u : 0u);
+        EXPECT_EQ(heard.Count(140), c.leaves ? 0 : 1);
+        if (!c.leaves) {
+            EXPECT_EQ(gBattleMsgs->life, 50);
+            EXPECT_EQ(gBattleMsgs->flags, 0x40000002u);
+        }
     }
 }
 
