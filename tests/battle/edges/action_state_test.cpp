@@ -271,4 +271,61 @@ TEST_F(EdgeTest, TheEndOfATurnStartsTheTurnsFieldsAgain) {
     EXPECT_EQ(r.targetFlag, 1u);
 }
 
+// The end of a turn empties act blocks [1] to [4] and [6] to [13] and keeps
+// the wait act [0], block [5] and the blocks from [15] on.
+TEST_F(EdgeTest, TheEndOfATurnEmptiesItsActBlocks) {
+    ManRole& r = Hero();
+    for (int i = 0; i < kRoleActBlocks; ++i) r.acts[i].rec.act = 100 + i;
+    r.EndRoleTurn();
+    for (int i = 0; i < kRoleActBlocks; ++i) {
+        const bool emptied = (i >= 1 && i <= 4) || (i >= 6 && i <= 14);
+        EXPECT_EQ(r.acts[i].rec.act, emptied ? 0 : 100 + i) << "block " << i;
+    }
+}
+
+// The hit point of a role: its wait act's, act block [14]'s under action
+// flag 0x2, the performer act's for an enemy whose command is 4; measured
+// from the frame's right edge when the role faces the other way (not when
+// it is 0).
+TEST_F(EdgeTest, TheHitPointOfARole) {
+    struct Case {
+        const char* what;
+        bool enemy;
+        uint16_t command;
+        uint8_t flags;
+        uint32_t facing;
+        int16_t waitX;
+        int16_t x, y;
+    };
+    const Case cases[] = {
+        {"the wait act", true, 1, 0, 0, 10, 10, 20},
+        {"block 14 under flag 0x2", true, 4, 0x2, 0, 10, 30, 40},
+        {"an enemy's special act", true, 4, 0, 0, 10, 50, 60},
+        {"another enemy command", true, 3, 0, 0, 10, 10, 20},
+        {"a member's command 4 (drawn unmirrored)", false, 4, 0, 1, 10, 10, 20},
+        {"an enemy facing the other way", true, 1, 0, 1, 10, 90, 20},
+        {"a hit x of 0 stays 0", true, 1, 0, 1, 0, 0, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Role& r = c.enemy ? static_cast<Role&>(Foe()) : static_cast<Role&>(Hero());
+        r.command = c.command;
+        r.actionFlags = c.flags;
+        r.facing = c.facing;
+        r.picture = nullptr;
+        r.acts[kActWaitDraw].rec.hitX = c.waitX;
+        r.acts[kActWaitDraw].rec.hitY = 20;
+        r.acts[kActWaitDraw].rec.width = 100;
+        r.acts[kActBegin].rec.hitX = 30;
+        r.acts[kActBegin].rec.hitY = 40;
+        r.acts[kActPerform].rec.hitX = 50;
+        r.acts[kActPerform].rec.hitY = 60;
+        int16_t x = -1, y = -1;
+        r.GetHitPoint(&x, &y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/action/action_texts.h"
+#include "battle/effects/effect_layers.h"
 #include "battle/role/mon_record.h"
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
@@ -173,7 +174,9 @@ TEST_F(CommandRowsTest, ASummonClearsItsGuardsQueuedMark) {
     AddToAttackOrder(1, kFirstManId + 2);
     Turn(20);
     m.SetCommand(15);
+    for (int32_t& w : gEffects.colourTarget) w = 0;
     EXPECT_EQ(RunParty(0, 0), 2);
+    for (int32_t w : gEffects.colourTarget) EXPECT_EQ(w, -12);  // the field darkens while it comes
     ASSERT_EQ(gManRoles[2].IsGuardRole(), 1u);
     EXPECT_EQ(gAllyQueued[2], 0);
     EXPECT_EQ(gAttackOrder[0].id, -1);
