@@ -10,6 +10,7 @@
 #include "battle/role/mon_record.h"
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
+#include "battle/turn/turn_steps.h"
 #include "tests/battle/action/action_fixture.h"
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/support/sound_recorder.h"
@@ -422,6 +423,25 @@ TEST_F(CommandRowsTest, MagicCountsItsTargetsWithinTheSide) {
         EXPECT_EQ(gCurRole.ALk, c.alkAfter);
         EXPECT_EQ(gStaggerDelay, kDefaultStaggerDelay);  // the action's own pacing
     }
+}
+
+// A performing enemy's step raises its action-timer flag (the wait pose
+// gives way to its act) and runs its command while it performs.
+TEST_F(CommandRowsTest, APerformingEnemyRaisesItsTimerFlag) {
+    Party(0, 0);
+    MonRole& e = Enemy(0);
+    e.BeginRoleAction(0);
+    e.SetCommand(1);
+    e.actionTimerRunning = 0;
+    gCurRole = EmptyOrderEntry();
+    gCurRole.id = 0;
+    gCurRole.kind = 2;
+    gMonTimerRunning[0] = 0;
+    gFakes[kFakeMonAttack].frames = 5;
+    RunEnemyStep(0);
+    EXPECT_EQ(gMonActing, 1u);
+    EXPECT_EQ(e.actionTimerRunning, 1);
+    EXPECT_EQ(gFakes[kFakeMonAttack].calls, 1);
 }
 
 }  // namespace

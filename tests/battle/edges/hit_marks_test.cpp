@@ -191,4 +191,37 @@ TEST_F(EdgeTest, ACureEndsItsAilment) {
     }
 }
 
+// A member's hit adds what it deals to the running total of shown damage,
+// down to a hit of 1; a hit that deals nothing adds nothing.
+TEST_F(EdgeTest, EveryDamagingHitCountsInTheRunningTotal) {
+    struct Case {
+        uint16_t power;  // against defence 20, a roll of 1
+        int32_t total;
+    };
+    for (const Case& c : {Case{10, 1}, Case{100, 82}}) {
+        SCOPED_TRACE(c.power);
+        Fresh();
+        ManRole& m = Member(0, 0);
+        m.command = 1;
+        m.skillAmount = c.power;
+        MonRole& e = Enemy(1, 5000, 20);
+        SetAccumulatorCap(20000);
+        AddToAccumulator(-1);
+        ScriptRandom({1, 1, 1, 1});
+        m.ApplyHit(&e, 0);
+        EXPECT_EQ(gAccumTotal, c.total);
+        EXPECT_EQ(e.IsHurtMarked(), 1u);
+    }
+}
+
+// Only an enemy's record can make it capturable: a target without one
+// (a party role) is never caught.
+TEST_F(EdgeTest, NoCaptureWithoutAMonsterRecord) {
+    ManRole& m = Hero();
+    ManRole& other = Member(1, 1);
+    ScriptRandom({0, 0, 0});
+    EXPECT_EQ(m.RollCaptureChance(&other), 0u);
+    EXPECT_EQ(m.RollCaptureChance(nullptr), 0u);
+}
+
 }  // namespace

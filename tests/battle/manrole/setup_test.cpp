@@ -103,6 +103,7 @@ TEST_F(SetupTest, AGuardTakesItsRecordAndNothingOfTheSlotsLastUser) {
     r.statsCopy.gauge[1] = 500;
     r.regenPercent3[0] = 10;
     r.treasureId[0] = 77;
+    r.treasureId[1] = 78;
     r.statusDword = 0x41;
     r.selectedItemId = 5;
     r.guard = 1;
@@ -127,6 +128,7 @@ TEST_F(SetupTest, AGuardTakesItsRecordAndNothingOfTheSlotsLastUser) {
     EXPECT_EQ(r.stats->gauge[1], 0);
     EXPECT_EQ(r.regenPercent3[0], 0);
     EXPECT_EQ(r.treasureId[0], 0);
+    EXPECT_EQ(r.treasureId[1], 0);
     EXPECT_EQ(r.statusDword, 0u);
     EXPECT_EQ(r.selectedItemId, 0);
     EXPECT_EQ(r.noAct38, 1u);  // no animation pack: no act 38

@@ -267,6 +267,43 @@ TEST_F(BookkeepingTest, StonedPartyEndsTheBattleOnceAndNoMore) {
     EXPECT_EQ(gDownedMen, 2);
 }
 
+// Stoned enemies end the battle when they and the downed ones make up the
+// enemy count: the downed count takes them, the victory is booked, the
+// automatic attack stops and the victory page comes (fMenu 99); a stoned
+// enemy while others still stand does nothing, nor a battle being left.
+TEST_F(BookkeepingTest, StonedEnemiesWinTheBattle) {
+    struct Case {
+        const char* what;
+        bool secondStands;
+        uint32_t leaving;
+        int result;
+    };
+    const Case cases[] = {
+        {"the other enemy is down", false, 0, 1},
+        {"the other enemy stands", true, 0, 0},
+        {"the battle is being left", false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        Party(0, 0);
+        Foe(0, 1, 1);
+        Foe(1, 1, 1);
+        Under(gMonRoles[0], kEffectStone);
+        if (!c.secondStands) {
+            gMonRoles[1].SetOut(1);
+            MsDCount = 1;
+        }
+        gAutoAttack = 1;
+        gLeaveBattle = c.leaving;
+        EXPECT_EQ(CheckBattleEndByStatus(), c.result);
+        EXPECT_EQ(fMenu, c.result == 1 ? 99 : 0);
+        EXPECT_EQ(MsDCount, c.secondStands ? 0 : 1 + c.result);
+        EXPECT_EQ(gAutoAttack, c.result == 1 ? 0 : 1);
+        gLeaveBattle = 0;
+    }
+}
+
 TEST_F(BookkeepingTest, PendingDamageThatDownsAMemberMarksItsOwnSlot) {
     Party(0, 0, 50);
     Party(1, 1);
