@@ -328,4 +328,21 @@ TEST_F(EdgeTest, TheHitPointOfARole) {
     }
 }
 
+// The action timer's running flag rises unless the action aims at act block
+// [14]'s point (action flag 0x2); other flags do not matter.
+TEST_F(EdgeTest, TheTimerFlagRisesUnlessTheActionAimsAtAnActPoint) {
+    struct Case {
+        uint8_t flags;
+        uint16_t running;
+    };
+    for (const Case& c : {Case{0, 1}, Case{0x1, 1}, Case{0x4, 1}, Case{0x2, 0}, Case{0x3, 0}}) {
+        SCOPED_TRACE(int(c.flags));
+        ManRole& m = Hero();
+        m.actionTimerRunning = 0;
+        m.actionFlags = c.flags;
+        m.SetActionTimerFlag();
+        EXPECT_EQ(m.actionTimerRunning, c.running);
+    }
+}
+
 }  // namespace

@@ -372,4 +372,29 @@ TEST_F(TurnCloseTest, AMembersTurnEndsWithThePartysSpread) {
     EXPECT_EQ(e.state & kStateCarrier, 0u);
 }
 
+// A member whose status clean-up is pending (after a capture or a fusion)
+// loses status bits 0x4000, 0x8 and 0x1000 and fades back in (0x200) when
+// its turn closes, once; its next turn leaves its status alone.
+TEST_F(TurnCloseTest, APendingCleanUpRunsOnceAtTheTurnsClose) {
+    ManRole& m = Member(0, 0);
+    Enemy(0);
+    gTurn.pendingCleanup[0] = 1;
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        m.status = 0x4000 | 0x8 | 0x1000;
+        gCurRole = EmptyOrderEntry();
+        gCurRole.id = kFirstManId;
+        gCurRole.kind = 1;
+        GetCom = 1;
+        gTurnOpened = 1;
+        m.acting = 1;
+        m.command = 100;  // over at once
+        m.BeginRoleAction(0);
+        RunPartyMemberStep(0);
+        EXPECT_EQ(gCurRole.id, -1);
+        EXPECT_EQ(m.status & (0x4000 | 0x8 | 0x1000 | 0x200), turn == 0 ? 0x200 : 0x4000 | 0x8 | 0x1000);
+        EXPECT_EQ(gTurn.pendingCleanup[0], 0u);
+    }
+}
+
 }  // namespace
