@@ -444,4 +444,71 @@ TEST_F(CommandRowsTest, APerformingEnemyRaisesItsTimerFlag) {
     EXPECT_EQ(gFakes[kFakeMonAttack].calls, 1);
 }
 
+// The sudden-death skill (33) downs an enemy that is not unique when
+// Random(100) <= skill 33's level x 70 / 100 + 10: defeat display 7, out,
+// booked as downed (last downed, dying mark).
+TEST_F(CommandRowsTest, TheSuddenDeathSkill) {
+    struct Case {
+        const char* what;
+        bool unique;
+        uint16_t level;
+        int draw;
+        bool downs;
+    };
+    const Case cases[] = {
+        {"level 0, 10", false, 0, 10, true},
+        {"level 0, 11", false, 0, 11, false},
+        {"level 100, 80", false, 100, 80, true},
+        {"level 100, 81", false, 100, 81, false},
+        {"a unique enemy", true, 100, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        FreeFameLists();
+        gFakes = {};
+        ManRole& m = Party(0, 0);
+        m.treasureId[0] = 700;
+        m.treasure[0].w[kObjAltWord] = 33;
+        m.treasure[0].w[kObjGrowthMax] = 100;
+        if (c.level != 0) SetCountPercent(&gFameList3, 700, 100, c.level);
+        Enemy(0);
+        MonRole& e = Enemy(1);
+        if (c.unique) e.objRecord->typeBits |= 0x20;
+        Turn(20);
+        m.BeginRoleAction(1);
+        m.SetCommand(33);
+        ScriptRandom({c.draw, c.draw, c.draw});
+        EXPECT_EQ(PartyFrame(0, 1), 1);
+        EXPECT_EQ(e.IsOut(), c.downs ? 1u : 0u);
+        EXPECT_EQ(e.defeatEffect, c.downs ? 7 : 0);
+        EXPECT_EQ(gDyingMark[1], c.downs ? 1 : -1);
+        EXPECT_EQ(gLastDowned, c.downs ? 1 : -1);
+    }
+}
+
+// The drain skills 35 and 36 take the target's spirit or stamina by the
+// amounts the resolution gives.
+TEST_F(CommandRowsTest, TheDrainSkillsTakeSpiritOrStamina) {
+    struct Case {
+        uint16_t code;
+        int16_t spiritAfter, staminaAfter;  // of 100 each
+    };
+    for (const Case& c : {Case{35, 70, 100}, Case{36, 100, 60}}) {
+        SCOPED_TRACE(c.code);
+        ResetBattleServices();
+        gFakes = {};
+        ManRole& m = Party(0, 0);
+        ManRole& t = Party(1, 1);
+        Turn(20, 1);
+        m.BeginRoleAction(1);
+        m.SetCommand(c.code);
+        m.regenAmount[1] = 30;
+        m.regenAmount[2] = 40;
+        EXPECT_EQ(PartyFrame(0, 1), 1);
+        EXPECT_EQ(t.baseStats->gauge[1], c.spiritAfter);
+        EXPECT_EQ(t.baseStats->gauge[2], c.staminaAfter);
+    }
+}
+
 }  // namespace
