@@ -216,4 +216,24 @@ TEST_F(TurnStartTest, AConfusedEnemyDrawsAnotherStandingEnemy) {
     }
 }
 
+// A choosing enemy that finds no party role to aim at gives the turn back:
+// nobody holds the turn, time runs, the next choosing turn chooses anew.
+TEST_F(TurnStartTest, AChoosingEnemyWithNobodyToAimAtGivesTheTurnBack) {
+    Member(0, 0).SetOut(1);
+    Member(1, 1).SetOut(1);
+    MonRole& e = Enemy(0);
+    gMonTarget = -1;
+    gCurRole.id = 0;
+    gCurRole.kind = 2;
+    GetCom = 1;
+    Stop = mStop = 1;
+    RunEnemyStep(0);
+    EXPECT_EQ(gCurRole.id, -1);
+    EXPECT_EQ(GetCom, 0);
+    EXPECT_EQ(Stop, 0u);
+    EXPECT_EQ(mStop, 0u);
+    EXPECT_EQ(gMonTargetChosen, 0);
+    EXPECT_EQ(e.HasActed(), 0u);
+}
+
 }  // namespace
