@@ -446,6 +446,7 @@ int RowFlee(Ctx& c) {
                 ManRole& sp = gManRoles[s];
                 if (!sp.IsSpiritRole()) continue;
                 sp.SetRoleStatusBits(0x5008);
+                gTurn.pendingCleanup[s] = 1;
                 RemoveFromAttackOrder(kFirstManId + int(s));
             }
         }

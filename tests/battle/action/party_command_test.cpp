@@ -137,6 +137,12 @@ TEST_F(PartyCommandTest, AnInvalidEnemyTargetEndsTheCommandAtOnce) {
     EXPECT_EQ(PartyFrame(0, -1), 1);
     EXPECT_EQ(PartyFrame(0, 5), 1);
     EXPECT_EQ(gFakes[kFakeAttack].calls, 0);
+    // A parked magic without a target is dropped whole.
+    m.SetCommand(2);
+    ASSERT_EQ(m.GetSubCommand(), 2);
+    EXPECT_EQ(PartyFrame(0, 5), 1);
+    EXPECT_EQ(m.GetCommand(), 0);
+    EXPECT_EQ(m.GetSubCommand(), 0);
 }
 
 TEST_F(PartyCommandTest, AParkedItemRunsTheItemRowAndConsumesTheItem) {

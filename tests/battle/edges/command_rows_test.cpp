@@ -511,4 +511,33 @@ TEST_F(CommandRowsTest, TheDrainSkillsTakeSpiritOrStamina) {
     }
 }
 
+// The first member's flight takes the spirit out of the fight with it
+// (status 0x5008, its clean-up pending, out of the queue); another member's
+// flight leaves the spirit as it is.
+TEST_F(CommandRowsTest, TheFirstMembersFlightTakesTheSpiritAlong) {
+    for (const int fleeing : {0, 1}) {
+        SCOPED_TRACE(fleeing);
+        ResetBattleServices();
+        gFakes = {};
+        Party(0, 0);
+        Party(1, 1);
+        ManRole& sp = Party(2, 2);
+        sp.member = 0;
+        sp.spirit = 1;
+        gBattleStart.spiritFlags = 1 | (2u << 16);
+        ManRole& m = gManRoles[fleeing];
+        m.stats->level = 30;
+        MonRole& e = Enemy(0);
+        SetObjWordAt(e.objRecord, mon::kLevel, 5);
+        AddToAttackOrder(1, kFirstManId + 2);
+        Turn(kFirstManId + fleeing);
+        m.SetCommand(17);
+        EXPECT_EQ(RunParty(fleeing, 0), 2);
+        const bool along = fleeing == 0;
+        EXPECT_EQ(sp.status & 0x5008, along ? 0x5008 : 0);
+        EXPECT_EQ(gTurn.pendingCleanup[2], along ? 1u : 0u);
+        EXPECT_EQ(gAttackOrder[0].id, along ? -1 : kFirstManId + 2);
+    }
+}
+
 }  // namespace

@@ -227,6 +227,11 @@ TEST_F(BookkeepingTest, AFallenGuardIsRemovedOnlyFromTheEnd) {
         g->guard = 1;
     }
     gBattleStart.guardCount = 2;
+    for (int s = 1; s <= 2; ++s) {
+        gBattleStart.partySlots[s].spriteSet = kGuardItem;
+        gBattleStart.partySlots[s].homeX = 500;
+        gBattleStart.partySlots[s].side = 1;
+    }
     SetAllyWaitMark(1, kGuardItem);
     SetAllyWaitMark(2, kGuardItem);
     // The first guard falls while the second stands: the second stays.
@@ -242,6 +247,12 @@ TEST_F(BookkeepingTest, AFallenGuardIsRemovedOnlyFromTheEnd) {
     EXPECT_EQ(gBattleManCount, 1u);
     EXPECT_EQ(gBattleStart.guardCount, 0u);
     EXPECT_EQ(gDownedMen, 0);
+    // Their battle slot records are emptied whole.
+    for (int s = 1; s <= 2; ++s) {
+        EXPECT_EQ(gBattleStart.partySlots[s].spriteSet, 0) << s;
+        EXPECT_EQ(gBattleStart.partySlots[s].homeX, 0) << s;
+        EXPECT_EQ(gBattleStart.partySlots[s].side, 0u) << s;
+    }
 }
 
 TEST_F(BookkeepingTest, TheGuardsItemsComeBackOnceAtTheEnd) {
