@@ -119,6 +119,50 @@ TEST_F(ActPlayerTest, TheStrikeSpeedsUpFromItsBeat) {
               (std::vector<int32_t>{176, 204, 260, 344, 456, 500}));
 }
 
+// The strike starts its act afresh: what act block [1] held before (here
+// act 47 itself, stopped on a frame that raised the beat 0x8, with a second
+// sprite beside it) does not come along: the run keeps its 28 points a
+// frame and no second sprite is drawn.
+TEST_F(ActPlayerTest, TheStrikeStartsItsActAfresh) {
+    ManRole& m = PlacedMember(0, 500, 300);
+    MonRole& e = PlacedEnemy(0, 100, 300);
+    m.skillBits = 0x4;
+    ActBlock& b = m.acts[kActSecond];
+    b.Clear();
+    b.rec.act = b.rec.prevAct = kRoleSprite;
+    b.rec.qq = b.rec.prevQq = 47;
+    b.rec.events = 0x8;
+    b.secondPic = 9097;
+    b.secondFrame = 1;
+    DrawRecorder drawn;
+    const std::vector<int32_t> xs = Xs(m, [&] { return m.StepRoleStrike(&e, -1, 0); });
+    ASSERT_EQ(xs.size(), size_t((352 + 27) / 28));
+    for (size_t k = 0; k + 1 < xs.size(); ++k) EXPECT_EQ(xs[k], 148 + 28 * int(k + 1));
+    EXPECT_EQ(drawn.Count(9097), 0u);
+}
+
+// A run straight up or down (the target point above or below the runner)
+// moves as any other: count x 24 points a frame on the way there, 28 on the
+// way home, arriving on the frame it reaches the point.
+TEST_F(ActPlayerTest, AStraightUpOrDownRunArrivesOnItsLastStep) {
+    ManRole& m = PlacedMember(0, 500, 300);
+    MonRole& e = PlacedEnemy(0, 452, 200);  // its striking point: (452 + 48, 200)
+    m.skillBits = 0x4;
+    const auto ys = [&](auto step) {
+        std::vector<int32_t> out;
+        for (int call = 0; call < 20; ++call) {
+            const int done = step();
+            EXPECT_EQ(m.player.drawX, 500);
+            out.push_back(m.player.drawY);
+            if (done == 1) break;
+        }
+        return out;
+    };
+    EXPECT_EQ(ys([&] { return m.StepRoleApproach(&e); }), (std::vector<int32_t>{276, 228, 200}));
+    m.state &= ~kStateArrived;
+    EXPECT_EQ(ys([&] { return m.StepRoleStrike(&e, -1, 0); }), (std::vector<int32_t>{228, 256, 284, 300}));
+}
+
 // An approach on its act's beat (approach bit 0x20) moves a sixteenth of the
 // way left on frames with event 0x8, and at least a point: within 16 pixels
 // the sixteenth was 0 and the run never arrived.
@@ -410,6 +454,63 @@ TEST_F(ActPlayerTest, AnActAtTheTargetStandsThereAndMarksItHurt) {
     EXPECT_EQ(drawn.Of(1)[0].x, 0 + 10 - (kFrameW - kHotX));
     EXPECT_EQ(drawn.Of(1)[0].y, 0 - 5 - kHotY);
     m.actionFlags &= ~0x30u;
+}
+
+// An act drawn over its target (PlayActRecordOnTarget) stands on the
+// target's point every frame, mirrored as the actor draws; its hit frame
+// (event 0x1) marks the target hurt on that frame and not before, once. An
+// action with flag bit 18 aims at the fixed point of the actor's side
+// instead: (240, 300) for the party, (420, 280) for an enemy; without a
+// target the act stands where the actor does.
+TEST_F(ActPlayerTest, AnActOverItsTargetStandsOnItAndItsHitFrameMarksIt) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {41, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 AT 1 ED PA 1 ED O2"}});
+    const auto start = [](Role& r) {
+        r.acts[kActPerform].Clear();
+        r.acts[kActPerform].rec.act = kRoleSprite;
+        r.acts[kActPerform].rec.qq = 41;
+    };
+    const struct {
+        const char* what;
+        bool enemyActs;
+        bool fixedPoint;
+        bool noTarget;
+        int32_t x, y;  // the frame's corner
+    } cases[] = {
+        {"member on the enemy", false, false, false, 100 - (kFrameW - kHotX), 300 - kHotY},
+        {"enemy on the member", true, false, false, 500 - kHotX, 250 - kHotY},
+        {"member, fixed point", false, true, false, 240 - (kFrameW - kHotX), 300 - kHotY},
+        {"enemy, fixed point", true, true, false, 420 - kHotX, 280 - kHotY},
+        {"member without a target", false, false, true, 500 - (kFrameW - kHotX), 250 - kHotY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, 500, 250);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        Role& actor = c.enemyActs ? static_cast<Role&>(e) : m;
+        Role& target = c.enemyActs ? static_cast<Role&>(m) : e;
+        if (c.fixedPoint) actor.action.flags |= 1u << 18;
+        start(actor);
+        std::vector<bool> hurt;
+        std::vector<int> done;
+        DrawRecorder drawn;
+        for (int call = 0; call < 6 && (done.empty() || done.back() == 0); ++call) {
+            done.push_back(actor.PlayActRecordOnTarget(kActPerform, c.noTarget ? nullptr : &target));
+            hurt.push_back(target.IsHurtMarked());
+        }
+        // Three frames and the end.
+        EXPECT_EQ(done, (std::vector<int>{0, 0, 0, 1}));
+        EXPECT_EQ(hurt, (std::vector<bool>{false, !c.noTarget, !c.noTarget, !c.noTarget}));
+        const auto frames = Frames(drawn);
+        ASSERT_EQ(frames.size(), 4u);
+        for (const DrawCallInfo& d : frames) {
+            EXPECT_EQ(d.x, c.x);
+            EXPECT_EQ(d.y, c.y);
+            EXPECT_EQ(d.flags & kFlagMirror, c.enemyActs ? 0u : kFlagMirror);
+        }
+        // Its hit event is taken with the mark, so it marks once.
+        if (!c.noTarget) EXPECT_EQ(actor.acts[kActPerform].rec.events & 0x1, 0);
+    }
 }
 
 // Roles that have nothing to strike end at once.
