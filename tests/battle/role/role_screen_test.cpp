@@ -182,6 +182,47 @@ TEST_F(RoleScreen, TheWaitActRulesApplyInOrder) {
     }
 }
 
+// The result pages pose a member through its wait state (SetRoleWaitState):
+// 1 the victory, 2 the level-up, 4 a new technique or treasure; its wait
+// draw then plays act 51, 56 or 55 where it stands (each with a hot spot of
+// its own here), and the next battle's reset brings back act 36.
+TEST_F(RoleScreen, AMembersResultPoseIsDrawnInItsWaitAct) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+          {51, "SD 0 XY 6 40 RF 1 PA 1 ED OV"},
+          {55, "SD 0 XY 8 40 RF 1 PA 1 ED OV"},
+          {56, "SD 0 XY 10 40 RF 1 PA 1 ED OV"}});
+    const struct {
+        uint16_t state;
+        int32_t hotX;  // 6 act 51, 10 act 56, 8 act 55
+    } cases[] = {{1, 6}, {2, 10}, {4, 8}};
+    // The frames of picture 1 drawn, less the shadows.
+    const auto Frames = [](const DrawRecorder& d) {
+        std::vector<DrawCallInfo> out;
+        for (const DrawCallInfo& c : d.Of(1))
+            if ((c.flags & 0x3C) != 12) out.push_back(c);
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        ManRole& m = PlacedMember(0, 500, 300);
+        m.DrawRoleWait(0);  // its wait act runs, as in the fight
+        m.SetRoleWaitState(c.state, 1);
+        DrawRecorder drawn;
+        m.DrawRoleWait(0);
+        ASSERT_EQ(Frames(drawn).size(), 1u);
+        EXPECT_EQ(Frames(drawn)[0].x, 500 - (kFrameW - c.hotX));
+        EXPECT_EQ(Frames(drawn)[0].frame, 1);
+        EXPECT_EQ(Boxes(), 0u);
+        m.ResetRoleForBattle();
+        PlacedMember(0, 500, 300);
+        drawn.Clear();
+        m.DrawRoleWait(0);
+        ASSERT_EQ(Frames(drawn).size(), 1u);
+        EXPECT_EQ(Frames(drawn)[0].x, 500 - (kFrameW - kHotX));
+        EXPECT_EQ(Frames(drawn)[0].frame, 0);
+    }
+}
+
 // The waiting role: its shadow (a quarter of its height, a third lower),
 // then its frame at its point less the hot spot, mirrored on the party side.
 TEST_F(RoleScreen, AWaitingRoleDrawsItsShadowThenItsFrame) {
