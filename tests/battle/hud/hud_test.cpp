@@ -39,6 +39,7 @@
 #include "draw/widgets.h"
 #include "platform/headless/headless.h"
 #include "platform/plat_font.h"
+#include "tests/support/draw_recorder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/act_writer.h"
 #include "tools/file_writer.h"
@@ -386,6 +387,67 @@ TEST_F(BattleHudTest, ThePercentPanelHoldsItsBarsWithinTheTrack) {
     EXPECT_NE(At(403, row(2)), At(403, row(3)));
     EXPECT_EQ(At(350, row(1)), At(350, row(3))) << "a negative value shows no bar";
     EXPECT_NE(At(300, row(0)), At(350, row(0))) << "50 % ends half way";
+    gBattleUiFlags = 0;
+}
+
+// Once open, each element's row y (130, 150 ... 210) holds a track 120 x 3
+// at x 284, tinted grey, and over it the value's bar from x 284, value% x
+// 120 pixels long, tinted red; a value of 0 shows a 2-pixel stub of a
+// darker grey. Nothing of the row lies left of 284, right of 403, above y or
+// below y + 2. (Drawn over a grey (16, 16, 16) each frame, on which each
+// tint shows.)
+TEST_F(BattleHudTest, ThePercentPanelsRowsLieWhereThePanelPutsThem) {
+    gBattleUiFlags = kUiPercentPanel;
+    const int8_t values[5] = {0, 25, 50, 100, 10};
+    const int lengths[5] = {2, 30, 60, 120, 12};
+    SetPercentPanelRecord("rec", values);
+    for (int f = 0; f < 20; ++f) {
+        Fill(0x4210);
+        DrawPercentPanel();
+    }
+    const auto red = [](uint16_t p) { return ((p >> 10) & 31) > ((p >> 5) & 31) + 2; };
+    const uint16_t track = At(403, 130);
+    for (int e = 0; e < 5; ++e) {
+        SCOPED_TRACE(e);
+        const int y = 130 + 20 * e;
+        const uint16_t panel = At(300, y - 1);  // the panel's ground between the rows
+        EXPECT_NE(track, panel);
+        EXPECT_FALSE(red(track));
+        for (int row = y; row < y + 3; ++row) {
+            EXPECT_EQ(At(283, row), panel) << row;
+            EXPECT_EQ(At(404, row), panel) << row;
+            for (int x = 284 + lengths[e]; x < 404; ++x) ASSERT_EQ(At(x, row), track) << x << "," << row;
+            for (int x = 284; x < 284 + lengths[e]; ++x) {
+                if (e == 0) {
+                    ASSERT_FALSE(red(At(x, row)));
+                    ASSERT_LT(At(x, row) & 31, track & 31) << x << "," << row;
+                } else {
+                    ASSERT_TRUE(red(At(x, row))) << x << "," << row;
+                }
+            }
+        }
+        for (int x = 284; x < 404; ++x) {
+            ASSERT_EQ(At(x, y - 1), panel) << x;
+            ASSERT_EQ(At(x, y + 3), panel) << x;
+        }
+    }
+    // The two frames of act 9110's picture: the title's (240, 90)-(416, 106)
+    // and the body's (240, 122)-(416, 220) (its opening eases by thirds of
+    // what is left to 100 and stops at 98, where a third is 0), each with
+    // its corners 8 pixels outside.
+    DrawRecorder drawn;
+    DrawPercentPanel();
+    const uint16_t pic = gHudActs.frame.picNumber;
+    const PicFrame* corner = GetTswPicture(pic, 8);
+    ASSERT_NE(corner, nullptr);
+    std::vector<std::pair<int, int>> topLeft, bottomRight;
+    for (const DrawCallInfo& d : drawn.Of(pic)) {
+        if (d.frame == 0) topLeft.emplace_back(d.x, d.y);
+        if (d.frame == 8) bottomRight.emplace_back(d.x, d.y);
+    }
+    const int cw = corner->width, ch = corner->height;
+    EXPECT_EQ(topLeft, (std::vector<std::pair<int, int>>{{232, 82}, {232, 114}}));
+    EXPECT_EQ(bottomRight, (std::vector<std::pair<int, int>>{{416 - cw + 8, 106 - ch + 8}, {416 - cw + 8, 220 - ch + 8}}));
     gBattleUiFlags = 0;
 }
 

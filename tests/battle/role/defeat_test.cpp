@@ -208,6 +208,40 @@ TEST_F(DefeatTest, AUniqueEnemyBurstsAndGivesTheMusicBack) {
     EXPECT_EQ(gFrame.shake, 1u);
 }
 
+// The unique enemy's tremble, after its shatter: the frame's shape tints
+// the ground by the second counter, which swings up by 4 from 1 to 24
+// (sound 235 there) and back down by 1, each swing ending as it reaches -7
+// (so -6 is its last tint); after the fifth swing sound 49 plays and the
+// burst (state 101) follows.
+TEST_F(DefeatTest, TheTrembleSwingsFiveTimesUpToTwentyFourAndDownToMinusSeven) {
+    MonRole& e = Defeated(3);
+    e.objRecord->typeBits |= kObjUnique;
+    std::vector<int> swing;
+    for (int v = 1; v < 24; v += 4) swing.push_back(v);
+    for (int v = 24; v > -7; --v) swing.push_back(v);
+    std::vector<int> expected;
+    for (int k = 0; k < 5; ++k) expected.insert(expected.end(), swing.begin(), swing.end());
+    std::vector<int> tints;
+    std::vector<size_t> tops;  // where in the tints sound 235 was heard
+    int frames = 0;
+    for (; frames < 3000 && e.defeatEffect != 101; ++frames) {
+        const bool trembling = (e.defeatStarted & 0x10) != 0;
+        DrawRecorder drawn;
+        SoundRecorder heard;
+        ASSERT_EQ(e.RunDefeatEffect(), 0u);
+        if (!trembling) continue;
+        for (const DrawCallInfo& d : drawn.Of(1)) {
+            EXPECT_EQ(d.flags & 0x3C, 16u);
+            tints.push_back(d.tintRed);
+        }
+        if (heard.Count(235) == 1) tops.push_back(tints.size() - 1);
+        EXPECT_EQ(heard.Count(49), e.defeatEffect == 101 ? 1 : 0);
+    }
+    EXPECT_EQ(tints, expected);
+    EXPECT_EQ(tops, (std::vector<size_t>{5, 42, 79, 116, 153}));
+    EXPECT_EQ(e.defeatEffect, 101);
+}
+
 // Each of the burst's shakes flashes the field red and the battle frame
 // fades the flash back: once the display has ended the field the next frame
 // draws carries no tint (the last flash does not stay for the result pages).
