@@ -6,6 +6,7 @@
 #include "battle/battle_frame.h"
 #include "battle/role/mon_record.h"
 #include "battle/screen/battle_tint.h"
+#include "draw/line_tool.h"
 #include "draw/zoom_render.h"
 #include "tests/battle/role/role_screen_fixture.h"
 
@@ -240,6 +241,24 @@ TEST_F(DefeatTest, TheTrembleSwingsFiveTimesUpToTwentyFourAndDownToMinusSeven) {
     EXPECT_EQ(tints, expected);
     EXPECT_EQ(tops, (std::vector<size_t>{5, 42, 79, 116, 153}));
     EXPECT_EQ(e.defeatEffect, 101);
+}
+
+// The shatter (state 2) and the turn (state 51) draw through the line
+// tool's view of the whole 640 x 480 screen, whatever view it was left with.
+TEST_F(DefeatTest, TheParticlesAndTheTurnSeeTheWholeScreen) {
+    const struct {
+        uint8_t state;
+        int32_t width, height;  // the view the line tool was left with
+    } cases[] = {{2, 640, 100}, {2, 320, 480}, {51, 640, 100}, {51, 100, 480}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.state) << " " << c.width << "x" << c.height);
+        ASSERT_TRUE(gLineTool.ResizeLineTool(c.width, c.height));
+        MonRole& e = Defeated(c.state);
+        e.RunDefeatEffect();
+        EXPECT_EQ(gLineTool.viewWidth(), 640);
+        EXPECT_EQ(gLineTool.viewHeight(), 480);
+        Frames(e);
+    }
 }
 
 // Each of the burst's shakes flashes the field red and the battle frame
