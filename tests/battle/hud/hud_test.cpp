@@ -222,6 +222,26 @@ TEST_F(BattleHudTest, DigitsRightPutTheOnesAtXAndTheRestToTheLeft) {
     }
 }
 
+// DrawPack9072Frame draws frame k of pack 9072 at its point and gives the
+// frame's width (the sample's four banner pieces: 18, 12, 16, 12); a frame
+// the pack lacks draws nothing and gives 0.
+TEST_F(BattleHudTest, APack9072FrameIsDrawnAtItsPointAndGivesItsWidth) {
+    const int widths[5] = {18, 12, 16, 12, 0};
+    for (uint16_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        DrawRecorder drawn;
+        EXPECT_EQ(DrawPack9072Frame(0, k, 100 + k, 50 - k), widths[k]);
+        if (widths[k] == 0) {
+            EXPECT_TRUE(drawn.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(drawn.Count(9072), 1u);
+        EXPECT_EQ(drawn.Of(9072)[0].frame, k);
+        EXPECT_EQ(drawn.Of(9072)[0].x, 100 + k);
+        EXPECT_EQ(drawn.Of(9072)[0].y, 50 - k);
+    }
+}
+
 TEST_F(BattleHudTest, EaseResultCounterStepsTowardZeroAndArrives) {
     // Start 122, target 222, divisor 3: the height grows to 100 in shrinking
     // steps and never past it.

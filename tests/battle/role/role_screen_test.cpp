@@ -610,6 +610,41 @@ TEST_F(RoleScreen, TheVanishingHalfPlaysItsSoundOnceAndEnds) {
     EXPECT_EQ(m.RoleVanish(), 1u);
 }
 
+// Act flags 0x4 or 0x10 end either half of a teleport at once, drawing
+// nothing: the vanish with its counter at 0, the appearing with its counter
+// past the end (16); the other act-flag words and other bits do not.
+TEST_F(RoleScreen, ActFlagsFourOrSixteenEndATeleportHalfAtOnce) {
+    const struct {
+        int word;
+        uint32_t bits;
+        bool ends;
+    } cases[] = {{0, 0x4, true},   {0, 0x10, true},  {0, 0x1, false},
+                 {0, 0x2, false},  {0, 0x8, false},  {0, 0x20, false},
+                 {1, 0x14, false}, {2, 0x14, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "word " << c.word << " bits " << c.bits);
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 280);
+        for (Role* r : {static_cast<Role*>(&m), static_cast<Role*>(&e)}) {
+            r->fadeCounter = 15;
+            r->appearCounter = 1;
+            for (uint32_t& f : r->actFlags) f = 0;
+            r->actFlags[c.word] = c.bits;
+        }
+        DrawRecorder drawn;
+        EXPECT_EQ(e.RoleVanish(), c.ends ? 1u : 0u);
+        EXPECT_EQ(e.fadeCounter, c.ends ? 0 : 14);
+        EXPECT_EQ(m.RoleAppear(&e), c.ends ? 1u : 0u);
+        EXPECT_EQ(m.appearCounter, c.ends ? 16 : 2);
+        EXPECT_EQ(drawn.Count(1), c.ends ? 0u : 2u);
+        for (Role* r : {static_cast<Role*>(&m), static_cast<Role*>(&e)}) {
+            for (uint32_t& f : r->actFlags) f = 0;
+            r->acts[kActFade].Clear();
+            r->player.bodyDrawn = 0;
+        }
+    }
+}
+
 // ---- Tints and the aura ----
 
 // The pulse rises a step a frame from 2 to 24, falls back to 0 and starts
