@@ -471,6 +471,36 @@ TEST_F(BattleHudTest, ThePercentPanelsRowsLieWhereThePanelPutsThem) {
     gBattleUiFlags = 0;
 }
 
+// The panel's title is the record's name at (304, 90) in 0xFFC0; a record
+// without a name shows none, not the name before it.
+TEST_F(BattleHudTest, ThePercentPanelsTitleIsItsRecordsNameOrNone) {
+    gBattleUiFlags = kUiPercentPanel;
+    const int8_t values[5] = {0, 0, 0, 0, 0};
+    const auto titleDots = [] {
+        int n = 0;
+        for (int y = 90; y < 106; ++y)
+            for (int x = 236; x < 420; ++x) n += At(x, y) == 0xFFC0 ? 1 : 0;
+        return n;
+    };
+    const auto leftmostDot = [] {
+        for (int x = 236; x < 420; ++x)
+            for (int y = 90; y < 106; ++y)
+                if (At(x, y) == 0xFFC0) return x;
+        return -1;
+    };
+    SetPercentPanelRecord("rec", values);
+    Fill(kGround);
+    DrawPercentPanel();
+    EXPECT_EQ(titleDots(), 3);  // a dot a glyph
+    EXPECT_GE(leftmostDot(), 304);
+    EXPECT_LT(leftmostDot(), 304 + 8);
+    SetPercentPanelRecord(nullptr, values);
+    Fill(kGround);
+    DrawPercentPanel();
+    EXPECT_EQ(titleDots(), 0);
+    gBattleUiFlags = 0;
+}
+
 TEST_F(BattleHudTest, ThePartyPanelMatchesItsGoldenFrame) {
     // Three members and the spirit: the first commanding with its gauge
     // full, the second hurt and counting down, the third out.

@@ -110,11 +110,11 @@ TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem
     EXPECT_GE(silverRight[1] - silverRight[0], 4 * 6);
 }
 
-// The stat page: the member's name at (280, 80), the seven old values in
-// white at x 216 on rows 120, 140
-// ... 240; for each stat that rose (here the spirit, row 140, and the
-// wisdom, row 220), after the first 29 frames, " ==> " in white at x 310
-// and the new value in 0xF000 at x 344, rolling up one step a frame.
+// The stat page: its two boxes; the member's name at (280, 80); the seven
+// old values in white at x 216 on rows 120, 140 ... 240; for each stat that
+// rose (here the spirit, row 140, and the wisdom, row 220), after the first
+// 29 frames, " ==> " in white at x 310 and the new value in 0xF000 at x 344,
+// rolling up one step a frame.
 TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
     PlatFontSetRasteriser(SolidRasteriser);
     gFontMedium.Init(nullptr);
@@ -164,6 +164,17 @@ TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
             // The new value alone ("%4d"), never the whole stat line.
             EXPECT_LE(rightmost(y, 0xF000), 344 + 48);
             EXPECT_EQ(At(343, y) == 0xF000, false);
+        }
+        // Its two boxes, 200..400 across: the title's from y 72 to 104 and
+        // the values' from 112 to 256, tinted blue on the black field, and
+        // nothing around them.
+        for (int x : {200, 300, 399}) {
+            for (int y : {72, 103, 112, 255}) EXPECT_GT(Blue(At(x, y)), 0) << x << "," << y;
+            for (int y : {71, 104, 111, 256}) EXPECT_EQ(At(x, y), 0) << x << "," << y;
+        }
+        for (int y : {72, 103, 112, 255}) {
+            EXPECT_EQ(At(199, y), 0) << y;
+            EXPECT_EQ(At(400, y), 0) << y;
         }
     }
     gManRoles[0].baseStats = nullptr;
