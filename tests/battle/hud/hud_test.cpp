@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,10 @@ protected:
                                                                         "ED PA 5 ED PA 6 ED PA 7 ED OV")}})});
         // Act 9152: the HUD's base strip, a frame of plain rows that scrolls.
         acts.push_back({152, BuildActData({ActStreamData{true, ActWords("SD 3 RF 9077 PA 0 ED PA 0 OV")}})});
+        // Act 9153: a reward act of two frames of the gauge pack, its origin
+        // (5, 3) in a 40-pixel width, parameter 1 the same a frame later.
+        acts.push_back({153, BuildActData({ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 0 ED PA 1 O2")},
+                                           ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 1 ED PA 0 O2")}})});
         ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.act").c_str(), BuildActPack(acts)));
         std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
         ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
@@ -240,6 +245,93 @@ TEST_F(BattleHudTest, APack9072FrameIsDrawnAtItsPointAndGivesItsWidth) {
         EXPECT_EQ(drawn.Of(9072)[0].x, 100 + k);
         EXPECT_EQ(drawn.Of(9072)[0].y, 50 - k);
     }
+}
+
+// The timing bar at (x, y): frame 0 of pack 9088 there, a one-pixel column
+// of frame 1 at each mark (x + 20, x + 40, x + 55) and at the cursor, which
+// stands at counter / 2 + 1 and moves half a pixel a frame. A cursor within
+// 0..2 pixels after mark k makes the hit word k + 1, or 0 for a mark already
+// taken (here the second), and the word holds until the next mark or until
+// a press takes it; the call that brings the cursor to 62 reports the end.
+TEST_F(BattleHudTest, TheTimingBarsCursorCrossesItsMarks) {
+    StartTimingBar();
+    gHud.timingTaken[1] = 1;
+    std::map<int, int> hitAt;  // the hit word after the last call at each cursor
+    int calls = 0, ended = 0;
+    while (ended == 0 && calls < 200) {
+        DrawRecorder drawn;
+        ended = DrawTimingBar(10, 40);
+        const int cursor = calls / 2 + 1;
+        ++calls;
+        const auto d = drawn.Of(9088);
+        ASSERT_EQ(d.size(), 5u) << calls;
+        const int xs[5] = {10, 30, 50, 65, 10 + cursor};
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(d[size_t(k)].frame, k == 0 ? 0 : 1) << calls;
+            EXPECT_EQ(d[size_t(k)].x, xs[k]) << calls;
+            EXPECT_EQ(d[size_t(k)].y, 40) << calls;
+        }
+        hitAt[cursor] = gHud.timingHit;
+    }
+    EXPECT_EQ(calls, 123);  // the cursor reaches 62 on the 123rd call
+    EXPECT_EQ(gHud.timingCounter, 0x8000);
+    const std::map<int, int> bounds = {{19, 0}, {20, 1}, {22, 1}, {23, 1}, {39, 1}, {40, 0},
+                                       {42, 0}, {54, 0}, {55, 3}, {57, 3}, {58, 3}, {62, 3}};
+    for (const auto& [cursor, hit] : bounds) EXPECT_EQ(hitAt[cursor], hit) << "cursor " << cursor;
+    // A press takes the word as it comes (the chain's prompt clears it): it
+    // is raised again only while the cursor lies in a mark's window.
+    StartTimingBar();
+    std::map<int, int> raised;
+    for (int call = 0; DrawTimingBar(10, 40) == 0 && call < 200; ++call) {
+        if (gHud.timingHit != 0) raised[call / 2 + 1] = gHud.timingHit;
+        gHud.timingHit = 0;
+    }
+    EXPECT_EQ(raised, (std::map<int, int>{{20, 1}, {21, 1}, {22, 1}, {40, 2}, {41, 2}, {42, 2}, {55, 3}, {56, 3}, {57, 3}}));
+    // The columns are one pixel wide: the bar's frame 1 shows only there.
+    StartTimingBar();
+    Fill(kGround);
+    DrawTimingBar(10, 40);
+    const PicFrame* bar = GetTswPicture(9088, 1);
+    ASSERT_NE(bar, nullptr);
+    const int y = 40 + bar->height / 2;
+    for (int x : {11, 30, 50, 65}) EXPECT_NE(At(x, y), kGround) << x;
+    for (int x : {12, 29, 31, 49, 51, 64, 66}) EXPECT_EQ(At(x, y), At(12, y)) << x;
+}
+
+// The reward act (DrawPackFrameFlipped) steps its act with the parameter
+// and draws the frame at (x, y) less its origin (5, 3), or, mirrored, less
+// its width (40) less the origin; it reports the act's end. A new
+// parameter restarts the act, and ClearRewardAct starts it afresh.
+TEST_F(BattleHudTest, TheRewardActStandsOnItsOriginMirroredFromItsWidth) {
+    const struct {
+        uint16_t param;
+        int mirror;
+        int32_t x;
+        uint32_t flip;
+        uint16_t frames[2];
+    } cases[] = {{0, 0, 100 - 5, 0, {0, 1}}, {0, 1, 100 - (40 - 5), kFlagMirror, {0, 1}}, {1, 0, 95, 0, {1, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.param << " " << c.mirror);
+        ClearRewardAct();
+        DrawRecorder drawn;
+        EXPECT_EQ(DrawPackFrameFlipped(9153, c.param, 100, 50, c.mirror), 0);
+        EXPECT_EQ(DrawPackFrameFlipped(9153, c.param, 100, 50, c.mirror), 1);
+        const auto d = drawn.Of(9088);
+        ASSERT_EQ(d.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(d[k].frame, c.frames[k]);
+            EXPECT_EQ(d[k].x, c.x);
+            EXPECT_EQ(d[k].y, 50 - 3);
+            EXPECT_EQ(d[k].flags & kFlagMirror, c.flip);
+        }
+    }
+    // Cleared, the act starts again from its first frame.
+    ClearRewardAct();
+    DrawRecorder drawn;
+    DrawPackFrameFlipped(9153, 0, 100, 50, 0);
+    ASSERT_EQ(drawn.Count(9088), 1u);
+    EXPECT_EQ(drawn.Of(9088)[0].frame, 0);
+    ClearRewardAct();
 }
 
 TEST_F(BattleHudTest, EaseResultCounterStepsTowardZeroAndArrives) {
