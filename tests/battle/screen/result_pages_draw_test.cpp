@@ -110,6 +110,63 @@ TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem
     EXPECT_GE(silverRight[1] - silverRight[0], 4 * 6);
 }
 
+// The level-up page: its title at (264, 180) in a box from y 172 to 204,
+// and "%s升第%d級" with the member's name and new level at (208, 220) in
+// the box below, which grows from 212 to 244; both boxes from x 200 to 376.
+TEST_F(ResultPagesDrawTest, TheLevelUpPageShowsItsLineWhereThePagePutsIt) {
+    PlatFontSetRasteriser(SolidRasteriser);
+    gFontMedium.Init(nullptr);
+    gFontMedium.SetFont(gEdition.fontFace, 16);
+    gFontMedium.SetTarget(640, 480);
+    static char name[] = "AB";
+    MemberStats& now = gMemberStats[0];
+    now = MemberStats{};
+    now.level = 7;
+    gManRoles[0].baseStats = &now;
+    gManRoles[0].name = name;
+    gResultPick = 0;
+    fMenu = 101;
+    for (int i = 0; i < 12; ++i) {
+        Fill(0);
+        BattleResults();
+    }
+    ASSERT_EQ(fMenu, 101);
+    // The first row and the leftmost and rightmost pixel of the text colour
+    // in rows [from, to).
+    struct Extent {
+        int top = -1, left = -1, right = -1;
+    };
+    const auto measure = [](int from, int to) {
+        Extent e;
+        for (int y = from; y < to; ++y)
+            for (int x = 190; x < 440; ++x) {
+                if (At(x, y) != 0xFFC0) continue;
+                if (e.top < 0) e.top = y;
+                if (e.left < 0 || x < e.left) e.left = x;
+                e.right = std::max(e.right, x);
+            }
+        return e;
+    };
+    const Extent title = measure(170, 200), line = measure(210, 240);
+    EXPECT_EQ(title.top, 180);
+    EXPECT_EQ(title.left, 264);
+    EXPECT_EQ(line.top, 220);
+    EXPECT_EQ(line.left, 208);
+    // "AB", the page's three characters and "7": nine bytes, some 70 pixels.
+    EXPECT_GE(line.right, 208 + 70);
+    EXPECT_LT(line.right, 376);
+    EXPECT_EQ(measure(236, 260).top, -1);
+    for (int y : {172, 203, 212, 243}) {
+        EXPECT_GT(Blue(At(201, y)), 0) << y;
+        EXPECT_GT(Blue(At(375, y)), 0) << y;
+        EXPECT_EQ(At(199, y), 0) << y;
+        EXPECT_EQ(At(376, y), 0) << y;
+    }
+    for (int y : {171, 204, 211, 244}) EXPECT_EQ(At(300, y), 0) << y;
+    gManRoles[0].baseStats = nullptr;
+    gManRoles[0].name = nullptr;
+}
+
 // The stat page: its two boxes; the member's name at (280, 80); the seven
 // old values in white at x 216 on rows 120, 140 ... 240; for each stat that
 // rose (here the spirit, row 140, and the wisdom, row 220), after the first
