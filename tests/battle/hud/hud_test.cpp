@@ -564,7 +564,8 @@ TEST_F(BattleHudTest, ThePercentPanelsRowsLieWhereThePanelPutsThem) {
 }
 
 // The panel's title is the record's name at (304, 90) in 0xFFC0; a record
-// without a name shows none, not the name before it.
+// without a name shows none, not the name before it, and the longest name
+// shows whole.
 TEST_F(BattleHudTest, ThePercentPanelsTitleIsItsRecordsNameOrNone) {
     gBattleUiFlags = kUiPercentPanel;
     const int8_t values[5] = {0, 0, 0, 0, 0};
@@ -590,6 +591,16 @@ TEST_F(BattleHudTest, ThePercentPanelsTitleIsItsRecordsNameOrNone) {
     Fill(kGround);
     DrawPercentPanel();
     EXPECT_EQ(titleDots(), 0);
+    // A name that fills the whole name field shows whole, and nothing after it.
+    const std::string longest(sizeof gHud.percentName - 1, 'A');
+    const int8_t highs[5] = {100, 100, 100, 100, 100};
+    SetPercentPanelRecord(longest.c_str(), highs);
+    Fill(kGround);
+    DrawPercentPanel();
+    int dots = 0;
+    for (int y = 90; y < 106; ++y)
+        for (int x = 236; x < 640; ++x) dots += At(x, y) == 0xFFC0 ? 1 : 0;
+    EXPECT_EQ(dots, int(longest.size()));
     gBattleUiFlags = 0;
 }
 

@@ -73,6 +73,28 @@ TEST_F(HitDrawTest, AHitActStandsOnTheTargetsHitPoint) {
     }
 }
 
+// A hit act that has ended leaves its slot empty: a later call on the slot
+// plays the act again from its first frame, for one target and for the
+// whole side alike.
+TEST_F(HitDrawTest, AnEndedHitActLeavesItsSlotEmpty) {
+    for (bool group : {false, true}) {
+        SCOPED_TRACE(group);
+        ResetActionState();
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        e.DrawRoleWait(0);
+        const auto play = [&] { return group ? PlaySideHitAct(&e, &m, kHitAct, 0, 1) : PlayTargetHitAct(&e, &m, kHitAct, 0); };
+        for (int pass = 0; pass < 2; ++pass) {
+            DrawRecorder drawn;
+            std::vector<int> done;
+            while ((done.empty() || done.back() == 0) && done.size() < 10) done.push_back(play());
+            EXPECT_EQ(done, (std::vector<int>{0, 0, 1})) << "pass " << pass;
+            EXPECT_EQ(drawn.Count(1), 3u) << "pass " << pass;
+            EXPECT_EQ(gHitActs[0].act, 0) << "pass " << pass;
+        }
+    }
+}
+
 // The hit's follow-up plays over the target for eight frames with its
 // colour words at the level 0, -4 ... -28, which tint the ground in its
 // shape (the act draws in mode 16): the grey under it darkens by the level;
