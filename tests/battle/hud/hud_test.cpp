@@ -783,6 +783,56 @@ TEST_F(BattleHudTest, WithoutPicturesEveryDrawerDrawsNothingAndEnds) {
 // An info box whose selected object is missing from the object table (or
 // with no object selected) draws nothing and reports nothing; the guardian's
 // box counts the object as zeros.
+// A nine-part frame (pack 9095, 16-pixel pieces in the sample) of 3 x 2
+// tiles inside: frame 0 top-left, frame 1 three times, frame 2 top-right;
+// for each row frame 3 left and frame 5 right; frames 6, 7 (three times)
+// and 8 along the bottom, each tile after the one before it.
+TEST_F(BattleHudTest, ANinePartFramePutsEachPieceAfterTheOneBefore) {
+    for (uint16_t f = 0; f < 9; ++f) {
+        const PicFrame* p = GetTswPicture(9095, f);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->width, 16);
+        ASSERT_EQ(p->height, 16);
+    }
+    DrawRecorder drawn;
+    DrawNinePartFrame(9095, 100, 50, 3, 2, 255);
+    std::vector<std::vector<int>> pieces;
+    for (const DrawCallInfo& d : drawn.Of(9095)) pieces.push_back({d.frame, d.x, d.y});
+    const std::vector<std::vector<int>> expected = {
+        {0, 100, 50}, {1, 116, 50}, {1, 132, 50}, {1, 148, 50}, {2, 164, 50},
+        {3, 100, 66}, {5, 164, 66}, {3, 100, 82}, {5, 164, 82},
+        {6, 100, 98}, {7, 116, 98}, {7, 132, 98}, {7, 148, 98}, {8, 164, 98}};
+    EXPECT_EQ(pieces, expected);
+}
+
+// The stack-count box at (x, y): 110 x 68, and the two frames of act 9110's
+// picture inside it, (x + 6, y + 8)-(x + 106, y + 24) and (x + 6, y + 40)-
+// (x + 106, y + 64), each with its corners 8 pixels outside.
+TEST_F(BattleHudTest, TheStackCountBoxHoldsItsTwoFrames) {
+    SEL = 0;  // no commanding ally: the box and its frames only
+    DrawRecorder drawn;
+    DrawItemCounts(100, 100, 1);
+    const uint16_t pic = gHudActs.frame.picNumber;
+    const PicFrame* corner = GetTswPicture(pic, 8);
+    ASSERT_NE(corner, nullptr);
+    std::vector<std::pair<int, int>> topLeft, bottomRight;
+    for (const DrawCallInfo& d : drawn.Of(pic)) {
+        if (d.frame == 0) topLeft.emplace_back(d.x, d.y);
+        if (d.frame == 8) bottomRight.emplace_back(d.x, d.y);
+    }
+    const int cw = corner->width, ch = corner->height;
+    EXPECT_EQ(topLeft, (std::vector<std::pair<int, int>>{{98, 100}, {98, 132}}));
+    EXPECT_EQ(bottomRight, (std::vector<std::pair<int, int>>{{206 - cw + 8, 124 - ch + 8}, {206 - cw + 8, 164 - ch + 8}}));
+    // The box's tint covers 100..209 x 100..167; the frames' corners reach
+    // 8 pixels past their own edges, and nothing lies beyond.
+    EXPECT_NE(At(101, 101), kGround);
+    EXPECT_NE(At(209, 167), kGround);
+    EXPECT_EQ(At(97, 150), kGround);
+    EXPECT_EQ(At(150, 99), kGround);
+    EXPECT_EQ(At(215, 150), kGround);
+    EXPECT_EQ(At(150, 173), kGround);
+}
+
 TEST_F(BattleHudTest, InfoBoxesWithoutTheirObjectDrawNothing) {
     SEL = 20;
     ManRole& r = Member(0, 0, 300, 60, 40, "Hero");

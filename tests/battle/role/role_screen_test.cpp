@@ -702,6 +702,39 @@ TEST_F(RoleScreen, TheAuraEndsInInvisibility) {
     EXPECT_EQ(drawn.calls[47].tintRed, 15 - 23 / 2);
 }
 
+// The wait draw shows the aura of status 0x80 (fading out, blend 15 -
+// n / 2) or 0x400 (fading in, n / 2) in its modes 0 and 28 only: in any
+// other mode the role is drawn plainly.
+TEST_F(RoleScreen, TheWaitDrawShowsTheAuraInModesZeroAndTwentyEightOnly) {
+    const struct {
+        int mode;
+        uint16_t status;
+        int aura;  // the aura's first blend, -1 for the plain frame
+    } cases[] = {{0, kStatusInvisible, 15}, {28, kStatusInvisible, 15}, {0, kStatusRevealed, 0},
+                 {28, kStatusRevealed, 0},  {1, kStatusInvisible, -1},  {2, kStatusInvisible, -1},
+                 {27, kStatusRevealed, -1}, {29, kStatusInvisible, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " status " << c.status);
+        MonRole& e = PlacedEnemy(0, 200, 300);
+        e.fadeLevel = 0;
+        e.status = c.status;
+        DrawRecorder drawn;
+        e.DrawRoleWait(c.mode);
+        std::vector<uint32_t> modes;
+        for (const DrawCallInfo& d : drawn.Of(1)) modes.push_back(d.flags & 0x3C);
+        if (c.aura < 0) {
+            // The shadow, then the frame itself.
+            EXPECT_EQ(modes, (std::vector<uint32_t>{12, 0}));
+        } else {
+            // The shadow, the aura's scaled copy, then the tinted frame.
+            EXPECT_EQ(modes, (std::vector<uint32_t>{12, 12, 16}));
+            if (modes.size() == 3) EXPECT_EQ(drawn.Of(1)[2].tintRed, c.aura);
+        }
+        e.status = 0;
+        e.fadeLevel = 0;
+    }
+}
+
 // ---- A look at the screen ----
 
 // Draws a frame of a battle with a role waiting, a banner and a number and
