@@ -87,6 +87,42 @@ TEST_F(ActPlayerTest, TheRunUpSoundPansByTheScreenHalf) {
     EXPECT_EQ(heard.Last(77)->volume, int(gSfxVolume));
 }
 
+// The recipe's act sound pans 48 left while the frame's left edge lies
+// below x 320 and 48 right from 320 on: an enemy's frame lies its hot spot
+// (4) left of its point, a member's mirrored frame its width less the hot
+// spot (16); an act frame without a picture (a sound alone) counts a width
+// of 0, so its edge lies the hot spot right of the point.
+TEST_F(ActPlayerTest, TheActSoundPansByTheHalfItsFramesEdgeLiesIn) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+          {60, "SD 0 XY 4 40 RF 1 PA 1 WV 77 ED PA 1 O2"},
+          {61, "SD 0 XY 4 40 WV 77 ED O2"}});
+    const struct {
+        const char* what;
+        bool enemy;
+        int32_t act;
+        int16_t x;
+        int pan;
+    } cases[] = {
+        {"enemy at 319", true, 60, 323, -48},       {"enemy at 320", true, 60, 324, 48},
+        {"member at 319", false, 60, 335, -48},     {"member at 320", false, 60, 336, 48},
+        {"no picture at 319", false, 61, 315, -48}, {"no picture at 320", false, 61, 316, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManRole& m = PlacedMember(0, c.x, 300);
+        MonRole& e = PlacedEnemy(0, c.x, 300);
+        Role& r = c.enemy ? static_cast<Role&>(e) : m;
+        r.acts[kActPerform].Clear();
+        r.acts[kActPerform].rec.act = kRoleSprite;
+        r.acts[kActPerform].rec.qq = c.act;
+        SoundRecorder heard;
+        r.BeginRoleAct(nullptr, kActPerform);
+        ASSERT_EQ(heard.Count(77), 1);
+        EXPECT_EQ(heard.Last(77)->pan, c.pan);
+        r.acts[kActPerform].Clear();
+    }
+}
+
 // The strike runs back home at count x 28 points a frame (the spirit 24);
 // the count stays while the act carries no event 0x8.
 TEST_F(ActPlayerTest, TheStrikeRunsHomeAtItsStep) {
