@@ -619,6 +619,16 @@ TEST_F(ActPlayerTest, ScreenEffectsRefuseBadSlotsAndEnd) {
     EXPECT_GT(frames, 1);
     EXPECT_EQ(m.screenParticles[2].pixels, nullptr);
     EXPECT_EQ(m.screenParticles[2].particles, nullptr);
+    // A slot started again while its particles fly gives them up (the
+    // sanitizer build sees that nothing of them is left behind) and runs
+    // afresh to its end.
+    ASSERT_EQ(m.StartRoleScreenEffect(2, &e), 1u);
+    EXPECT_EQ(m.EndRoleScreenEffect(2), 0u);
+    ASSERT_NE(m.screenParticles[2].particles, nullptr);
+    ASSERT_EQ(m.StartRoleScreenEffect(2, &e), 1u);
+    EXPECT_EQ(m.screenParticles[2].particles, nullptr);
+    EXPECT_GT(Run([&] { return m.EndRoleScreenEffect(2); }, 3000), 1);
+    EXPECT_EQ(m.screenParticles[2].pixels, nullptr);
 
     MonRole& raw = PlacedEnemy(1, 300, 300);
     raw.spriteSet = kRawSprite;
