@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +148,23 @@ protected:
             for (int x = x0; x < x1; ++x)
                 if (At(x, y) != kGround) return true;
         return false;
+    }
+    // The window frames of picture `pic` among the draws, in order: each
+    // one's outer edges, from its top-left piece (frame 0) to the far corner
+    // of its bottom-right piece (frame 8).
+    static std::vector<std::array<int, 4>> FrameEdges(const DrawRecorder& d, uint16_t pic) {
+        std::vector<std::array<int, 4>> out;
+        size_t corners = 0;
+        for (const DrawCallInfo& c : d.Of(pic)) {
+            if (c.frame == 0) out.push_back({c.x, c.y, 0, 0});
+            const PicFrame* f = c.frame == 8 ? GetTswPicture(pic, 8) : nullptr;
+            if (f != nullptr && corners < out.size()) {
+                out[corners][2] = c.x + f->width;
+                out[corners][3] = c.y + f->height;
+                ++corners;
+            }
+        }
+        return out;
     }
     // FNV-1a over the rows y0..y1 of the screen.
     static uint64_t Hash(int y0, int y1) {
@@ -549,17 +567,8 @@ TEST_F(BattleHudTest, ThePercentPanelsRowsLieWhereThePanelPutsThem) {
     // its corners 8 pixels outside.
     DrawRecorder drawn;
     DrawPercentPanel();
-    const uint16_t pic = gHudActs.frame.picNumber;
-    const PicFrame* corner = GetTswPicture(pic, 8);
-    ASSERT_NE(corner, nullptr);
-    std::vector<std::pair<int, int>> topLeft, bottomRight;
-    for (const DrawCallInfo& d : drawn.Of(pic)) {
-        if (d.frame == 0) topLeft.emplace_back(d.x, d.y);
-        if (d.frame == 8) bottomRight.emplace_back(d.x, d.y);
-    }
-    const int cw = corner->width, ch = corner->height;
-    EXPECT_EQ(topLeft, (std::vector<std::pair<int, int>>{{232, 82}, {232, 114}}));
-    EXPECT_EQ(bottomRight, (std::vector<std::pair<int, int>>{{416 - cw + 8, 106 - ch + 8}, {416 - cw + 8, 220 - ch + 8}}));
+    EXPECT_EQ(FrameEdges(drawn, gHudActs.frame.picNumber),
+              (std::vector<std::array<int, 4>>{{232, 82, 424, 114}, {232, 114, 424, 228}}));
     gBattleUiFlags = 0;
 }
 
@@ -812,17 +821,8 @@ TEST_F(BattleHudTest, TheStackCountBoxHoldsItsTwoFrames) {
     SEL = 0;  // no commanding ally: the box and its frames only
     DrawRecorder drawn;
     DrawItemCounts(100, 100, 1);
-    const uint16_t pic = gHudActs.frame.picNumber;
-    const PicFrame* corner = GetTswPicture(pic, 8);
-    ASSERT_NE(corner, nullptr);
-    std::vector<std::pair<int, int>> topLeft, bottomRight;
-    for (const DrawCallInfo& d : drawn.Of(pic)) {
-        if (d.frame == 0) topLeft.emplace_back(d.x, d.y);
-        if (d.frame == 8) bottomRight.emplace_back(d.x, d.y);
-    }
-    const int cw = corner->width, ch = corner->height;
-    EXPECT_EQ(topLeft, (std::vector<std::pair<int, int>>{{98, 100}, {98, 132}}));
-    EXPECT_EQ(bottomRight, (std::vector<std::pair<int, int>>{{206 - cw + 8, 124 - ch + 8}, {206 - cw + 8, 164 - ch + 8}}));
+    EXPECT_EQ(FrameEdges(drawn, gHudActs.frame.picNumber),
+              (std::vector<std::array<int, 4>>{{98, 100, 214, 132}, {98, 132, 214, 172}}));
     // The box's tint covers 100..209 x 100..167; the frames' corners reach
     // 8 pixels past their own edges, and nothing lies beyond.
     EXPECT_NE(At(101, 101), kGround);

@@ -25,6 +25,23 @@ bool SolidRasteriser(int, int, uint16_t, uint8_t* cell, int width, int height, i
 
 class ResultPagesDrawTest : public BattleScreenTest {};
 
+// A text line on the page: its first row, leftmost and rightmost pixel in
+// the text colour 0xFFC0, looked for in rows [from, to) from x 200 to 439.
+struct TextLine {
+    int top = -1, left = -1, right = -1;
+};
+TextLine MeasureText(int from, int to) {
+    TextLine l;
+    for (int y = from; y < to; ++y)
+        for (int x = 200; x < 440; ++x) {
+            if (*BackPixel(x, y) != 0xFFC0) continue;
+            if (l.top < 0) l.top = y;
+            if (l.left < 0 || x < l.left) l.left = x;
+            l.right = std::max(l.right, x);
+        }
+    return l;
+}
+
 TEST_F(ResultPagesDrawTest, TheDefeatPageOpensItsBoxesAndDrawsNothingElse) {
     Fill(0);
     fMenu = 103;
@@ -67,22 +84,6 @@ TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem
     gFontMedium.Init(nullptr);
     gFontMedium.SetFont(gEdition.fontFace, 16);
     gFontMedium.SetTarget(640, 480);
-    struct Line {
-        int top = -1, left = -1, right = -1;
-    };
-    // A text line's first row, leftmost and rightmost pixel in the text's
-    // colour, looked for in rows [from, to).
-    const auto measure = [](int from, int to) {
-        Line l;
-        for (int y = from; y < to; ++y)
-            for (int x = 200; x < 440; ++x) {
-                if (At(x, y) != 0xFFC0) continue;
-                if (l.top < 0) l.top = y;
-                if (l.left < 0 || x < l.left) l.left = x;
-                l.right = std::max(l.right, x);
-            }
-        return l;
-    };
     int silverRight[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
@@ -97,14 +98,14 @@ TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem
         }
         ASSERT_EQ(fMenu, 100);
         // Each line's glyph cells fill 16 rows from its y; 4 rows lie between.
-        const Line exp = measure(218, 238), silver = measure(238, 258), treasure = measure(258, 278);
+        const TextLine exp = MeasureText(218, 238), silver = MeasureText(238, 258), treasure = MeasureText(258, 278);
         EXPECT_EQ(exp.top, 220);
         EXPECT_EQ(silver.top, 240);
         EXPECT_EQ(treasure.top, 260);
-        for (const Line& l : {exp, silver, treasure}) EXPECT_EQ(l.left, 208);
-        EXPECT_EQ(measure(236, 240).top, -1);
-        EXPECT_EQ(measure(256, 260).top, -1);
-        EXPECT_EQ(measure(276, 300).top, -1);
+        for (const TextLine& l : {exp, silver, treasure}) EXPECT_EQ(l.left, 208);
+        EXPECT_EQ(MeasureText(236, 240).top, -1);
+        EXPECT_EQ(MeasureText(256, 260).top, -1);
+        EXPECT_EQ(MeasureText(276, 300).top, -1);
         silverRight[k] = silver.right;
     }
     EXPECT_GE(silverRight[1] - silverRight[0], 4 * 6);
@@ -131,23 +132,7 @@ TEST_F(ResultPagesDrawTest, TheLevelUpPageShowsItsLineWhereThePagePutsIt) {
         BattleResults();
     }
     ASSERT_EQ(fMenu, 101);
-    // The first row and the leftmost and rightmost pixel of the text colour
-    // in rows [from, to).
-    struct Extent {
-        int top = -1, left = -1, right = -1;
-    };
-    const auto measure = [](int from, int to) {
-        Extent e;
-        for (int y = from; y < to; ++y)
-            for (int x = 190; x < 440; ++x) {
-                if (At(x, y) != 0xFFC0) continue;
-                if (e.top < 0) e.top = y;
-                if (e.left < 0 || x < e.left) e.left = x;
-                e.right = std::max(e.right, x);
-            }
-        return e;
-    };
-    const Extent title = measure(170, 200), line = measure(210, 240);
+    const TextLine title = MeasureText(170, 200), line = MeasureText(210, 240);
     EXPECT_EQ(title.top, 180);
     EXPECT_EQ(title.left, 264);
     EXPECT_EQ(line.top, 220);
@@ -155,7 +140,7 @@ TEST_F(ResultPagesDrawTest, TheLevelUpPageShowsItsLineWhereThePagePutsIt) {
     // "AB", the page's three characters and "7": nine bytes, some 70 pixels.
     EXPECT_GE(line.right, 208 + 70);
     EXPECT_LT(line.right, 376);
-    EXPECT_EQ(measure(236, 260).top, -1);
+    EXPECT_EQ(MeasureText(236, 260).top, -1);
     for (int y : {172, 203, 212, 243}) {
         EXPECT_GT(Blue(At(201, y)), 0) << y;
         EXPECT_GT(Blue(At(375, y)), 0) << y;
