@@ -23,6 +23,14 @@ bool SolidRasteriser(int, int, uint16_t, uint8_t* cell, int width, int height, i
     return true;
 }
 
+// The pages' medium font on the solid stand-in face.
+void UseSolidFont() {
+    PlatFontSetRasteriser(SolidRasteriser);
+    gFontMedium.Init(nullptr);
+    gFontMedium.SetFont(gEdition.fontFace, 16);
+    gFontMedium.SetTarget(640, 480);
+}
+
 class ResultPagesDrawTest : public BattleScreenTest {};
 
 // A text line on the page: its first row, leftmost and rightmost pixel in
@@ -80,10 +88,7 @@ TEST_F(ResultPagesDrawTest, TheVictoryBoxGrowsByHalvesToItsBottom) {
 // puts it; the silver line shows the silver booked (12345 reaches four
 // digits further right than 7 does).
 TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem) {
-    PlatFontSetRasteriser(SolidRasteriser);
-    gFontMedium.Init(nullptr);
-    gFontMedium.SetFont(gEdition.fontFace, 16);
-    gFontMedium.SetTarget(640, 480);
+    UseSolidFont();
     int silverRight[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
@@ -115,10 +120,7 @@ TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem
 // and "%s升第%d級" with the member's name and new level at (208, 220) in
 // the box below, which grows from 212 to 244; both boxes from x 200 to 376.
 TEST_F(ResultPagesDrawTest, TheLevelUpPageShowsItsLineWhereThePagePutsIt) {
-    PlatFontSetRasteriser(SolidRasteriser);
-    gFontMedium.Init(nullptr);
-    gFontMedium.SetFont(gEdition.fontFace, 16);
-    gFontMedium.SetTarget(640, 480);
+    UseSolidFont();
     static char name[] = "AB";
     MemberStats& now = gMemberStats[0];
     now = MemberStats{};
@@ -158,10 +160,7 @@ TEST_F(ResultPagesDrawTest, TheLevelUpPageShowsItsLineWhereThePagePutsIt) {
 // 29 frames, " ==> " in white at x 310 and the new value in 0xF000 at x 344,
 // rolling up one step a frame.
 TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
-    PlatFontSetRasteriser(SolidRasteriser);
-    gFontMedium.Init(nullptr);
-    gFontMedium.SetFont(gEdition.fontFace, 16);
-    gFontMedium.SetTarget(640, 480);
+    UseSolidFont();
     static char name[] = "AB";
     MemberStats& now = gMemberStats[0];
     now = MemberStats{};
@@ -227,10 +226,7 @@ TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
 // art's name in brackets centred below at y 210, and the box under the title
 // never covers the title's glyphs.
 TEST_F(ResultPagesDrawTest, TheNewArtPageShowsItsWholeTitleInABoxSizedToItAndTheNameCentredBelow) {
-    PlatFontSetRasteriser(SolidRasteriser);
-    gFontMedium.Init(nullptr);
-    gFontMedium.SetFont(gEdition.fontFace, 16);
-    gFontMedium.SetTarget(640, 480);
+    UseSolidFont();
     static char name[] = "AB";  // a two-byte member name
     gManRoles[0].name = name;
     std::strcpy(gLearnedName, "XY");
