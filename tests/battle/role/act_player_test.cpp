@@ -717,6 +717,50 @@ TEST_F(ActPlayerTest, TheFirstMemberPlaysItsArrivalActBeforeItsCommandMovesOn) {
     EXPECT_EQ(other.command, 1);
 }
 
+// Each run leaves act blocks [4] (its act) and [3] (the fade block, where
+// the run-up puts act 40) empty at its end: the run-up's, the arrival
+// act's and the strike's, so the attack that follows plays no act of the
+// run over the role (an attack fades the fade block's act out).
+TEST_F(ActPlayerTest, EachRunLeavesItsActBlocksEmptyAtItsEnd) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+          {40, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+          {46, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 ED OV"},
+          {47, "SD 0 XY 4 40 RF 1 PA 1 ED OV"},
+          {57, "SD 0 XY 4 40 RF 1 PA 1 ED PA 0 ED PA 1 O2"}});
+    ManRole& m = PlacedMember(0, 500, 300);
+    MonRole& e = PlacedEnemy(0, 100, 300);
+    const auto stale = [](Role& r) {
+        // What a performer may have left in the fade block meanwhile.
+        r.acts[kActFade].Clear();
+        r.acts[kActFade].rec.act = kRoleSprite;
+        r.acts[kActFade].rec.qq = 40;
+    };
+    const auto empty = [](const Role& r) { return r.acts[kActSecond].Empty() && r.acts[kActFade].Empty(); };
+    // The enemy's run-up.
+    e.command = 200;
+    e.subCommand = 1;
+    EXPECT_GT(Run([&] { return e.StepRoleApproach(&m); }), 1);
+    EXPECT_TRUE(empty(e));
+    // The first member's run-up, then its arrival act.
+    m.command = 200;
+    m.subCommand = 1;
+    int frames = 0;
+    while (m.StepRoleApproach(&e) == 0 && frames < 100) {
+        ++frames;
+        EXPECT_FALSE(m.acts[kActFade].Empty()) << "the run-up's fade block";
+    }
+    ASSERT_EQ(m.state & kStateArrived, kStateArrived);
+    EXPECT_TRUE(empty(m));
+    stale(m);
+    EXPECT_GT(Run([&] { return m.StepRoleApproach(&e); }), 1);
+    EXPECT_TRUE(empty(m));
+    // The strike home.
+    m.skillBits = 0x4;
+    stale(m);
+    EXPECT_GT(Run([&] { return m.StepRoleStrike(&e, -1, 0); }), 1);
+    EXPECT_TRUE(empty(m));
+}
+
 // An arrival act that cannot be played, or that loops, still ends: the
 // command moves on (one report for the missing act).
 TEST_F(ActPlayerTest, AnArrivalActThatCannotEndStillEnds) {
