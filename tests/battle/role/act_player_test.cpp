@@ -76,6 +76,46 @@ TEST_F(ActPlayerTest, TheRunUpSpeedsUpAndStopsBesideItsTarget) {
     }
 }
 
+// The run-up plays act 46 for the party and 36 (its wait pose) for an
+// enemy (each with a hot spot of its own here, so the first frame's place
+// says which), and puts the fade act in the fade block: 40, or for an
+// enemy's special marks 1 and 2 acts 48 and 49.
+TEST_F(ActPlayerTest, TheRunUpPlaysItsActAndSetsItsFadeAct) {
+    Acts({{36, "SD 0 XY 2 40 RF 1 PA 0 ED OV"}, {46, "SD 0 XY 6 40 RF 1 PA 1 ED OV"}});
+    const struct {
+        const char* what;
+        bool enemy;
+        uint16_t mark;
+        int32_t x;  // the first frame's left edge
+        int32_t fade;
+    } cases[] = {
+        {"member", false, 0, 476 - (kFrameW - 6), 40},
+        {"enemy", true, 0, 124 - 2, 40},
+        {"enemy's special 1", true, 1, 124 - 2, 48},
+        {"enemy's special 2", true, 2, 124 - 2, 49},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        Role& runner = c.enemy ? static_cast<Role&>(e) : m;
+        Role& target = c.enemy ? static_cast<Role&>(m) : e;
+        runner.player = ActPlayerState{};
+        runner.state = 0;
+        runner.specialMark = c.mark;
+        DrawRecorder drawn;
+        EXPECT_EQ(runner.StepRoleApproach(&target), 0);
+        const auto frames = Frames(drawn);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].x, c.x);
+        EXPECT_EQ(runner.acts[kActFade].rec.act, kRoleSprite);
+        EXPECT_EQ(runner.acts[kActFade].rec.qq, c.fade);
+        runner.specialMark = 0;
+        runner.acts[kActSecond].Clear();
+        runner.acts[kActFade].Clear();
+    }
+}
+
 // The run-up's act sound plays once, panned by the screen half it is drawn in.
 TEST_F(ActPlayerTest, TheRunUpSoundPansByTheScreenHalf) {
     ManRole& m = PlacedMember(0, 500, 300);
