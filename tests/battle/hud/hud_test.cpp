@@ -833,6 +833,100 @@ TEST_F(BattleHudTest, TheStackCountBoxHoldsItsTwoFrames) {
     EXPECT_EQ(At(150, 173), kGround);
 }
 
+// The guardian box: "攻", "防", "敏" rows 16 apart from y + 8, each with the
+// arrow (pack 9142, frame 19) at x + 22.
+TEST_F(BattleHudTest, TheGuardianBoxPutsAnArrowOnEachRow) {
+    SEL = 20;
+    Member(0, 0, 300, 60, 40, "Hero");
+    DrawRecorder drawn;
+    DrawGuardianInfo(100, 100);
+    std::vector<std::vector<int>> arrows;
+    for (const DrawCallInfo& d : drawn.Of(9142)) arrows.push_back({d.frame, d.x, d.y});
+    EXPECT_EQ(arrows, (std::vector<std::vector<int>>{{19, 122, 108}, {19, 122, 124}, {19, 122, 140}}));
+}
+
+// The bar fills: frame 0 of the pack at (x, y), then frame 1 (DrawBarFill1)
+// or frame 2 (DrawBarFill2) at the same point cut to w pixels across (the
+// sample's charge gauge pack 9082: frames 1 and 2 16 pixels wide).
+TEST_F(BattleHudTest, ABarFillCutsItsFillToItsWidth) {
+    for (int which : {1, 2}) {
+        SCOPED_TRACE(which);
+        const PicFrame* fill = GetTswPicture(9082, uint16_t(which));
+        ASSERT_NE(fill, nullptr);
+        ASSERT_GT(fill->width, 12);
+        const auto past = [&] {
+            std::vector<uint16_t> out;
+            for (int x = 110; x < 100 + int(fill->width); ++x)
+                for (int y = 50; y < 50 + int(fill->height); ++y) out.push_back(At(x, y));
+            return out;
+        };
+        Fill(kGround);
+        DrawPackFrameAt(9082, 0, 100, 50);
+        const std::vector<uint16_t> alone = past();
+        const uint16_t aloneInside = At(105, 51);
+        Fill(kGround);
+        DrawRecorder drawn;
+        if (which == 1) DrawBarFill1(9082, 100, 50, 10);
+        else EXPECT_EQ(DrawBarFill2(9082, 100, 50, 10), 1);
+        std::vector<std::vector<int>> pieces;
+        for (const DrawCallInfo& d : drawn.Of(9082)) pieces.push_back({d.frame, d.x, d.y});
+        EXPECT_EQ(pieces, (std::vector<std::vector<int>>{{0, 100, 50}, {which, 100, 50}}));
+        // Past the cut only frame 0 shows; before it the fill does.
+        EXPECT_EQ(past(), alone);
+        EXPECT_NE(At(105, 51), aloneInside);
+    }
+}
+
+// The charge gauge: frame 0 of pack 9082 at (x, y); its glow, frame 3, at
+// (x + 14, y + h0 + 29) in blend mode 20 at alpha 8, 30 pixels higher
+// unless the style is 6; frame 1, the cap, at the fill's end: n sixths of
+// frame 2's height (32 pixels less of it in style 4) up from its bottom,
+// which lies at y + h0 - 2 + frame 2's height, 32 pixels higher unless the
+// style is 6.
+TEST_F(BattleHudTest, TheChargeGaugeStandsOnItsFrames) {
+    const PicFrame* f0 = GetTswPicture(9082, 0);
+    const PicFrame* f2 = GetTswPicture(9082, 2);
+    ASSERT_NE(f0, nullptr);
+    ASSERT_NE(f2, nullptr);
+    const int h0 = f0->height, h2 = f2->height;
+    const struct {
+        int n, style;
+        int capY, glowY;
+    } cases[] = {
+        {3, 6, 50 + h0 - 2 + h2 - 3 * (h2 / 6), 50 + h0 + 29},
+        {3, 0, 50 + h0 - 2 + h2 - 32 - 3 * (h2 / 6), 50 + h0 - 1},
+        {2, 4, 50 + h0 - 2 + h2 - 32 - 2 * ((h2 - 32) / 6), 50 + h0 - 1},
+        {0, 6, 50 + h0 - 2 + h2, 50 + h0 + 29},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.n << " " << c.style);
+        DrawRecorder drawn;
+        DrawChargeGauge(100, 50, c.n, c.style);
+        const auto d = drawn.Of(9082);
+        ASSERT_FALSE(d.empty());
+        EXPECT_EQ(d.front().frame, 0);
+        EXPECT_EQ(d.front().x, 100);
+        EXPECT_EQ(d.front().y, 50);
+        int caps = 0, glows = 0;
+        for (const DrawCallInfo& p : d) {
+            if (p.frame == 1) {
+                ++caps;
+                EXPECT_EQ(p.x, 104);
+                EXPECT_EQ(p.y, c.capY);
+            }
+            if (p.frame == 3) {
+                ++glows;
+                EXPECT_EQ(p.x, 114);
+                EXPECT_EQ(p.y, c.glowY);
+                EXPECT_EQ(p.flags & 0x3C, 20u);
+                EXPECT_EQ(p.alpha, 8);
+            }
+        }
+        EXPECT_EQ(caps, 1);
+        EXPECT_EQ(glows, 1);
+    }
+}
+
 TEST_F(BattleHudTest, InfoBoxesWithoutTheirObjectDrawNothing) {
     SEL = 20;
     ManRole& r = Member(0, 0, 300, 60, 40, "Hero");

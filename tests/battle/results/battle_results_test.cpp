@@ -404,6 +404,28 @@ TEST_F(ResultsTest, AGrownTreasureGivesWayToItsSuccessorOnce) {
     EXPECT_EQ(BagCount(kGrownTreasure), 1);
 }
 
+// The grown treasure gives way in the member's two treasure slots (7 and 8)
+// only: the first of them that holds it gets a placeholder; a node of the
+// same id in any other slot stays.
+TEST_F(ResultsTest, AGrownTreasureGivesWayInTheTreasureSlotsOnly) {
+    for (int slot : {6, 7, 8, 9}) {
+        SCOPED_TRACE(slot);
+        FreeFameLists();
+        FreeItemLists();  // the bag and every equipment slot emptied
+        ManRole& r = Hero();
+        gMemberEquip[0][slot] = NewItemNode(kTreasure);
+        ASSERT_NE(gMemberEquip[0][slot], nullptr);
+        r.treasureId[0] = kTreasure;
+        ASSERT_EQ(ReadObjRecord(&r.treasure[0], kTreasure), 1);
+        SetCount(&gFameList3, kTreasure, 10);
+        CollectTreasureGrowth();
+        EXPECT_EQ(gResultPick, 0);
+        const bool treasureSlot = slot == 7 || slot == 8;
+        EXPECT_EQ(gMemberEquip[0][slot]->id, treasureSlot ? kPlaceholderItem : kTreasure);
+        EXPECT_EQ(BagCount(kGrownTreasure), 1);
+    }
+}
+
 // ---- Other pages ----------------------------------------------------------------------------
 
 TEST_F(ResultsTest, DefeatAndRetreatPagesLeaveTheBattle) {

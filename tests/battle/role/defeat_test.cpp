@@ -261,6 +261,45 @@ TEST_F(DefeatTest, TheParticlesAndTheTurnSeeTheWholeScreen) {
     }
 }
 
+// State 12 zooms the frame about the role's point inside it (the hot spot
+// (4, 40)): each frame is drawn through the zoom (draw flag 128) with the
+// horizontal scale c x 96 + 1024 and the vertical (16 - c) x 64, c counting
+// from 0 to 15; the sixteenth frame ends the display.
+TEST_F(DefeatTest, StateTwelveZoomsAboutTheRolesPoint) {
+    MonRole& e = Defeated(12);
+    for (int c = 0; c < 16; ++c) {
+        SCOPED_TRACE(c);
+        DrawRecorder drawn;
+        ASSERT_EQ(e.RunDefeatEffect(), c == 15 ? 1u : 0u);
+        ASSERT_EQ(drawn.Of(1).size(), 1u);
+        EXPECT_EQ(drawn.Of(1)[0].flags & 0x80, 0x80u);
+        EXPECT_EQ(drawn.Of(1)[0].x, 200 - kHotX);
+        EXPECT_EQ(gZoomAnchorX, kHotX);
+        EXPECT_EQ(gZoomAnchorY, kHotY);
+        EXPECT_EQ(gZoomX, c * 96 + 1024);
+        EXPECT_EQ(gZoomY, (16 - c) * 64);
+    }
+    ExpectLeft(e);
+}
+
+// The burst's last part (state 101) shakes the frame sideways by the counter
+// mod 3, plainly, inside a clip 4 pixels wider than the frame each side.
+TEST_F(DefeatTest, TheBurstShakesTheFrameByTheCounterModThree) {
+    MonRole& e = Defeated(0);
+    e.defeatOverride = 101;
+    std::vector<int32_t> xs;
+    for (int k = 0; k < 7; ++k) {
+        DrawRecorder drawn;
+        ASSERT_EQ(e.RunDefeatEffect(), 0u);
+        for (const DrawCallInfo& d : drawn.Of(1)) {
+            EXPECT_EQ(d.flags & 0x3C, 0u);
+            xs.push_back(d.x - (200 - kHotX));
+        }
+    }
+    EXPECT_EQ(xs, (std::vector<int32_t>{0, 1, 2, 0, 1, 2, 0}));
+    Frames(e);
+}
+
 // Each of the burst's shakes flashes the field red and the battle frame
 // fades the flash back: once the display has ended the field the next frame
 // draws carries no tint (the last flash does not stay for the result pages).

@@ -9,6 +9,8 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/hud/accumulator.h"
+#include "base/memory.h"
+#include "battle/role/effect_node.h"
 #include "battle/role/mon_battle.h"
 #include "draw/screenshot.h"
 #include "battle/turn/bookkeeping.h"
@@ -182,6 +184,38 @@ TEST_F(RoleScreen, TheWaitActRulesApplyInOrder) {
     }
 }
 
+// An action with flag 0x02 asks for no wait pose once it has acted: the
+// wait draw draws nothing and empties the wait act; a spare-flag role is
+// put at (320, 310) and a guard drops its target flag.
+TEST_F(RoleScreen, AnActionWithoutAWaitPoseDrawsNothingAndPlacesItsRole) {
+    const struct {
+        const char* what;
+        bool spare, guard;
+        int16_t x, y;  // where the role stands after the draw
+    } cases[] = {{"member", false, false, 500, 300}, {"spare", true, false, 320, 310}, {"guard", false, true, 500, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, 500, 300);
+        m.DrawRoleWait(0);
+        if (c.spare || c.guard) m.member = 0;
+        m.spareFlag = c.spare ? 1 : 0;
+        m.guard = c.guard ? 1 : 0;
+        m.SetRoleTargetFlag(1);
+        m.acted = 1;
+        m.actionFlags = 0x02;
+        DrawRecorder drawn;
+        m.DrawRoleWait(0);
+        EXPECT_EQ(drawn.Count(1), 0u);
+        EXPECT_TRUE(m.acts[kActWait].Empty());
+        int16_t x = 0, y = 0;
+        m.GetRolePos(&x, &y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        EXPECT_EQ(m.targetFlag, c.guard ? 0u : 1u);
+    }
+}
+
 // The result pages pose a member through its wait state (SetRoleWaitState):
 // 1 the victory, 2 the level-up, 4 a new technique or treasure; its wait
 // draw then plays act 51, 56 or 55 where it stands (each with a hot spot of
@@ -315,21 +349,33 @@ TEST_F(RoleScreen, ARecoilAfterTheHoldTimerPlaysTheWaitAct) {
 
 // A recoil whose act never ends (it loops) still ends after 90 frames, its
 // dodge and weak-pose tables read inside their bounds every frame (the
-// sanitizer run checks), with the weak pose's second copy drawn each frame.
+// sanitizer run checks), with the weak pose's second copy drawn each frame,
+// lit by 15 and moved from the frame by the weak table {14, 14, -24, 10, 10,
+// -8, -8, 6, 6, -4} by step.
 TEST_F(RoleScreen, ALoopingRecoilEndsAndKeepsToItsTables) {
     Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {58, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 ED OV"}});
     MonRole& e = PlacedEnemy(0, 200, 300);
     e.weakened = 1;
     e.state |= kStateHurt;
-    DrawRecorder drawn;
+    std::vector<int32_t> shakes;
     const int frames = Run([&] {
+        DrawRecorder drawn;
         e.DrawRoleWait(0);
+        const DrawCallInfo* weak = nullptr;
+        const DrawCallInfo* plain = nullptr;
+        for (const DrawCallInfo& c : drawn.calls) {
+            if (c.number != 1) continue;
+            if ((c.flags & 0x3C) == 16 && c.tintRed == 15) weak = &c;
+            if ((c.flags & 0x3C) == 0) plain = &c;
+        }
+        EXPECT_NE(weak, nullptr);
+        if (weak != nullptr && plain != nullptr) shakes.push_back(weak->x - plain->x);
         return e.IsHurtMarked() == 0 ? 1 : 0;
     }, 500);
     EXPECT_EQ(frames, 90);
-    size_t weak = 0;
-    for (const DrawCallInfo& c : drawn.Of(1)) weak += (c.flags & 0x3C) == 16 && c.tintRed == 15;
-    EXPECT_EQ(weak, 90u);
+    ASSERT_EQ(shakes.size(), 90u);
+    const int32_t table[10] = {14, 14, -24, 10, 10, -8, -8, 6, 6, -4};
+    for (size_t k = 0; k < shakes.size(); ++k) EXPECT_EQ(shakes[k], table[k % 10]) << k;
     EXPECT_TRUE(e.acts[kActSecond].Empty());
 }
 
@@ -642,6 +688,73 @@ TEST_F(RoleScreen, ActFlagsFourOrSixteenEndATeleportHalfAtOnce) {
             r->acts[kActFade].Clear();
             r->player.bodyDrawn = 0;
         }
+    }
+}
+
+// The waiting role's sounds: its wait act's sound pans 48 left while the
+// frame's left edge lies below x 320 and 48 right from there (an enemy's
+// frame lies 4 left of its point, a member's mirrored one 16); the hit
+// recoil's act sound and the vanish's sound 667 pan by the side instead, 48
+// right for the party and 48 left for an enemy, wherever the role stands.
+TEST_F(RoleScreen, TheWaitSoundPansByTheHalfAndTheRecoilsBySide) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 WV 77 ED PA 0 ED OV"}, {38, "SD 0 XY 4 40 RF 1 PA 0 WV 78 ED PA 1 ED O2"}});
+    const struct {
+        const char* what;
+        bool enemy;
+        int16_t x;
+        int waitPan, sidePan;
+    } cases[] = {
+        {"enemy, edge at 319", true, 323, -48, -48},   {"enemy, edge at 320", true, 324, 48, -48},
+        {"member, edge at 319", false, 335, -48, 48},  {"member, edge at 320", false, 336, 48, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, c.x, 300);
+        MonRole& e = PlacedEnemy(0, c.x, 300);
+        Role& r = c.enemy ? static_cast<Role&>(e) : m;
+        SoundRecorder heard;
+        r.DrawRoleWait(0);
+        ASSERT_EQ(heard.Count(77), 1);
+        EXPECT_EQ(heard.Last(77)->pan, c.waitPan);
+        r.SetHurtMark();
+        r.DrawRoleWait(0);
+        ASSERT_EQ(heard.Count(78), 1);
+        EXPECT_EQ(heard.Last(78)->pan, c.sidePan);
+        r.fadeCounter = 15;
+        r.RoleVanish();
+        ASSERT_EQ(heard.Count(667), 1);
+        EXPECT_EQ(heard.Last(667)->pan, c.sidePan);
+    }
+}
+
+// Of the role's effects, the first whose overlay act is set plays it over
+// the role at its point (less the act's hot spot), mirrored on the party
+// side; an effect without one is passed over, and later ones wait.
+TEST_F(RoleScreen, TheFirstEffectWithAnOverlayActPlaysIt) {
+    for (bool party : {false, true}) {
+        SCOPED_TRACE(party);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, 200, 300);
+        MonRole& e = PlacedEnemy(0, 200, 300);
+        Role& r = party ? static_cast<Role&>(m) : e;
+        EffectNode* nodes[3];
+        for (EffectNode*& n : nodes) n = static_cast<EffectNode*>(AllocZero(sizeof(EffectNode)));
+        nodes[0]->next = nodes[1];
+        nodes[1]->next = nodes[2];
+        nodes[1]->overlay.act = kRoleSprite;
+        nodes[1]->overlay.qq = 38;  // frame 0 first
+        nodes[2]->overlay.act = kRoleSprite;
+        nodes[2]->overlay.qq = 37;  // frame 1
+        r.effects = nodes[0];
+        DrawRecorder drawn;
+        r.DrawRoleEffectOverlays(200, 300);
+        ASSERT_EQ(drawn.Count(1), 1u);
+        EXPECT_EQ(drawn.Of(1)[0].frame, 0);
+        EXPECT_EQ(drawn.Of(1)[0].x, 200 - kHotX);
+        EXPECT_EQ(drawn.Of(1)[0].y, 300 - kHotY);
+        EXPECT_EQ(drawn.Of(1)[0].flags & kFlagMirror, party ? kFlagMirror : 0u);
+        r.FreeRoleEffects();
     }
 }
 
