@@ -833,8 +833,8 @@ TEST_F(BattleHudTest, TheStackCountBoxHoldsItsTwoFrames) {
     EXPECT_EQ(At(150, 173), kGround);
 }
 
-// The guardian box: "攻", "防", "敏" rows 16 apart from y + 8, each with the
-// arrow (pack 9142, frame 19) at x + 22.
+// The guardian box at (x, y), framed inside: its rows 16 apart from y + 8,
+// each with the arrow (pack 9142, frame 19) at x + 22.
 TEST_F(BattleHudTest, TheGuardianBoxPutsAnArrowOnEachRow) {
     SEL = 20;
     Member(0, 0, 300, 60, 40, "Hero");
@@ -843,6 +843,8 @@ TEST_F(BattleHudTest, TheGuardianBoxPutsAnArrowOnEachRow) {
     std::vector<std::vector<int>> arrows;
     for (const DrawCallInfo& d : drawn.Of(9142)) arrows.push_back({d.frame, d.x, d.y});
     EXPECT_EQ(arrows, (std::vector<std::vector<int>>{{19, 122, 108}, {19, 122, 124}, {19, 122, 140}}));
+    // Its box, 68 x 64, with the frame (x + 4, y + 4)-(x + 64, y + 60).
+    EXPECT_EQ(FrameEdges(drawn, gHudActs.frame.picNumber), (std::vector<std::array<int, 4>>{{96, 96, 172, 168}}));
 }
 
 // The bar fills: frame 0 of the pack at (x, y), then frame 1 (DrawBarFill1)

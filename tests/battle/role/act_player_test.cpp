@@ -493,6 +493,37 @@ TEST_F(ActPlayerTest, AWaitFramesFollowUpPlaysOverTheRole) {
     EXPECT_TRUE(e.acts[kActFollowUp].Empty());
 }
 
+// The follow-up and second acts report their end: 1 while there is nothing
+// to play, 0 while the act plays, 1 on its last frame, when the flag that
+// started it (0x4000, 0x8000) goes and the block is emptied.
+TEST_F(ActPlayerTest, TheFollowUpAndSecondActsReportTheirEnd) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {42, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 ED PA 1 O2"}});
+    MonRole& e = PlacedEnemy(0, 200, 300);
+    EXPECT_EQ(e.DrawFollowUpAct(), 1);
+    EXPECT_EQ(e.DrawSecondAct(), 1);
+    // The wait frame's event 0x2 names the follow-up (sprite set 1, act 42).
+    e.acts[kActWait].rec.events = 0x2;
+    e.acts[kActWait].rec.followAct = kRoleSprite;
+    e.acts[kActWait].rec.followQq = 42;
+    std::vector<int> follow;
+    for (int k = 0; k < 4; ++k) follow.push_back(e.DrawFollowUpAct());
+    EXPECT_EQ(follow, (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(e.actFlags[0] & 0x4000, 0u);
+    EXPECT_TRUE(e.acts[kActFollowUp].Empty());
+    // The second act, while flag 0x8000 stands.
+    e.actFlags[0] |= 0x8000;
+    e.actState = 5;
+    e.acts[kActSecond].Clear();
+    e.acts[kActSecond].rec.act = kRoleSprite;
+    e.acts[kActSecond].rec.qq = 42;
+    std::vector<int> second;
+    for (int k = 0; k < 4; ++k) second.push_back(e.DrawSecondAct());
+    EXPECT_EQ(second, (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(e.actFlags[0] & 0x8000, 0u);
+    EXPECT_EQ(e.actState, 0u);
+    EXPECT_TRUE(e.acts[kActSecond].Empty());
+}
+
 // An act drawn at its target's point (PlayActRecordAt) stands there plus
 // its offsets, and its frame with event 0x4 marks the target hurt, on that
 // frame and not before.

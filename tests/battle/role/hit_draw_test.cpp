@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kHitAct = 3;       // entry 3: the hit act (frame 1 of picture 1, green)
 constexpr int kFollowUpAct = 4;  // entry 4: the follow-up, tinting the ground (mode 16)
+constexpr int kRedFollowUp = 5;  // entry 5: a follow-up in frame 0 (red)
 constexpr uint16_t kGrey = 0x4210;  // (16, 16, 16)
 
 class HitDrawTest : public RoleScreenTest {
@@ -24,7 +25,8 @@ protected:
             (install_ / "all_char.act").c_str(),
             BuildActPack({{kRoleSprite, Entry({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}})},
                           {kHitAct, one("SD 0 XY 4 40 WH 20 40 RF 1 PA 1 ED PA 1 ED O2")},
-                          {kFollowUpAct, one("SD 0 XY 4 40 RF 1 PA 1 LD 0 ED OV")}})));
+                          {kFollowUpAct, one("SD 0 XY 4 40 RF 1 PA 1 LD 0 ED OV")},
+                          {kRedFollowUp, one("SD 0 XY 4 40 RF 1 PA 0 LD 0 ED OV")}})));
         ResetActPacks();
         ResetActionState();
     }
@@ -131,6 +133,13 @@ TEST_F(HitDrawTest, TheHitsFollowUpFadesByFourAFrameForEightFrames) {
     EXPECT_EQ(gHitFade[0], 0);
     EXPECT_TRUE(e.acts[kActFollowUp].Empty());
     EXPECT_EQ(DrawHitFollowUp(&e, 0, 0, 0), 1);  // no follow-up act: done at once
+    // Each follow-up draws its own frame: picture 1's frame 0 here.
+    DrawRecorder drawn;
+    EXPECT_EQ(DrawHitFollowUp(&e, kRedFollowUp, 0, 1), 0);
+    ASSERT_EQ(drawn.Count(1), 1u);
+    EXPECT_EQ(drawn.Of(1)[0].frame, 0);
+    EXPECT_EQ(drawn.Of(1)[0].x, 200 - 4);
+    EXPECT_EQ(drawn.Of(1)[0].y, 300 - 40);
 }
 
 }  // namespace

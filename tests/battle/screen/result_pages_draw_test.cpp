@@ -117,7 +117,7 @@ TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem
 }
 
 // The level-up page: its title at (264, 180) in a box from y 172 to 204,
-// and "%s升第%d級" with the member's name and new level at (208, 220) in
+// and its line with the member's name and new level at (208, 220) in
 // the box below, which grows from 212 to 244; both boxes from x 200 to 376.
 TEST_F(ResultPagesDrawTest, TheLevelUpPageShowsItsLineWhereThePagePutsIt) {
     UseSolidFont();
