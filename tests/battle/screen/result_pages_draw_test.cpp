@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/edition.h"
 #include "battle/battle_state.h"
@@ -34,15 +35,16 @@ void UseSolidFont() {
 class ResultPagesDrawTest : public BattleScreenTest {};
 
 // A text line on the page: its first row, leftmost and rightmost pixel in
-// the text colour 0xFFC0, looked for in rows [from, to) from x 200 to 439.
+// the text colour (0xFFC0 unless given), looked for in rows [from, to) from
+// x 200 to 439.
 struct TextLine {
     int top = -1, left = -1, right = -1;
 };
-TextLine MeasureText(int from, int to) {
+TextLine MeasureText(int from, int to, uint16_t colour = 0xFFC0) {
     TextLine l;
     for (int y = from; y < to; ++y)
         for (int x = 200; x < 440; ++x) {
-            if (*BackPixel(x, y) != 0xFFC0) continue;
+            if (*BackPixel(x, y) != colour) continue;
             if (l.top < 0) l.top = y;
             if (l.left < 0 || x < l.left) l.left = x;
             l.right = std::max(l.right, x);
@@ -152,6 +154,82 @@ TEST_F(ResultPagesDrawTest, TheLevelUpPageShowsItsLineWhereThePagePutsIt) {
     for (int y : {171, 204, 211, 244}) EXPECT_EQ(At(300, y), 0) << y;
     gManRoles[0].baseStats = nullptr;
     gManRoles[0].name = nullptr;
+}
+
+// The other pages' texts, each where its page puts it: a grown treasure's
+// line at (212, 212), or, turned into another, its pieces from x 212 with
+// the two names in 0xF000 (the old one after 36 pixels, the new one 54
+// after the old name); the spoils' title at (264, 180) and a line a spoil
+// from (210, 212), 20 apart; the defeat's title at (260, 180) and its text
+// at (254, 216); the talisman's title at (256, 180) and its line at
+// (208, 222), made or not; and each page's lower box.
+TEST_F(ResultPagesDrawTest, EachPagesTextStandsWhereThePagePutsIt) {
+    UseSolidFont();
+    struct Expect {
+        int from, to;
+        uint16_t colour;
+        int top, left;
+    };
+    struct Case {
+        const char* what;
+        void (*set)();
+        void (*show)();
+        std::vector<Expect> texts;
+        int lowerTop, lowerBottom;  // the lower box's rows
+    };
+    const Case cases[] = {
+        {"treasure grown", [] { std::strcpy(gResults.learnedName, "AB"); }, ShowTreasureGrowth,
+         {{200, 240, 0xFFC0, 212, 212}}, 200, 240},
+        {"treasure turned",
+         [] {
+             std::strcpy(gResults.learnedName, "AB");
+             std::strcpy(gResults.secondName, "CD");
+         },
+         ShowTreasureGrowth, {{200, 240, 0xFFC0, 212, 212}, {200, 240, 0xF000, 212, 248}}, 200, 240},
+        {"spoils",
+         [] {
+             gSpoilCount = 2;
+             std::strcpy(gResults.spoilNames[0], "AB");
+             std::strcpy(gResults.spoilNames[1], "CD");
+             gSpoilCounts[0] = 1;
+             gSpoilCounts[1] = 2;
+         },
+         ShowSpoils, {{170, 200, 0xFFC0, 180, 264}, {208, 230, 0xFFC0, 212, 210}, {230, 250, 0xFFC0, 232, 210}},
+         204, 252},
+        {"defeat", [] {}, ShowDefeat, {{170, 200, 0xFFC0, 180, 260}, {208, 240, 0xFFC0, 216, 254}}, 208, 244},
+        {"talisman made",
+         [] {
+             gTalismanMade = 1;
+             std::strcpy(gResults.talismanName, "AB");
+         },
+         ShowTalismanResult, {{170, 200, 0xFFC0, 180, 256}, {210, 244, 0xFFC0, 222, 208}}, 212, 244},
+        {"talisman failed", [] { gTalismanMade = 0; }, ShowTalismanResult,
+         {{170, 200, 0xFFC0, 180, 256}, {210, 244, 0xFFC0, 222, 208}}, 212, 244},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        gResultPick = 0;
+        c.set();
+        for (int i = 0; i < 12; ++i) {
+            Fill(0);
+            c.show();
+        }
+        for (const Expect& e : c.texts) {
+            SCOPED_TRACE(::testing::Message() << "rows " << e.from << ".." << e.to);
+            const TextLine l = MeasureText(e.from, e.to, e.colour);
+            EXPECT_EQ(l.top, e.top);
+            EXPECT_EQ(l.left, e.left);
+        }
+        // The lower box, 200..440 across, between its rows (below a title
+        // box that ends at 204).
+        EXPECT_GT(Blue(At(430, c.lowerTop)), 0);
+        EXPECT_GT(Blue(At(430, c.lowerBottom - 1)), 0);
+        EXPECT_EQ(At(430, c.lowerBottom), 0);
+        if (c.lowerTop > 204) EXPECT_EQ(At(430, c.lowerTop - 1), 0);
+        EXPECT_EQ(At(440, c.lowerTop + 4), 0);
+        EXPECT_EQ(At(199, c.lowerTop + 4), 0);
+    }
 }
 
 // The stat page: its two boxes; the member's name at (280, 80); the seven
