@@ -620,6 +620,43 @@ TEST_F(ActPlayerTest, AnActOverItsTargetStandsOnItAndItsHitFrameMarksIt) {
     }
 }
 
+// The edge target (action flags 0x10 and 0x20): flag 0x10 puts the x on the
+// screen's left edge, or on its right edge (640) for an enemy and for a
+// party role facing 1 when the action's point flag (word 20 bit 0) is set;
+// flag 0x20 puts the y on the top. Without the flags the point stays.
+TEST_F(ActPlayerTest, TheEdgeTargetIsTheLeftEdgeOrTheRightOneByTheSide) {
+    const struct {
+        const char* what;
+        bool enemy;
+        uint32_t facing;
+        uint32_t flags;
+        uint32_t pointFlag;
+        int32_t x, y;
+    } cases[] = {
+        {"member", false, 0, 0x10, 1, 0, 77},         {"member facing 1", false, 1, 0x10, 1, 640, 77},
+        {"member facing 1, no point flag", false, 1, 0x10, 0, 0, 77},
+        {"enemy", true, 0, 0x10, 1, 640, 77},          {"enemy, no point flag", true, 0, 0x10, 0, 0, 77},
+        {"top", false, 0, 0x20, 1, 55, 0},             {"both", true, 0, 0x30, 1, 640, 0},
+        {"neither", true, 1, 0x0, 1, 55, 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        Role& r = c.enemy ? static_cast<Role&>(e) : m;
+        r.facing = c.facing;
+        r.actionFlags = c.flags;
+        r.action.word20 = uint16_t(c.pointFlag);
+        int32_t x = 55, y = 77;
+        r.ApplyActEdgeTarget(&x, &y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        r.facing = 0;
+        r.actionFlags = 0;
+        r.action.word20 = 0;
+    }
+}
+
 // Roles that have nothing to strike end at once.
 TEST_F(ActPlayerTest, NothingToStrikeEndsAtOnce) {
     ManRole& m = PlacedMember(0, 500, 300);

@@ -418,6 +418,31 @@ TEST_F(RoleScreen, ABlockedHitSlidesBackAndEndsAfterTheBanner) {
     EXPECT_TRUE(m.acts[kActSecond].Empty());  // its act ends with it
 }
 
+// The blocked slide itself reports its end: 0 while it slides, while the
+// banner shows and while its after-images fade (from 15 by 2: eight frames
+// from the first copy), 1 on the frame all are over; its block is emptied.
+TEST_F(RoleScreen, TheBlockedSlideReportsItsEnd) {
+    for (bool banner : {false, true}) {
+        SCOPED_TRACE(banner);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, 500, 300);
+        m.state |= kStateBlocking;
+        if (banner) m.status |= kStatusBanner;
+        std::vector<uint32_t> done;
+        for (int k = 0; k < 40 && (done.empty() || done.back() == 0); ++k) {
+            if (banner) m.DrawStatusBanner();
+            m.DrawAfterImages();
+            done.push_back(m.PlayHurtAct());
+        }
+        // Without the banner: the sixth copy (frame 6) fades out on frame 14.
+        EXPECT_EQ(done.size(), banner ? 16u : 14u);
+        EXPECT_EQ(std::count(done.begin(), done.end(), 1u), 1);
+        EXPECT_EQ(m.state & kStateBlocking, 0u);
+        EXPECT_EQ(m.acting, 0u);
+        EXPECT_TRUE(m.acts[kActSecond].Empty());
+    }
+}
+
 // ---- The block banner ----
 
 // The block banner: its four frames at x - 20, x - 2, x + 10 and x + 26,
@@ -656,6 +681,44 @@ TEST_F(RoleScreen, TheVanishingHalfPlaysItsSoundOnceAndEnds) {
     EXPECT_EQ(m.RoleVanish(), 1u);
 }
 
+// The appearing half stands beside its target, on its own side of it (48
+// pixels), and the role strikes from there; with action flag bit 18 it
+// stands on the fixed point instead: (420, 280) for an enemy, (240, 300)
+// for a party role. An enemy is drawn see-through by its counter, a party
+// role plainly and mirrored.
+TEST_F(RoleScreen, TheAppearingHalfStandsBesideItsTargetOrOnTheFixedPoint) {
+    const struct {
+        const char* what;
+        bool enemy, fixed;
+        int32_t x, y;
+    } cases[] = {
+        {"enemy", true, false, 500 - 48, 300},
+        {"enemy, flag 18", true, true, 420, 280},
+        {"member", false, false, 100 + 48, 280},
+        {"member, flag 18", false, true, 240, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 280);
+        Role& r = c.enemy ? static_cast<Role&>(e) : m;
+        Role& target = c.enemy ? static_cast<Role&>(m) : e;
+        r.appearCounter = 1;
+        if (c.fixed) r.action.flags |= 1u << 18;
+        DrawRecorder drawn;
+        EXPECT_EQ(r.RoleAppear(&target), 0u);
+        EXPECT_EQ(r.player.targetX, c.x);
+        EXPECT_EQ(r.player.targetY, c.y);
+        ASSERT_EQ(drawn.Count(1), 1u);
+        const DrawCallInfo d = drawn.Of(1)[0];
+        EXPECT_EQ(d.x, c.enemy ? c.x - kHotX : c.x - (kFrameW - kHotX));
+        EXPECT_EQ(d.y, c.y - kHotY);
+        EXPECT_EQ(d.flags & 0x3C, c.enemy ? 20u : 0u);
+        if (c.enemy) EXPECT_EQ(d.alpha, 1);
+    }
+}
+
 // Act flags 0x4 or 0x10 end either half of a teleport at once, drawing
 // nothing: the vanish with its counter at 0, the appearing with its counter
 // past the end (16); the other act-flag words and other bits do not.
@@ -776,12 +839,12 @@ TEST_F(RoleScreen, ThePulseAndTheStatusTintRiseAndFall) {
         EXPECT_EQ(drawn.calls[0].tintBlue, 0);
         reds.push_back(drawn.calls[0].tintRed);
     }
-    EXPECT_EQ(reds[0], 2);
-    EXPECT_EQ(reds[21], 23);
-    EXPECT_EQ(reds[22], 24);
-    EXPECT_EQ(reds[46], 0);
-    EXPECT_EQ(reds[47], 2);  // the step starts again at 2
-    EXPECT_EQ(reds[48], 3);
+    // 2 up to 24 a step a frame, 24 down to 0, then from 2 again.
+    std::vector<int32_t> cycle;
+    for (int v = 2; v < 24; ++v) cycle.push_back(v);
+    for (int v = 24; v >= 0; --v) cycle.push_back(v);
+    for (int v = 2; cycle.size() < 50; ++v) cycle.push_back(v);
+    EXPECT_EQ(reds, cycle);
 
     EXPECT_EQ(e.StepStatusTint(), 0u);  // the trigger has not fired
     e.state |= kStateTriggerFired;
@@ -793,6 +856,17 @@ TEST_F(RoleScreen, ThePulseAndTheStatusTintRiseAndFall) {
     ASSERT_EQ(drawn.calls.size(), 1u);
     EXPECT_EQ(drawn.calls[0].tintGreen, 0);
     EXPECT_EQ(drawn.calls[0].tintBlue, 0);
+    // Its red follows the same cycle.
+    e.pulse[1] = 2;
+    e.pulse[2] = 24;
+    reds.clear();
+    for (int k = 0; k < 50; ++k) {
+        drawn.Clear();
+        ASSERT_EQ(e.StepStatusTint(), 1u);
+        ASSERT_EQ(drawn.calls.size(), 1u);
+        reds.push_back(drawn.calls[0].tintRed);
+    }
+    EXPECT_EQ(reds, cycle);
     e.effectBits = kEffectStone;
     EXPECT_EQ(e.StepStatusTint(), 0u);
 }
