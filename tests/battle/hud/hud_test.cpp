@@ -42,11 +42,14 @@
 #include "platform/headless/headless.h"
 #include "platform/plat_font.h"
 #include "tests/support/draw_recorder.h"
+#include "tests/support/sound_recorder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/act_writer.h"
 #include "tools/file_writer.h"
+#include "tools/obj_db_writer.h"
 #include "tools/sample_art.h"
 #include "world/org/count_list.h"
+#include "world/org/obj_tables.h"
 #include "world/party/member_stats.h"
 
 namespace {
@@ -929,6 +932,34 @@ TEST_F(BattleHudTest, TheChargeGaugeStandsOnItsFrames) {
     }
 }
 
+// The selected object's box reads the object's attack, defence and speed
+// again whenever the commanding ally's selection changes, and keeps them
+// while it stays.
+TEST_F(BattleHudTest, TheObjectBoxFollowsTheSelection) {
+    gObjFiles.mon = BuildMonDat({{300, ObjectRecordBytes("Axe", 0, {{kObjStatBonus0, 11}, {kObjStatBonus1, 12}, {kObjAgility, 13}})},
+                                 {301, ObjectRecordBytes("Bow", 0, {{kObjStatBonus0, 21}, {kObjStatBonus1, 22}, {kObjAgility, 23}})}},
+                                {});
+    gObjFiles.monOpen = true;
+    SEL = 20;
+    ManRole& r = Member(0, 0, 300, 60, 40, "Hero");
+    const struct {
+        uint16_t id;
+        int attack, defence, speed;
+    } steps[] = {{300, 11, 12, 13}, {300, 11, 12, 13}, {301, 21, 22, 23}, {300, 11, 12, 13}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.id);
+        r.selectedItemId = step.id;
+        Fill(kGround);
+        DrawSelectedItemInfo(100, 100);
+        EXPECT_TRUE(Touched(100, 100, 164, 166));
+        EXPECT_EQ(gHud.infoValid, 1);
+        EXPECT_EQ(gHud.infoAttack, step.attack);
+        EXPECT_EQ(gHud.infoDefence, step.defence);
+        EXPECT_EQ(gHud.infoSpeed, step.speed);
+    }
+    CloseObjFiles();
+}
+
 TEST_F(BattleHudTest, InfoBoxesWithoutTheirObjectDrawNothing) {
     SEL = 20;
     ManRole& r = Member(0, 0, 300, 60, 40, "Hero");
@@ -941,6 +972,33 @@ TEST_F(BattleHudTest, InfoBoxesWithoutTheirObjectDrawNothing) {
         EXPECT_EQ(gHud.infoValid, 0) << id;
     }
     EXPECT_EQ(HeadlessMessageBoxes().size(), 0u);
+}
+
+// The coin spin's frames and sounds: its speed doubles every 25 frames and
+// passes 63 on frame 150, where it stops with sound 279 (the tick of sound
+// 46 sounds only before it); the result is shown for 30 frames, then sound
+// 407 and the last act (parameter 3) zooms in blend mode 132, its counter
+// rising by 60 a frame, until the counter reaches 1024: 18 frames, the last
+// of them (frame 198) reporting the end.
+TEST_F(BattleHudTest, TheCoinSpinsSoundsComeOnTheirFrames) {
+    SoundRecorder heard;
+    std::map<int, std::vector<int>> soundsAt;
+    int zoomed = 0;
+    int frame = 0, ended = 0;
+    while (ended == 0 && frame < 1000) {
+        ++frame;
+        heard.Clear();
+        DrawRecorder drawn;
+        ended = RunCoinSpin();
+        for (const HeardSound& h : heard.sounds) soundsAt[h.id].push_back(frame);
+        for (const DrawCallInfo& d : drawn.calls) zoomed += d.flags == 132 ? 1 : 0;
+    }
+    EXPECT_EQ(frame, 198);
+    EXPECT_EQ(soundsAt[279], (std::vector<int>{150}));
+    EXPECT_EQ(soundsAt[407], (std::vector<int>{180}));
+    ASSERT_FALSE(soundsAt[46].empty());
+    EXPECT_LT(soundsAt[46].back(), 150);
+    EXPECT_EQ(zoomed, 18);
 }
 
 TEST_F(BattleHudTest, TheCoinSpinEndsAndCountsAWin) {
