@@ -47,7 +47,9 @@
 #include "tools/act_writer.h"
 #include "tools/file_writer.h"
 #include "tools/obj_db_writer.h"
+#include "tools/rle_writer.h"
 #include "tools/sample_art.h"
+#include "tools/tsw_writer.h"
 #include "world/org/count_list.h"
 #include "world/org/obj_tables.h"
 #include "world/party/member_stats.h"
@@ -61,6 +63,9 @@ bool DotRasteriser(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
 }
 
 constexpr uint16_t kGround = 0x0C63;  // the colour under everything
+// The pieces of the test's nine-part frame (pack 9160), frames 0..8.
+constexpr int kPieceW[9] = {10, 6, 8, 11, 4, 9, 12, 5, 7};
+constexpr int kPieceH[9] = {12, 13, 14, 7, 4, 8, 9, 10, 11};
 
 class BattleHudTest : public ::testing::Test {
 protected:
@@ -83,7 +88,16 @@ protected:
         ASSERT_NE(gBackPixels, nullptr);
         ResetTswPacks();
         ResetActPacks();
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
+        // The sample's pictures, and pack 9160: a nine-part frame whose pieces
+        // differ in size (frame k is kPieceW[k] x kPieceH[k]).
+        std::vector<TswEntryData> pictures = SystemPictures();
+        std::vector<TswFrameData> pieces;
+        for (int k = 0; k < 9; ++k)
+            pieces.push_back({RleFromPixels(std::vector<uint16_t>(size_t(kPieceW[k] * kPieceH[k]), uint16_t(0x0400 + k)),
+                                            kPieceW[k], kPieceH[k]),
+                              uint16_t(kPieceW[k]), uint16_t(kPieceH[k])});
+        pictures.push_back({160, 16, {}, pieces});
+        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(pictures)));
         // Act 9150: a scroll bar whose pieces tell themselves apart: caps
         // (qq 26, 27) of the row icons, the track (qq 24) of the gauge's
         // trough, the thumb (qq 25) of the tall HUD base.
@@ -317,6 +331,20 @@ TEST_F(BattleHudTest, TheTimingBarsCursorCrossesItsMarks) {
     const int y = 40 + bar->height / 2;
     for (int x : {11, 30, 50, 65}) EXPECT_NE(At(x, y), kGround) << x;
     for (int x : {12, 29, 31, 49, 51, 64, 66}) EXPECT_EQ(At(x, y), At(12, y)) << x;
+}
+
+// The selection marker and the HUD act slots play their act's first stream
+// (parameter 0) at (x, y) less its origin, a frame a call; a slot outside
+// the table draws nothing.
+TEST_F(BattleHudTest, TheMarkerAndTheActSlotsPlayTheirActsFirstStream) {
+    DrawRecorder drawn;
+    DrawSelMarker(9153, 100, 50);
+    DrawSelMarker(9153, 100, 50);
+    DrawActSlot(9153, 0, 200, 60);
+    EXPECT_EQ(DrawActSlot(9153, 99, 200, 60), 0);
+    std::vector<std::vector<int>> frames;
+    for (const DrawCallInfo& d : drawn.Of(9088)) frames.push_back({d.frame, d.x, d.y});
+    EXPECT_EQ(frames, (std::vector<std::vector<int>>{{0, 95, 47}, {1, 95, 47}, {0, 195, 57}}));
 }
 
 // The reward act (DrawPackFrameFlipped) steps its act with the parameter
@@ -814,6 +842,25 @@ TEST_F(BattleHudTest, ANinePartFramePutsEachPieceAfterTheOneBefore) {
         {0, 100, 50}, {1, 116, 50}, {1, 132, 50}, {1, 148, 50}, {2, 164, 50},
         {3, 100, 66}, {5, 164, 66}, {3, 100, 82}, {5, 164, 82},
         {6, 100, 98}, {7, 116, 98}, {7, 132, 98}, {7, 148, 98}, {8, 164, 98}};
+    EXPECT_EQ(pieces, expected);
+}
+
+// The same frame of pieces that differ in size (pack 9160): across, each
+// piece after the one before it (the middle rows' right piece after the
+// left piece and cols widths of the top's middle piece); down, the first
+// middle row under the top-left piece, each next one under the left piece
+// of the row before, and the bottom row under the last.
+TEST_F(BattleHudTest, ANinePartFrameOfUnevenPiecesStepsByEachPiece) {
+    DrawRecorder drawn;
+    DrawNinePartFrame(9160, 100, 50, 2, 2, 255);
+    std::vector<std::vector<int>> pieces;
+    for (const DrawCallInfo& d : drawn.Of(9160)) pieces.push_back({d.frame, d.x, d.y});
+    const int rowY1 = 50 + kPieceH[0], rowY2 = rowY1 + kPieceH[3], bottomY = rowY2 + kPieceH[3];
+    const int right = 100 + kPieceW[3] + 2 * kPieceW[1];
+    const std::vector<std::vector<int>> expected = {
+        {0, 100, 50}, {1, 110, 50}, {1, 116, 50}, {2, 122, 50},
+        {3, 100, rowY1}, {5, right, rowY1}, {3, 100, rowY2}, {5, right, rowY2},
+        {6, 100, bottomY}, {7, 112, bottomY}, {7, 117, bottomY}, {8, 122, bottomY}};
     EXPECT_EQ(pieces, expected);
 }
 

@@ -292,6 +292,35 @@ TEST_F(ResultsTest, TwoLevelsInOneBattleShowTwoLevelPagesEachWithItsStatPage) {
     EXPECT_EQ(gResults.levelUpMark, 1u);
 }
 
+// A level-up raises each of the eight stat words (and the three gauge
+// maxima, each gauge filled) by the difference between the level records
+// L and L + 1.
+TEST_F(ResultsTest, ALevelUpRaisesEveryStatWordByTheRecordsDifference) {
+    LevelSpec low{}, high{};
+    for (int k = 0; k < 8; ++k) {
+        low.stat[k] = uint16_t(10 + k);
+        high.stat[k] = uint16_t(10 + 3 * k + 1);  // a rise of 2k + 1
+    }
+    for (int g = 0; g < 3; ++g) {
+        low.gaugeMax[g] = int16_t(100 + g);
+        high.gaugeMax[g] = int16_t(110 + 3 * g);  // a rise of 10 + 2g
+    }
+    low.nextExperience = 100;
+    high.nextExperience = 250;
+    gObjFiles.level = BuildLevelDat({{{1, 1}, LevelRecordBytes(low)}, {{1, 2}, LevelRecordBytes(high)}});
+    ManRole& r = Hero(1, 100);
+    MemberStats& s = *r.baseStats;
+    for (int k = 0; k < 8; ++k) s.stat[k] = 50;
+    ApplyLevelUps();
+    ASSERT_EQ(gResultPick, 0);
+    EXPECT_EQ(s.level, 2);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(s.stat[k], 50 + 2 * k + 1) << "stat " << k;
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_EQ(s.gaugeMax[g], (g == 0 ? 500 : 100) + 10 + 2 * g) << "gauge " << g;
+        EXPECT_EQ(s.gauge[g], s.gaugeMax[g]) << "gauge " << g;
+    }
+}
+
 TEST_F(ResultsTest, AConfirmWaitsUntilThePageMayTurn) {
     Hero(1, 0);
     gRewardExp = 100;

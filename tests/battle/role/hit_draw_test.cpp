@@ -12,6 +12,7 @@ namespace {
 constexpr int kHitAct = 3;       // entry 3: the hit act (frame 1 of picture 1, green)
 constexpr int kFollowUpAct = 4;  // entry 4: the follow-up, tinting the ground (mode 16)
 constexpr int kRedFollowUp = 5;  // entry 5: a follow-up in frame 0 (red)
+constexpr int kRedHitAct = 6;    // entry 6: a hit act in frame 0 (red)
 constexpr uint16_t kGrey = 0x4210;  // (16, 16, 16)
 
 class HitDrawTest : public RoleScreenTest {
@@ -26,7 +27,8 @@ protected:
             BuildActPack({{kRoleSprite, Entry({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}})},
                           {kHitAct, one("SD 0 XY 4 40 WH 20 40 RF 1 PA 1 ED PA 1 ED O2")},
                           {kFollowUpAct, one("SD 0 XY 4 40 RF 1 PA 1 LD 0 ED OV")},
-                          {kRedFollowUp, one("SD 0 XY 4 40 RF 1 PA 0 LD 0 ED OV")}})));
+                          {kRedFollowUp, one("SD 0 XY 4 40 RF 1 PA 0 LD 0 ED OV")},
+                          {kRedHitAct, one("SD 0 XY 4 40 WH 20 40 RF 1 PA 0 ED PA 0 ED O2")}})));
         ResetActPacks();
         ResetActionState();
     }
@@ -72,6 +74,27 @@ TEST_F(HitDrawTest, AHitActStandsOnTheTargetsHitPoint) {
         EXPECT_EQ(frames[0].x, c.x);
         EXPECT_EQ(frames[0].y, c.y);
         EXPECT_EQ(frames[0].flags & kFlagMirror, c.mirror);
+    }
+}
+
+// A hit act draws its own frame of its own picture: frame 0 of picture 1
+// here, for one target and over the whole side alike.
+TEST_F(HitDrawTest, AHitActDrawsItsOwnFrame) {
+    for (bool group : {false, true}) {
+        SCOPED_TRACE(group);
+        ResetActionState();
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        e.DrawRoleWait(0);
+        DrawRecorder drawn;
+        if (group)
+            PlaySideHitAct(&e, &m, kRedHitAct, 0, 1);
+        else
+            PlayTargetHitAct(&e, &m, kRedHitAct, 0);
+        ASSERT_EQ(drawn.Count(1), 1u);
+        EXPECT_EQ(drawn.Of(1)[0].frame, 0);
+        EXPECT_EQ(drawn.Of(1)[0].x, 106 - 4);
+        EXPECT_EQ(drawn.Of(1)[0].y, 280 - 40);
     }
 }
 
