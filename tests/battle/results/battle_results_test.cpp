@@ -622,6 +622,54 @@ TEST_F(ResultsTest, EachPageTurnSoundsAndPosesItsMember) {
     }
 }
 
+// The pages that turn themselves, on their frame: the new-art page after 21
+// frames, the new-technique and treasure pages after 150 (a confirm turns
+// them from 21 on), the victory and level-up pages after 150.
+TEST_F(ResultsTest, EachPageTurnsItselfOnItsFrame) {
+    const auto grownTreasure = [](ManRole& r) {
+        gMemberEquip[0][7] = NewItemNode(kTreasure);
+        r.treasureId[0] = kTreasure;
+        ASSERT_EQ(ReadObjRecord(&r.treasure[0], kTreasure), 1);
+        SetCount(&gFameList3, kTreasure, 10);
+    };
+    struct Case {
+        const char* what;
+        int page;
+        std::function<void(ManRole&)> setUp;
+        int frames;  // the frame on which the page turns
+    };
+    const Case cases[] = {
+        {"new art", 111, [](ManRole&) { gResultPick = 0; }, 21},
+        {"new technique", 112,
+         [](ManRole&) {
+             ASSERT_NE(AddItem(&gMagicLists[0], kFirstTechnique, 1, kAddCount), nullptr);
+             gMemberBattle[0] = MemberBattleRecord{0, 2, 2, kSecondTechnique};
+         },
+         150},
+        {"grown treasure", 113, grownTreasure, 150},
+        {"victory", 100, [](ManRole&) {}, 150},
+        {"level-up", 101, [](ManRole& r) { r.baseStats->experience = 100; }, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        FreeItemLists();
+        FreeFameLists();
+        ManRole& r = Hero();
+        fMenu = c.page;
+        gResultPick = kNoPick;
+        c.setUp(r);
+        BattleResults();  // the page's first frame: its member is picked
+        const uint8_t pick = gResultPick;
+        int frames = 1;
+        while (fMenu == c.page && gResultPick == pick && frames < 1000) {
+            BattleResults();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
 // The victory stops every sound of the fight still playing before its
 // jingle: of the voices, only sound 300 plays on.
 TEST_F(ResultsTest, TheVictoryStopsTheFightsSoundsUnderItsJingle) {
