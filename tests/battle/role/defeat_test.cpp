@@ -185,6 +185,34 @@ TEST_F(DefeatTest, StateFiftyOneTurnsTheFrame) {
     EXPECT_EQ(Pixel(cx, cy - 15), kScreenGround);
 }
 
+// States 50 and 51 play the defeat act's own sound (here its wait act's,
+// sound 77) once, on their first frame, after sound 49; state 50 then
+// draws the frame plainly for 15 frames.
+TEST_F(DefeatTest, StatesFiftyAndFiftyOnePlayTheActsOwnSoundOnce) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 WV 77 ED PA 0 ED OV"}});
+    for (uint8_t state : {uint8_t(50), uint8_t(51)}) {
+        SCOPED_TRACE(int(state));
+        MonRole& e = Defeated(state);
+        SoundRecorder heard;
+        DrawRecorder drawn;
+        e.RunDefeatEffect();
+        std::vector<int> first;
+        for (const HeardSound& h : heard.sounds) first.push_back(h.id);
+        EXPECT_EQ(first, (std::vector<int>{49, 77}));
+        const int frames = 1 + Frames(e);
+        EXPECT_EQ(heard.Count(77), 1);
+        if (state == 50) {
+            EXPECT_EQ(frames, 15);
+            EXPECT_EQ(drawn.Count(1), 15u);
+            for (const DrawCallInfo& d : drawn.Of(1)) {
+                EXPECT_EQ(d.x, 200 - kHotX);
+                EXPECT_EQ(d.flags & 0x3C, 0u);
+            }
+        }
+        ExpectLeft(e);
+    }
+}
+
 // A unique enemy shatters, trembles five times and bursts for 1000 frames
 // with the camera and the music; the music is given back at the end.
 TEST_F(DefeatTest, AUniqueEnemyBurstsAndGivesTheMusicBack) {
