@@ -823,6 +823,32 @@ TEST_F(BattleHudTest, WithoutPicturesEveryDrawerDrawsNothingAndEnds) {
 // An info box whose selected object is missing from the object table (or
 // with no object selected) draws nothing and reports nothing; the guardian's
 // box counts the object as zeros.
+// With a commanding ally the stack-count box shows its two choices at
+// (x + 8, y + 44) and (x + 56, y + 44) in the list colour (the first grey
+// when the count cannot be raised), and the chosen one again one pixel up
+// and left in the selected colour. (Each glyph of the stand-in face is a dot
+// at (2, 2) of its cell.)
+TEST_F(BattleHudTest, TheStackCountBoxShowsItsTwoChoicesAndTheChosenOne) {
+    SEL = 20;
+    ManRole& r = Member(0, 0, 300, 60, 40, "Hero");
+    const auto dots = [](int x0, int x1, int y, uint16_t colour) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) n += At(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    const uint16_t normal = HudListColour();
+    for (int choice : {1, 2}) {
+        SCOPED_TRACE(choice);
+        Fill(kGround);
+        DrawItemCounts(100, 100, choice);
+        const bool raise = r.CanRaiseStackCount() != 0;
+        EXPECT_EQ(dots(108, 150, 146, raise ? normal : HudGreyColour()), 2);
+        EXPECT_EQ(dots(156, 206, 146, normal), 2);
+        EXPECT_EQ(dots(107, 150, 145, kHudTextSelected), choice == 1 ? 2 : 0);
+        EXPECT_EQ(dots(155, 206, 145, kHudTextSelected), choice == 2 ? 2 : 0);
+    }
+}
+
 // A nine-part frame (pack 9095, 16-pixel pieces in the sample) of 3 x 2
 // tiles inside: frame 0 top-left, frame 1 three times, frame 2 top-right;
 // for each row frame 3 left and frame 5 right; frames 6, 7 (three times)
@@ -959,8 +985,9 @@ TEST_F(BattleHudTest, TheChargeGaugeStandsOnItsFrames) {
         EXPECT_EQ(d.front().frame, 0);
         EXPECT_EQ(d.front().x, 100);
         EXPECT_EQ(d.front().y, 50);
-        int caps = 0, glows = 0;
+        int caps = 0, glows = 0, fills = 0;
         for (const DrawCallInfo& p : d) {
+            fills += p.frame == 2 ? 1 : 0;
             if (p.frame == 1) {
                 ++caps;
                 EXPECT_EQ(p.x, 104);
@@ -976,6 +1003,7 @@ TEST_F(BattleHudTest, TheChargeGaugeStandsOnItsFrames) {
         }
         EXPECT_EQ(caps, 1);
         EXPECT_EQ(glows, 1);
+        EXPECT_EQ(fills, c.n > 0 ? 1 : 0);  // an empty gauge draws no fill
     }
 }
 

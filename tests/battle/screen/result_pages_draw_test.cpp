@@ -176,6 +176,7 @@ TEST_F(ResultPagesDrawTest, EachPagesTextStandsWhereThePagePutsIt) {
         void (*show)();
         std::vector<Expect> texts;
         int lowerTop, lowerBottom;  // the lower box's rows
+        int secondName = -1;        // where the second name in 0xF000 starts
     };
     const Case cases[] = {
         {"treasure grown", [] { std::strcpy(gResults.learnedName, "AB"); }, ShowTreasureGrowth,
@@ -185,7 +186,7 @@ TEST_F(ResultPagesDrawTest, EachPagesTextStandsWhereThePagePutsIt) {
              std::strcpy(gResults.learnedName, "AB");
              std::strcpy(gResults.secondName, "CD");
          },
-         ShowTreasureGrowth, {{200, 240, 0xFFC0, 212, 212}, {200, 240, 0xF000, 212, 248}}, 200, 240},
+         ShowTreasureGrowth, {{200, 240, 0xFFC0, 212, 212}, {200, 240, 0xF000, 212, 248}}, 200, 240, 320},
         {"spoils",
          [] {
              gSpoilCount = 2;
@@ -220,6 +221,14 @@ TEST_F(ResultPagesDrawTest, EachPagesTextStandsWhereThePagePutsIt) {
             const TextLine l = MeasureText(e.from, e.to, e.colour);
             EXPECT_EQ(l.top, e.top);
             EXPECT_EQ(l.left, e.left);
+        }
+        if (c.secondName >= 0) {
+            // The new name's first pixel in 0xF000 right of the old one's.
+            int first = -1;
+            for (int x = 300; x < 440 && first < 0; ++x)
+                for (int y = 212; y < 228; ++y)
+                    if (At(x, y) == 0xF000) first = x;
+            EXPECT_EQ(first, c.secondName);
         }
         // The lower box, 200..440 across, between its rows (below a title
         // box that ends at 204).
