@@ -69,6 +69,7 @@ void Role::ResetRoleForBattle() {
     effectBits = 0;
     state = 0;
     quietFlag = 0;
+    waitState = 0;
     fadeLevel = 0;
     scriptAct = 0;
     actionPower = 0;
@@ -224,7 +225,11 @@ void Role::SetRoleWaitState(uint16_t quiet, uint32_t force) {
     }
     if (acts[kActWait].rec.done == 0 && force != 1) return;
     acts[kActWait].Clear();
+    // The quiet flag is the wait state too: the result pages pose a member
+    // with it (1 victory, 2 level-up, 4 a new technique or treasure), and
+    // the wait act follows it (ChooseWaitAct).
     quietFlag = quiet;
+    waitState = quiet;
     acts[kActFollowUp].rec.done = 1;
 }
 

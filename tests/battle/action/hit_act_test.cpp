@@ -128,6 +128,38 @@ TEST_F(HitActTest, ARoleSlotActPlaysInTheRolesOwnBlockUntilItEnds) {
     EXPECT_EQ(PlayRoleSlotAct(nullptr, kHitSet, 0), 1);
 }
 
+// One act over the whole enemy side (a party member's group act): its hit
+// event resolves the actor's action on every enemy that stands, each
+// showing its own number and gathering its own amount; an enemy that is out
+// and the actor itself get nothing.
+TEST_F(HitActTest, ASideActHitsEveryStandingEnemyAndNotItsActor) {
+    ManRole& m = Member(0, 0);
+    MonRole& first = Enemy(0);
+    MonRole& out = Enemy(1);
+    MonRole& third = Enemy(2);
+    out.SetOut(1);
+    Turn(20);
+    m.BeginRoleAction(0);
+    m.skillAmount = 50;
+    const uint32_t hit = OneHit();
+    ASSERT_GT(hit, 0u);
+    int frames = 1;
+    while (PlaySideHitAct(&first, &m, kHitSet, 0, 1) == 0 && frames < 20) ++frames;
+    EXPECT_EQ(frames, 3);
+    for (MonRole* e : {&first, &third}) {
+        EXPECT_TRUE(e->IsHurtMarked());
+        EXPECT_EQ(e->shownCursor, 1);
+        EXPECT_EQ(e->shown[0].Amount(), int(hit));
+    }
+    EXPECT_EQ(gHitLife[0], int32_t(hit));
+    EXPECT_EQ(gHitLife[1], 0);
+    EXPECT_EQ(gHitLife[2], int32_t(hit));
+    EXPECT_FALSE(out.IsHurtMarked());
+    EXPECT_EQ(out.shownCursor, 0);
+    EXPECT_FALSE(m.IsHurtMarked());
+    EXPECT_EQ(m.shownCursor, 0);
+}
+
 // Acts played on a role stand on its hit point on the screen: the frame's hit
 // point from the drawing origin (home less the act's offsets), mirrored for a
 // role facing the other way, or the frame's centre when the act names none.

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,11 +41,17 @@
 #include "draw/widgets.h"
 #include "platform/headless/headless.h"
 #include "platform/plat_font.h"
+#include "tests/support/draw_recorder.h"
+#include "tests/support/sound_recorder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/act_writer.h"
 #include "tools/file_writer.h"
+#include "tools/obj_db_writer.h"
+#include "tools/rle_writer.h"
 #include "tools/sample_art.h"
+#include "tools/tsw_writer.h"
 #include "world/org/count_list.h"
+#include "world/org/obj_tables.h"
 #include "world/party/member_stats.h"
 
 namespace {
@@ -55,6 +63,9 @@ bool DotRasteriser(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
 }
 
 constexpr uint16_t kGround = 0x0C63;  // the colour under everything
+// The pieces of the test's nine-part frame (pack 9160), frames 0..8.
+constexpr int kPieceW[9] = {10, 6, 8, 11, 4, 9, 12, 5, 7};
+constexpr int kPieceH[9] = {12, 13, 14, 7, 4, 8, 9, 10, 11};
 
 class BattleHudTest : public ::testing::Test {
 protected:
@@ -77,7 +88,16 @@ protected:
         ASSERT_NE(gBackPixels, nullptr);
         ResetTswPacks();
         ResetActPacks();
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
+        // The sample's pictures, and pack 9160: a nine-part frame whose pieces
+        // differ in size (frame k is kPieceW[k] x kPieceH[k]).
+        std::vector<TswEntryData> pictures = SystemPictures();
+        std::vector<TswFrameData> pieces;
+        for (int k = 0; k < 9; ++k)
+            pieces.push_back({RleFromPixels(std::vector<uint16_t>(size_t(kPieceW[k] * kPieceH[k]), uint16_t(0x0400 + k)),
+                                            kPieceW[k], kPieceH[k]),
+                              uint16_t(kPieceW[k]), uint16_t(kPieceH[k])});
+        pictures.push_back({160, 16, {}, pieces});
+        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(pictures)));
         // Act 9150: a scroll bar whose pieces tell themselves apart: caps
         // (qq 26, 27) of the row icons, the track (qq 24) of the gauge's
         // trough, the thumb (qq 25) of the tall HUD base.
@@ -99,6 +119,10 @@ protected:
                                                                         "ED PA 5 ED PA 6 ED PA 7 ED OV")}})});
         // Act 9152: the HUD's base strip, a frame of plain rows that scrolls.
         acts.push_back({152, BuildActData({ActStreamData{true, ActWords("SD 3 RF 9077 PA 0 ED PA 0 OV")}})});
+        // Act 9153: a reward act of two frames of the gauge pack, its origin
+        // (5, 3) in a 40-pixel width, parameter 1 the same a frame later.
+        acts.push_back({153, BuildActData({ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 0 ED PA 1 O2")},
+                                           ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 1 ED PA 0 O2")}})});
         ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.act").c_str(), BuildActPack(acts)));
         std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
         ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
@@ -141,6 +165,23 @@ protected:
             for (int x = x0; x < x1; ++x)
                 if (At(x, y) != kGround) return true;
         return false;
+    }
+    // The window frames of picture `pic` among the draws, in order: each
+    // one's outer edges, from its top-left piece (frame 0) to the far corner
+    // of its bottom-right piece (frame 8).
+    static std::vector<std::array<int, 4>> FrameEdges(const DrawRecorder& d, uint16_t pic) {
+        std::vector<std::array<int, 4>> out;
+        size_t corners = 0;
+        for (const DrawCallInfo& c : d.Of(pic)) {
+            if (c.frame == 0) out.push_back({c.x, c.y, 0, 0});
+            const PicFrame* f = c.frame == 8 ? GetTswPicture(pic, 8) : nullptr;
+            if (f != nullptr && corners < out.size()) {
+                out[corners][2] = c.x + f->width;
+                out[corners][3] = c.y + f->height;
+                ++corners;
+            }
+        }
+        return out;
     }
     // FNV-1a over the rows y0..y1 of the screen.
     static uint64_t Hash(int y0, int y1) {
@@ -219,6 +260,127 @@ TEST_F(BattleHudTest, DigitsRightPutTheOnesAtXAndTheRestToTheLeft) {
             EXPECT_EQ(DigitLefts(50), c.lefts) << c.value;
         }
     }
+}
+
+// DrawPack9072Frame draws frame k of pack 9072 at its point and gives the
+// frame's width (the sample's four banner pieces: 18, 12, 16, 12); a frame
+// the pack lacks draws nothing and gives 0.
+TEST_F(BattleHudTest, APack9072FrameIsDrawnAtItsPointAndGivesItsWidth) {
+    const int widths[5] = {18, 12, 16, 12, 0};
+    for (uint16_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        DrawRecorder drawn;
+        EXPECT_EQ(DrawPack9072Frame(0, k, 100 + k, 50 - k), widths[k]);
+        if (widths[k] == 0) {
+            EXPECT_TRUE(drawn.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(drawn.Count(9072), 1u);
+        EXPECT_EQ(drawn.Of(9072)[0].frame, k);
+        EXPECT_EQ(drawn.Of(9072)[0].x, 100 + k);
+        EXPECT_EQ(drawn.Of(9072)[0].y, 50 - k);
+    }
+}
+
+// The timing bar at (x, y): frame 0 of pack 9088 there, a one-pixel column
+// of frame 1 at each mark (x + 20, x + 40, x + 55) and at the cursor, which
+// stands at counter / 2 + 1 and moves half a pixel a frame. A cursor within
+// 0..2 pixels after mark k makes the hit word k + 1, or 0 for a mark already
+// taken (here the second), and the word holds until the next mark or until
+// a press takes it; the call that brings the cursor to 62 reports the end.
+TEST_F(BattleHudTest, TheTimingBarsCursorCrossesItsMarks) {
+    StartTimingBar();
+    gHud.timingTaken[1] = 1;
+    std::map<int, int> hitAt;  // the hit word after the last call at each cursor
+    int calls = 0, ended = 0;
+    while (ended == 0 && calls < 200) {
+        DrawRecorder drawn;
+        ended = DrawTimingBar(10, 40);
+        const int cursor = calls / 2 + 1;
+        ++calls;
+        const auto d = drawn.Of(9088);
+        ASSERT_EQ(d.size(), 5u) << calls;
+        const int xs[5] = {10, 30, 50, 65, 10 + cursor};
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(d[size_t(k)].frame, k == 0 ? 0 : 1) << calls;
+            EXPECT_EQ(d[size_t(k)].x, xs[k]) << calls;
+            EXPECT_EQ(d[size_t(k)].y, 40) << calls;
+        }
+        hitAt[cursor] = gHud.timingHit;
+    }
+    EXPECT_EQ(calls, 123);  // the cursor reaches 62 on the 123rd call
+    EXPECT_EQ(gHud.timingCounter, 0x8000);
+    const std::map<int, int> bounds = {{19, 0}, {20, 1}, {22, 1}, {23, 1}, {39, 1}, {40, 0},
+                                       {42, 0}, {54, 0}, {55, 3}, {57, 3}, {58, 3}, {62, 3}};
+    for (const auto& [cursor, hit] : bounds) EXPECT_EQ(hitAt[cursor], hit) << "cursor " << cursor;
+    // A press takes the word as it comes (the chain's prompt clears it): it
+    // is raised again only while the cursor lies in a mark's window.
+    StartTimingBar();
+    std::map<int, int> raised;
+    for (int call = 0; DrawTimingBar(10, 40) == 0 && call < 200; ++call) {
+        if (gHud.timingHit != 0) raised[call / 2 + 1] = gHud.timingHit;
+        gHud.timingHit = 0;
+    }
+    EXPECT_EQ(raised, (std::map<int, int>{{20, 1}, {21, 1}, {22, 1}, {40, 2}, {41, 2}, {42, 2}, {55, 3}, {56, 3}, {57, 3}}));
+    // The columns are one pixel wide: the bar's frame 1 shows only there.
+    StartTimingBar();
+    Fill(kGround);
+    DrawTimingBar(10, 40);
+    const PicFrame* bar = GetTswPicture(9088, 1);
+    ASSERT_NE(bar, nullptr);
+    const int y = 40 + bar->height / 2;
+    for (int x : {11, 30, 50, 65}) EXPECT_NE(At(x, y), kGround) << x;
+    for (int x : {12, 29, 31, 49, 51, 64, 66}) EXPECT_EQ(At(x, y), At(12, y)) << x;
+}
+
+// The selection marker and the HUD act slots play their act's first stream
+// (parameter 0) at (x, y) less its origin, a frame a call; a slot outside
+// the table draws nothing.
+TEST_F(BattleHudTest, TheMarkerAndTheActSlotsPlayTheirActsFirstStream) {
+    DrawRecorder drawn;
+    DrawSelMarker(9153, 100, 50);
+    DrawSelMarker(9153, 100, 50);
+    DrawActSlot(9153, 0, 200, 60);
+    EXPECT_EQ(DrawActSlot(9153, 99, 200, 60), 0);
+    std::vector<std::vector<int>> frames;
+    for (const DrawCallInfo& d : drawn.Of(9088)) frames.push_back({d.frame, d.x, d.y});
+    EXPECT_EQ(frames, (std::vector<std::vector<int>>{{0, 95, 47}, {1, 95, 47}, {0, 195, 57}}));
+}
+
+// The reward act (DrawPackFrameFlipped) steps its act with the parameter
+// and draws the frame at (x, y) less its origin (5, 3), or, mirrored, less
+// its width (40) less the origin; it reports the act's end. A new
+// parameter restarts the act, and ClearRewardAct starts it afresh.
+TEST_F(BattleHudTest, TheRewardActStandsOnItsOriginMirroredFromItsWidth) {
+    const struct {
+        uint16_t param;
+        int mirror;
+        int32_t x;
+        uint32_t flip;
+        uint16_t frames[2];
+    } cases[] = {{0, 0, 100 - 5, 0, {0, 1}}, {0, 1, 100 - (40 - 5), kFlagMirror, {0, 1}}, {1, 0, 95, 0, {1, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.param << " " << c.mirror);
+        ClearRewardAct();
+        DrawRecorder drawn;
+        EXPECT_EQ(DrawPackFrameFlipped(9153, c.param, 100, 50, c.mirror), 0);
+        EXPECT_EQ(DrawPackFrameFlipped(9153, c.param, 100, 50, c.mirror), 1);
+        const auto d = drawn.Of(9088);
+        ASSERT_EQ(d.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(d[k].frame, c.frames[k]);
+            EXPECT_EQ(d[k].x, c.x);
+            EXPECT_EQ(d[k].y, 50 - 3);
+            EXPECT_EQ(d[k].flags & kFlagMirror, c.flip);
+        }
+    }
+    // Cleared, the act starts again from its first frame.
+    ClearRewardAct();
+    DrawRecorder drawn;
+    DrawPackFrameFlipped(9153, 0, 100, 50, 0);
+    ASSERT_EQ(drawn.Count(9088), 1u);
+    EXPECT_EQ(drawn.Of(9088)[0].frame, 0);
+    ClearRewardAct();
 }
 
 TEST_F(BattleHudTest, EaseResultCounterStepsTowardZeroAndArrives) {
@@ -386,6 +548,99 @@ TEST_F(BattleHudTest, ThePercentPanelHoldsItsBarsWithinTheTrack) {
     EXPECT_NE(At(403, row(2)), At(403, row(3)));
     EXPECT_EQ(At(350, row(1)), At(350, row(3))) << "a negative value shows no bar";
     EXPECT_NE(At(300, row(0)), At(350, row(0))) << "50 % ends half way";
+    gBattleUiFlags = 0;
+}
+
+// Once open, each element's row y (130, 150 ... 210) holds a track 120 x 3
+// at x 284, tinted grey, and over it the value's bar from x 284, value% x
+// 120 pixels long, tinted red; a value of 0 shows a 2-pixel stub of a
+// darker grey. Nothing of the row lies left of 284, right of 403, above y or
+// below y + 2. (Drawn over a grey (16, 16, 16) each frame, on which each
+// tint shows.)
+TEST_F(BattleHudTest, ThePercentPanelsRowsLieWhereThePanelPutsThem) {
+    gBattleUiFlags = kUiPercentPanel;
+    const int8_t values[5] = {0, 25, 50, 100, 10};
+    const int lengths[5] = {2, 30, 60, 120, 12};
+    SetPercentPanelRecord("rec", values);
+    for (int f = 0; f < 20; ++f) {
+        Fill(0x4210);
+        DrawPercentPanel();
+    }
+    const auto red = [](uint16_t p) { return ((p >> 10) & 31) > ((p >> 5) & 31) + 2; };
+    const uint16_t track = At(403, 130);
+    for (int e = 0; e < 5; ++e) {
+        SCOPED_TRACE(e);
+        const int y = 130 + 20 * e;
+        const uint16_t panel = At(300, y - 1);  // the panel's ground between the rows
+        EXPECT_NE(track, panel);
+        EXPECT_FALSE(red(track));
+        for (int row = y; row < y + 3; ++row) {
+            EXPECT_EQ(At(283, row), panel) << row;
+            EXPECT_EQ(At(404, row), panel) << row;
+            for (int x = 284 + lengths[e]; x < 404; ++x) ASSERT_EQ(At(x, row), track) << x << "," << row;
+            for (int x = 284; x < 284 + lengths[e]; ++x) {
+                if (e == 0) {
+                    ASSERT_FALSE(red(At(x, row)));
+                    ASSERT_LT(At(x, row) & 31, track & 31) << x << "," << row;
+                } else {
+                    ASSERT_TRUE(red(At(x, row))) << x << "," << row;
+                }
+            }
+        }
+        for (int x = 284; x < 404; ++x) {
+            ASSERT_EQ(At(x, y - 1), panel) << x;
+            ASSERT_EQ(At(x, y + 3), panel) << x;
+        }
+    }
+    // The two frames of act 9110's picture: the title's (240, 90)-(416, 106)
+    // and the body's (240, 122)-(416, 220) (its opening eases by thirds of
+    // what is left to 100 and stops at 98, where a third is 0), each with
+    // its corners 8 pixels outside.
+    DrawRecorder drawn;
+    DrawPercentPanel();
+    EXPECT_EQ(FrameEdges(drawn, gHudActs.frame.picNumber),
+              (std::vector<std::array<int, 4>>{{232, 82, 424, 114}, {232, 114, 424, 228}}));
+    gBattleUiFlags = 0;
+}
+
+// The panel's title is the record's name at (304, 90) in 0xFFC0; a record
+// without a name shows none, not the name before it, and the longest name
+// shows whole.
+TEST_F(BattleHudTest, ThePercentPanelsTitleIsItsRecordsNameOrNone) {
+    gBattleUiFlags = kUiPercentPanel;
+    const int8_t values[5] = {0, 0, 0, 0, 0};
+    const auto titleDots = [] {
+        int n = 0;
+        for (int y = 90; y < 106; ++y)
+            for (int x = 236; x < 420; ++x) n += At(x, y) == 0xFFC0 ? 1 : 0;
+        return n;
+    };
+    const auto leftmostDot = [] {
+        for (int x = 236; x < 420; ++x)
+            for (int y = 90; y < 106; ++y)
+                if (At(x, y) == 0xFFC0) return x;
+        return -1;
+    };
+    SetPercentPanelRecord("rec", values);
+    Fill(kGround);
+    DrawPercentPanel();
+    EXPECT_EQ(titleDots(), 3);  // a dot a glyph
+    EXPECT_GE(leftmostDot(), 304);
+    EXPECT_LT(leftmostDot(), 304 + 8);
+    SetPercentPanelRecord(nullptr, values);
+    Fill(kGround);
+    DrawPercentPanel();
+    EXPECT_EQ(titleDots(), 0);
+    // A name that fills the whole name field shows whole, and nothing after it.
+    const std::string longest(sizeof gHud.percentName - 1, 'A');
+    const int8_t highs[5] = {100, 100, 100, 100, 100};
+    SetPercentPanelRecord(longest.c_str(), highs);
+    Fill(kGround);
+    DrawPercentPanel();
+    int dots = 0;
+    for (int y = 90; y < 106; ++y)
+        for (int x = 236; x < 640; ++x) dots += At(x, y) == 0xFFC0 ? 1 : 0;
+    EXPECT_EQ(dots, int(longest.size()));
     gBattleUiFlags = 0;
 }
 
@@ -568,6 +823,218 @@ TEST_F(BattleHudTest, WithoutPicturesEveryDrawerDrawsNothingAndEnds) {
 // An info box whose selected object is missing from the object table (or
 // with no object selected) draws nothing and reports nothing; the guardian's
 // box counts the object as zeros.
+// With a commanding ally the stack-count box shows its two choices at
+// (x + 8, y + 44) and (x + 56, y + 44) in the list colour (the first grey
+// when the count cannot be raised), and the chosen one again one pixel up
+// and left in the selected colour. (Each glyph of the stand-in face is a dot
+// at (2, 2) of its cell.)
+TEST_F(BattleHudTest, TheStackCountBoxShowsItsTwoChoicesAndTheChosenOne) {
+    SEL = 20;
+    ManRole& r = Member(0, 0, 300, 60, 40, "Hero");
+    const auto dots = [](int x0, int x1, int y, uint16_t colour) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) n += At(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    const uint16_t normal = HudListColour();
+    for (int choice : {1, 2}) {
+        SCOPED_TRACE(choice);
+        Fill(kGround);
+        DrawItemCounts(100, 100, choice);
+        const bool raise = r.CanRaiseStackCount() != 0;
+        EXPECT_EQ(dots(108, 150, 146, raise ? normal : HudGreyColour()), 2);
+        EXPECT_EQ(dots(156, 206, 146, normal), 2);
+        EXPECT_EQ(dots(107, 150, 145, kHudTextSelected), choice == 1 ? 2 : 0);
+        EXPECT_EQ(dots(155, 206, 145, kHudTextSelected), choice == 2 ? 2 : 0);
+    }
+}
+
+// A nine-part frame (pack 9095, 16-pixel pieces in the sample) of 3 x 2
+// tiles inside: frame 0 top-left, frame 1 three times, frame 2 top-right;
+// for each row frame 3 left and frame 5 right; frames 6, 7 (three times)
+// and 8 along the bottom, each tile after the one before it.
+TEST_F(BattleHudTest, ANinePartFramePutsEachPieceAfterTheOneBefore) {
+    for (uint16_t f = 0; f < 9; ++f) {
+        const PicFrame* p = GetTswPicture(9095, f);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->width, 16);
+        ASSERT_EQ(p->height, 16);
+    }
+    DrawRecorder drawn;
+    DrawNinePartFrame(9095, 100, 50, 3, 2, 255);
+    std::vector<std::vector<int>> pieces;
+    for (const DrawCallInfo& d : drawn.Of(9095)) pieces.push_back({d.frame, d.x, d.y});
+    const std::vector<std::vector<int>> expected = {
+        {0, 100, 50}, {1, 116, 50}, {1, 132, 50}, {1, 148, 50}, {2, 164, 50},
+        {3, 100, 66}, {5, 164, 66}, {3, 100, 82}, {5, 164, 82},
+        {6, 100, 98}, {7, 116, 98}, {7, 132, 98}, {7, 148, 98}, {8, 164, 98}};
+    EXPECT_EQ(pieces, expected);
+}
+
+// The same frame of pieces that differ in size (pack 9160): across, each
+// piece after the one before it (the middle rows' right piece after the
+// left piece and cols widths of the top's middle piece); down, the first
+// middle row under the top-left piece, each next one under the left piece
+// of the row before, and the bottom row under the last.
+TEST_F(BattleHudTest, ANinePartFrameOfUnevenPiecesStepsByEachPiece) {
+    DrawRecorder drawn;
+    DrawNinePartFrame(9160, 100, 50, 2, 2, 255);
+    std::vector<std::vector<int>> pieces;
+    for (const DrawCallInfo& d : drawn.Of(9160)) pieces.push_back({d.frame, d.x, d.y});
+    const int rowY1 = 50 + kPieceH[0], rowY2 = rowY1 + kPieceH[3], bottomY = rowY2 + kPieceH[3];
+    const int right = 100 + kPieceW[3] + 2 * kPieceW[1];
+    const std::vector<std::vector<int>> expected = {
+        {0, 100, 50}, {1, 110, 50}, {1, 116, 50}, {2, 122, 50},
+        {3, 100, rowY1}, {5, right, rowY1}, {3, 100, rowY2}, {5, right, rowY2},
+        {6, 100, bottomY}, {7, 112, bottomY}, {7, 117, bottomY}, {8, 122, bottomY}};
+    EXPECT_EQ(pieces, expected);
+}
+
+// The stack-count box at (x, y): 110 x 68, and the two frames of act 9110's
+// picture inside it, (x + 6, y + 8)-(x + 106, y + 24) and (x + 6, y + 40)-
+// (x + 106, y + 64), each with its corners 8 pixels outside.
+TEST_F(BattleHudTest, TheStackCountBoxHoldsItsTwoFrames) {
+    SEL = 0;  // no commanding ally: the box and its frames only
+    DrawRecorder drawn;
+    DrawItemCounts(100, 100, 1);
+    EXPECT_EQ(FrameEdges(drawn, gHudActs.frame.picNumber),
+              (std::vector<std::array<int, 4>>{{98, 100, 214, 132}, {98, 132, 214, 172}}));
+    // The box's tint covers 100..209 x 100..167; the frames' corners reach
+    // 8 pixels past their own edges, and nothing lies beyond.
+    EXPECT_NE(At(101, 101), kGround);
+    EXPECT_NE(At(209, 167), kGround);
+    EXPECT_EQ(At(97, 150), kGround);
+    EXPECT_EQ(At(150, 99), kGround);
+    EXPECT_EQ(At(215, 150), kGround);
+    EXPECT_EQ(At(150, 173), kGround);
+}
+
+// The guardian box at (x, y), framed inside: its rows 16 apart from y + 8,
+// each with the arrow (pack 9142, frame 19) at x + 22.
+TEST_F(BattleHudTest, TheGuardianBoxPutsAnArrowOnEachRow) {
+    SEL = 20;
+    Member(0, 0, 300, 60, 40, "Hero");
+    DrawRecorder drawn;
+    DrawGuardianInfo(100, 100);
+    std::vector<std::vector<int>> arrows;
+    for (const DrawCallInfo& d : drawn.Of(9142)) arrows.push_back({d.frame, d.x, d.y});
+    EXPECT_EQ(arrows, (std::vector<std::vector<int>>{{19, 122, 108}, {19, 122, 124}, {19, 122, 140}}));
+    // Its box, 68 x 64, with the frame (x + 4, y + 4)-(x + 64, y + 60).
+    EXPECT_EQ(FrameEdges(drawn, gHudActs.frame.picNumber), (std::vector<std::array<int, 4>>{{96, 96, 172, 168}}));
+}
+
+// The bar fills: frame 0 of the pack at (x, y), then frame 1 (DrawBarFill1)
+// or frame 2 (DrawBarFill2) at the same point cut to w pixels across (the
+// sample's charge gauge pack 9082: frames 1 and 2 16 pixels wide).
+TEST_F(BattleHudTest, ABarFillCutsItsFillToItsWidth) {
+    for (int which : {1, 2}) {
+        SCOPED_TRACE(which);
+        const PicFrame* fill = GetTswPicture(9082, uint16_t(which));
+        ASSERT_NE(fill, nullptr);
+        ASSERT_GT(fill->width, 12);
+        const auto past = [&] {
+            std::vector<uint16_t> out;
+            for (int x = 110; x < 100 + int(fill->width); ++x)
+                for (int y = 50; y < 50 + int(fill->height); ++y) out.push_back(At(x, y));
+            return out;
+        };
+        Fill(kGround);
+        DrawPackFrameAt(9082, 0, 100, 50);
+        const std::vector<uint16_t> alone = past();
+        const uint16_t aloneInside = At(105, 51);
+        Fill(kGround);
+        DrawRecorder drawn;
+        if (which == 1) DrawBarFill1(9082, 100, 50, 10);
+        else EXPECT_EQ(DrawBarFill2(9082, 100, 50, 10), 1);
+        std::vector<std::vector<int>> pieces;
+        for (const DrawCallInfo& d : drawn.Of(9082)) pieces.push_back({d.frame, d.x, d.y});
+        EXPECT_EQ(pieces, (std::vector<std::vector<int>>{{0, 100, 50}, {which, 100, 50}}));
+        // Past the cut only frame 0 shows; before it the fill does.
+        EXPECT_EQ(past(), alone);
+        EXPECT_NE(At(105, 51), aloneInside);
+    }
+}
+
+// The charge gauge: frame 0 of pack 9082 at (x, y); its glow, frame 3, at
+// (x + 14, y + h0 + 29) in blend mode 20 at alpha 8, 30 pixels higher
+// unless the style is 6; frame 1, the cap, at the fill's end: n sixths of
+// frame 2's height (32 pixels less of it in style 4) up from its bottom,
+// which lies at y + h0 - 2 + frame 2's height, 32 pixels higher unless the
+// style is 6.
+TEST_F(BattleHudTest, TheChargeGaugeStandsOnItsFrames) {
+    const PicFrame* f0 = GetTswPicture(9082, 0);
+    const PicFrame* f2 = GetTswPicture(9082, 2);
+    ASSERT_NE(f0, nullptr);
+    ASSERT_NE(f2, nullptr);
+    const int h0 = f0->height, h2 = f2->height;
+    const struct {
+        int n, style;
+        int capY, glowY;
+    } cases[] = {
+        {3, 6, 50 + h0 - 2 + h2 - 3 * (h2 / 6), 50 + h0 + 29},
+        {3, 0, 50 + h0 - 2 + h2 - 32 - 3 * (h2 / 6), 50 + h0 - 1},
+        {2, 4, 50 + h0 - 2 + h2 - 32 - 2 * ((h2 - 32) / 6), 50 + h0 - 1},
+        {0, 6, 50 + h0 - 2 + h2, 50 + h0 + 29},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.n << " " << c.style);
+        DrawRecorder drawn;
+        DrawChargeGauge(100, 50, c.n, c.style);
+        const auto d = drawn.Of(9082);
+        ASSERT_FALSE(d.empty());
+        EXPECT_EQ(d.front().frame, 0);
+        EXPECT_EQ(d.front().x, 100);
+        EXPECT_EQ(d.front().y, 50);
+        int caps = 0, glows = 0, fills = 0;
+        for (const DrawCallInfo& p : d) {
+            fills += p.frame == 2 ? 1 : 0;
+            if (p.frame == 1) {
+                ++caps;
+                EXPECT_EQ(p.x, 104);
+                EXPECT_EQ(p.y, c.capY);
+            }
+            if (p.frame == 3) {
+                ++glows;
+                EXPECT_EQ(p.x, 114);
+                EXPECT_EQ(p.y, c.glowY);
+                EXPECT_EQ(p.flags & 0x3C, 20u);
+                EXPECT_EQ(p.alpha, 8);
+            }
+        }
+        EXPECT_EQ(caps, 1);
+        EXPECT_EQ(glows, 1);
+        EXPECT_EQ(fills, c.n > 0 ? 1 : 0);  // an empty gauge draws no fill
+    }
+}
+
+// The selected object's box reads the object's attack, defence and speed
+// again whenever the commanding ally's selection changes, and keeps them
+// while it stays.
+TEST_F(BattleHudTest, TheObjectBoxFollowsTheSelection) {
+    gObjFiles.mon = BuildMonDat({{300, ObjectRecordBytes("Axe", 0, {{kObjStatBonus0, 11}, {kObjStatBonus1, 12}, {kObjAgility, 13}})},
+                                 {301, ObjectRecordBytes("Bow", 0, {{kObjStatBonus0, 21}, {kObjStatBonus1, 22}, {kObjAgility, 23}})}},
+                                {});
+    gObjFiles.monOpen = true;
+    SEL = 20;
+    ManRole& r = Member(0, 0, 300, 60, 40, "Hero");
+    const struct {
+        uint16_t id;
+        int attack, defence, speed;
+    } steps[] = {{300, 11, 12, 13}, {300, 11, 12, 13}, {301, 21, 22, 23}, {300, 11, 12, 13}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.id);
+        r.selectedItemId = step.id;
+        Fill(kGround);
+        DrawSelectedItemInfo(100, 100);
+        EXPECT_TRUE(Touched(100, 100, 164, 166));
+        EXPECT_EQ(gHud.infoValid, 1);
+        EXPECT_EQ(gHud.infoAttack, step.attack);
+        EXPECT_EQ(gHud.infoDefence, step.defence);
+        EXPECT_EQ(gHud.infoSpeed, step.speed);
+    }
+    CloseObjFiles();
+}
+
 TEST_F(BattleHudTest, InfoBoxesWithoutTheirObjectDrawNothing) {
     SEL = 20;
     ManRole& r = Member(0, 0, 300, 60, 40, "Hero");
@@ -580,6 +1047,33 @@ TEST_F(BattleHudTest, InfoBoxesWithoutTheirObjectDrawNothing) {
         EXPECT_EQ(gHud.infoValid, 0) << id;
     }
     EXPECT_EQ(HeadlessMessageBoxes().size(), 0u);
+}
+
+// The coin spin's frames and sounds: its speed doubles every 25 frames and
+// passes 63 on frame 150, where it stops with sound 279 (the tick of sound
+// 46 sounds only before it); the result is shown for 30 frames, then sound
+// 407 and the last act (parameter 3) zooms in blend mode 132, its counter
+// rising by 60 a frame, until the counter reaches 1024: 18 frames, the last
+// of them (frame 198) reporting the end.
+TEST_F(BattleHudTest, TheCoinSpinsSoundsComeOnTheirFrames) {
+    SoundRecorder heard;
+    std::map<int, std::vector<int>> soundsAt;
+    int zoomed = 0;
+    int frame = 0, ended = 0;
+    while (ended == 0 && frame < 1000) {
+        ++frame;
+        heard.Clear();
+        DrawRecorder drawn;
+        ended = RunCoinSpin();
+        for (const HeardSound& h : heard.sounds) soundsAt[h.id].push_back(frame);
+        for (const DrawCallInfo& d : drawn.calls) zoomed += d.flags == 132 ? 1 : 0;
+    }
+    EXPECT_EQ(frame, 198);
+    EXPECT_EQ(soundsAt[279], (std::vector<int>{150}));
+    EXPECT_EQ(soundsAt[407], (std::vector<int>{180}));
+    ASSERT_FALSE(soundsAt[46].empty());
+    EXPECT_LT(soundsAt[46].back(), 150);
+    EXPECT_EQ(zoomed, 18);
 }
 
 TEST_F(BattleHudTest, TheCoinSpinEndsAndCountsAWin) {

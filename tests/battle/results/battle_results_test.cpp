@@ -2,16 +2,23 @@
 // the level table (page by page), new techniques and treasure growth.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "base/settings.h"
 #include "battle/battle_services.h"
 #include "battle/hud/hud_state.h"
 #include "battle/results/battle_results.h"
 #include "battle/turn/turn_state.h"
 #include "media/music.h"
+#include "media/sound_bank.h"
+#include "platform/headless/headless_media.h"
 #include "tests/battle/enemy/enemy_fixture.h"
 #include "tests/support/sound_recorder.h"
+#include "tests/support/temp_folder.h"
+#include "tools/file_writer.h"
 #include "tools/obj_db_writer.h"
+#include "tools/snd_writer.h"
 #include "world/org/count_list.h"
 #include "world/party/item_list.h"
 #include "world/talk_state.h"
@@ -285,6 +292,35 @@ TEST_F(ResultsTest, TwoLevelsInOneBattleShowTwoLevelPagesEachWithItsStatPage) {
     EXPECT_EQ(gResults.levelUpMark, 1u);
 }
 
+// A level-up raises each of the eight stat words (and the three gauge
+// maxima, each gauge filled) by the difference between the level records
+// L and L + 1.
+TEST_F(ResultsTest, ALevelUpRaisesEveryStatWordByTheRecordsDifference) {
+    LevelSpec low{}, high{};
+    for (int k = 0; k < 8; ++k) {
+        low.stat[k] = uint16_t(10 + k);
+        high.stat[k] = uint16_t(10 + 3 * k + 1);  // a rise of 2k + 1
+    }
+    for (int g = 0; g < 3; ++g) {
+        low.gaugeMax[g] = int16_t(100 + g);
+        high.gaugeMax[g] = int16_t(110 + 3 * g);  // a rise of 10 + 2g
+    }
+    low.nextExperience = 100;
+    high.nextExperience = 250;
+    gObjFiles.level = BuildLevelDat({{{1, 1}, LevelRecordBytes(low)}, {{1, 2}, LevelRecordBytes(high)}});
+    ManRole& r = Hero(1, 100);
+    MemberStats& s = *r.baseStats;
+    for (int k = 0; k < 8; ++k) s.stat[k] = 50;
+    ApplyLevelUps();
+    ASSERT_EQ(gResultPick, 0);
+    EXPECT_EQ(s.level, 2);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(s.stat[k], 50 + 2 * k + 1) << "stat " << k;
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_EQ(s.gaugeMax[g], (g == 0 ? 500 : 100) + 10 + 2 * g) << "gauge " << g;
+        EXPECT_EQ(s.gauge[g], s.gaugeMax[g]) << "gauge " << g;
+    }
+}
+
 TEST_F(ResultsTest, AConfirmWaitsUntilThePageMayTurn) {
     Hero(1, 0);
     gRewardExp = 100;
@@ -397,6 +433,28 @@ TEST_F(ResultsTest, AGrownTreasureGivesWayToItsSuccessorOnce) {
     EXPECT_EQ(BagCount(kGrownTreasure), 1);
 }
 
+// The grown treasure gives way in the member's two treasure slots (7 and 8)
+// only: the first of them that holds it gets a placeholder; a node of the
+// same id in any other slot stays.
+TEST_F(ResultsTest, AGrownTreasureGivesWayInTheTreasureSlotsOnly) {
+    for (int slot : {6, 7, 8, 9}) {
+        SCOPED_TRACE(slot);
+        FreeFameLists();
+        FreeItemLists();  // the bag and every equipment slot emptied
+        ManRole& r = Hero();
+        gMemberEquip[0][slot] = NewItemNode(kTreasure);
+        ASSERT_NE(gMemberEquip[0][slot], nullptr);
+        r.treasureId[0] = kTreasure;
+        ASSERT_EQ(ReadObjRecord(&r.treasure[0], kTreasure), 1);
+        SetCount(&gFameList3, kTreasure, 10);
+        CollectTreasureGrowth();
+        EXPECT_EQ(gResultPick, 0);
+        const bool treasureSlot = slot == 7 || slot == 8;
+        EXPECT_EQ(gMemberEquip[0][slot]->id, treasureSlot ? kPlaceholderItem : kTreasure);
+        EXPECT_EQ(BagCount(kGrownTreasure), 1);
+    }
+}
+
 // ---- Other pages ----------------------------------------------------------------------------
 
 TEST_F(ResultsTest, DefeatAndRetreatPagesLeaveTheBattle) {
@@ -457,6 +515,207 @@ TEST_F(ResultsTest, TheVictoryJingleIsSound300OverSilencedMusic) {
     EXPECT_EQ(heard.sounds.back().id, 300);
     ApplyLevelUps();
     EXPECT_EQ(heard.Count(299), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Each page turn plays the sound the design gives it and poses the member
+// the page is about through its wait state (1 the victory, 2 its level-up,
+// 4 a new technique or treasure, or the stat page giving way to the new
+// art); the defeat's and the retreat's leave ask for jingle 4 (which arms no
+// track: the music falls silent). A page about nobody plays nothing.
+TEST_F(ResultsTest, EachPageTurnSoundsAndPosesItsMember) {
+    constexpr uint32_t kPlaying = 3;  // the fight's music mode before the pages
+    struct Case {
+        const char* what;
+        int page;
+        std::function<void(ManRole&)> setUp;
+        bool confirm;  // a confirm, else one frame of the pages
+        int pageAfter;
+        std::vector<int> sounds;
+        uint16_t pose;   // the hero's wait state after
+        uint32_t music;  // the music mode asked for after
+    };
+    const auto grownTreasure = [](ManRole& r) {
+        gMemberEquip[0][7] = NewItemNode(kTreasure);
+        r.treasureId[0] = kTreasure;
+        ASSERT_EQ(ReadObjRecord(&r.treasure[0], kTreasure), 1);
+        SetCount(&gFameList3, kTreasure, 10);
+    };
+    const Case cases[] = {
+        {"victory", 100, [](ManRole&) {}, false, 100, {300}, 1, kMusicStop},
+        {"level-up", 101, [](ManRole& r) { r.baseStats->experience = 100; }, false, 101, {299}, 2, kPlaying},
+        {"no level-up left", 101, [](ManRole&) {}, false, 112, {}, 0, kPlaying},
+        {"level page to the stat page", 101,
+         [](ManRole&) {
+             gResultPick = 0;
+             gResults.ready = 1;
+             gResultTimer = 30;
+         },
+         true, 110, {44}, 0, kPlaying},
+        {"level page at 29", 101,
+         [](ManRole&) {
+             gResultPick = 0;
+             gResults.ready = 1;
+             gResultTimer = 29;
+         },
+         true, 101, {}, 0, kPlaying},
+        {"level page to the spoils", 101,
+         [](ManRole&) {
+             gResults.ready = 1;
+             gResultTimer = 30;
+             gSpoilCount = 1;
+         },
+         true, 102, {352}, 0, kPlaying},
+        {"level page, no spoils", 101,
+         [](ManRole&) {
+             gResults.ready = 1;
+             gResultTimer = 30;
+         },
+         true, 102, {}, 0, kPlaying},
+        {"stat page to the new art", 110,
+         [](ManRole&) {
+             gResultPick = 0;
+             gNewThing = 1;
+         },
+         true, 111, {352}, 4, kPlaying},
+        {"stat page back to the levels", 110, [](ManRole&) { gResultPick = 0; }, true, 101, {}, 0, kPlaying},
+        {"new technique", 112,
+         [](ManRole&) {
+             ASSERT_NE(AddItem(&gMagicLists[0], kFirstTechnique, 1, kAddCount), nullptr);
+             gMemberBattle[0] = MemberBattleRecord{0, 2, 2, kSecondTechnique};
+         },
+         false, 112, {352}, 4, kPlaying},
+        {"no technique", 112, [](ManRole&) {}, false, 113, {}, 0, kPlaying},
+        {"grown treasure", 113, grownTreasure, false, 113, {352}, 4, kPlaying},
+        {"nothing grown, spoils", 113, [](ManRole&) { gSpoilCount = 1; }, false, 102, {352}, 0, kPlaying},
+        {"nothing grown, no spoils", 113, [](ManRole&) {}, false, 102, {}, 0, kPlaying},
+        {"defeat page at 20", 103, [](ManRole&) { gResultTimer = 20; }, true, 0, {}, 0, kMusicStop},
+        {"defeat page at 19", 103, [](ManRole&) { gResultTimer = 19; }, true, 103, {}, 0, kPlaying},
+        {"retreat", 104, [](ManRole&) {}, true, 104, {}, 0, kMusicStop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        FreeItemLists();
+        FreeFameLists();
+        ManRole& r = Hero();
+        gMusic.PlayMusic(kPlaying, 1, 0);
+        fMenu = c.page;
+        gResultPick = kNoPick;
+        c.setUp(r);
+        SoundRecorder heard;
+        if (c.confirm) {
+            ConfirmResultPage();
+        } else {
+            BattleResults();
+        }
+        EXPECT_EQ(fMenu, c.pageAfter);
+        std::vector<int> ids;
+        for (const HeardSound& h : heard.sounds) ids.push_back(h.id);
+        EXPECT_EQ(ids, c.sounds);
+        EXPECT_EQ(r.waitState, c.pose);
+        EXPECT_EQ(gMusic.requestedMode, c.music);
+        EXPECT_EQ(gLeaveBattle, c.music == kMusicStop && c.page != 100 ? 1u : 0u);
+    }
+}
+
+// The pages that turn themselves, on their frame: the new-art page after 21
+// frames, the new-technique and treasure pages after 150 (a confirm turns
+// them from 21 on), the victory and level-up pages after 150.
+TEST_F(ResultsTest, EachPageTurnsItselfOnItsFrame) {
+    const auto grownTreasure = [](ManRole& r) {
+        gMemberEquip[0][7] = NewItemNode(kTreasure);
+        r.treasureId[0] = kTreasure;
+        ASSERT_EQ(ReadObjRecord(&r.treasure[0], kTreasure), 1);
+        SetCount(&gFameList3, kTreasure, 10);
+    };
+    struct Case {
+        const char* what;
+        int page;
+        std::function<void(ManRole&)> setUp;
+        int frames;  // the frame on which the page turns
+    };
+    const Case cases[] = {
+        {"new art", 111, [](ManRole&) { gResultPick = 0; }, 21},
+        {"new technique", 112,
+         [](ManRole&) {
+             ASSERT_NE(AddItem(&gMagicLists[0], kFirstTechnique, 1, kAddCount), nullptr);
+             gMemberBattle[0] = MemberBattleRecord{0, 2, 2, kSecondTechnique};
+         },
+         150},
+        {"grown treasure", 113, grownTreasure, 150},
+        {"victory", 100, [](ManRole&) {}, 150},
+        {"level-up", 101, [](ManRole& r) { r.baseStats->experience = 100; }, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        FreeItemLists();
+        FreeFameLists();
+        ManRole& r = Hero();
+        fMenu = c.page;
+        gResultPick = kNoPick;
+        c.setUp(r);
+        BattleResults();  // the page's first frame: its member is picked
+        const uint8_t pick = gResultPick;
+        int frames = 1;
+        while (fMenu == c.page && gResultPick == pick && frames < 1000) {
+            BattleResults();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+// The victory stops every sound of the fight still playing before its
+// jingle: of the voices, only sound 300 plays on.
+TEST_F(ResultsTest, TheVictoryStopsTheFightsSoundsUnderItsJingle) {
+    TempFolder folder{"results_sounds"};
+    const std::vector<uint8_t> tone = BuildWaveFile(ToneSamples(440, 500, 22050, 2, 12000), 22050, 2);
+    ASSERT_TRUE(WriteBytesToFile((folder / "all.snd").c_str(),
+                                 BuildSoundPack({{5, tone, kSoundKindWholeFile}, {300, tone, kSoundKindWholeFile}})));
+    ASSERT_TRUE(gSoundBank.OpenSound(folder.Path().c_str())) << gSoundBank.LastError();
+    Hero();
+    PlaySfx(5, int(gSfxVolume));
+    ASSERT_GE(gSoundBank.VoiceOf(5), 0);
+    Book();
+    EXPECT_EQ(gSoundBank.VoiceOf(5), -1);
+    EXPECT_GE(gSoundBank.VoiceOf(300), 0);
+    EXPECT_EQ(gSoundBank.BusyCount(), 1);
+    ResetSoundBank();
+    HeadlessAudioReset();
+}
+
+// The pages that leave by themselves leave on their own frame: a defeat the
+// story goes on from after 30, a retreat after 21, the quick end of a
+// victory after 20; a spoils page confirms itself at 150.
+TEST_F(ResultsTest, EachSelfEndingPageLeavesOnItsFrame) {
+    const struct {
+        const char* what;
+        int page;
+        void (*setUp)();
+        int frames;
+    } cases[] = {
+        {"defeat the story goes on from", 103, [] { gBattleOptions |= kOptionDefeatEnds; }, 30},
+        {"retreat", 104, [] {}, 21},
+        {"quick end", 100, [] { gResults.quickEnd = 1; }, 20},
+        {"spoils", 102, [] { gSpoilCount = 1; }, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        fMenu = c.page;
+        c.setUp();
+        int frames = 0;
+        while (gLeaveBattle == 0 && frames < 1000) {
+            BattleResults();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
 }
 
 }  // namespace

@@ -76,6 +76,46 @@ TEST_F(ActPlayerTest, TheRunUpSpeedsUpAndStopsBesideItsTarget) {
     }
 }
 
+// The run-up plays act 46 for the party and 36 (its wait pose) for an
+// enemy (each with a hot spot of its own here, so the first frame's place
+// says which), and puts the fade act in the fade block: 40, or for an
+// enemy's special marks 1 and 2 acts 48 and 49.
+TEST_F(ActPlayerTest, TheRunUpPlaysItsActAndSetsItsFadeAct) {
+    Acts({{36, "SD 0 XY 2 40 RF 1 PA 0 ED OV"}, {46, "SD 0 XY 6 40 RF 1 PA 1 ED OV"}});
+    const struct {
+        const char* what;
+        bool enemy;
+        uint16_t mark;
+        int32_t x;  // the first frame's left edge
+        int32_t fade;
+    } cases[] = {
+        {"member", false, 0, 476 - (kFrameW - 6), 40},
+        {"enemy", true, 0, 124 - 2, 40},
+        {"enemy's special 1", true, 1, 124 - 2, 48},
+        {"enemy's special 2", true, 2, 124 - 2, 49},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        Role& runner = c.enemy ? static_cast<Role&>(e) : m;
+        Role& target = c.enemy ? static_cast<Role&>(m) : e;
+        runner.player = ActPlayerState{};
+        runner.state = 0;
+        runner.specialMark = c.mark;
+        DrawRecorder drawn;
+        EXPECT_EQ(runner.StepRoleApproach(&target), 0);
+        const auto frames = Frames(drawn);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].x, c.x);
+        EXPECT_EQ(runner.acts[kActFade].rec.act, kRoleSprite);
+        EXPECT_EQ(runner.acts[kActFade].rec.qq, c.fade);
+        runner.specialMark = 0;
+        runner.acts[kActSecond].Clear();
+        runner.acts[kActFade].Clear();
+    }
+}
+
 // The run-up's act sound plays once, panned by the screen half it is drawn in.
 TEST_F(ActPlayerTest, TheRunUpSoundPansByTheScreenHalf) {
     ManRole& m = PlacedMember(0, 500, 300);
@@ -85,6 +125,42 @@ TEST_F(ActPlayerTest, TheRunUpSoundPansByTheScreenHalf) {
     ASSERT_EQ(heard.Count(77), 1);
     EXPECT_EQ(heard.Last(77)->pan, 48);
     EXPECT_EQ(heard.Last(77)->volume, int(gSfxVolume));
+}
+
+// The recipe's act sound pans 48 left while the frame's left edge lies
+// below x 320 and 48 right from 320 on: an enemy's frame lies its hot spot
+// (4) left of its point, a member's mirrored frame its width less the hot
+// spot (16); an act frame without a picture (a sound alone) counts a width
+// of 0, so its edge lies the hot spot right of the point.
+TEST_F(ActPlayerTest, TheActSoundPansByTheHalfItsFramesEdgeLiesIn) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+          {60, "SD 0 XY 4 40 RF 1 PA 1 WV 77 ED PA 1 O2"},
+          {61, "SD 0 XY 4 40 WV 77 ED O2"}});
+    const struct {
+        const char* what;
+        bool enemy;
+        int32_t act;
+        int16_t x;
+        int pan;
+    } cases[] = {
+        {"enemy at 319", true, 60, 323, -48},       {"enemy at 320", true, 60, 324, 48},
+        {"member at 319", false, 60, 335, -48},     {"member at 320", false, 60, 336, 48},
+        {"no picture at 319", false, 61, 315, -48}, {"no picture at 320", false, 61, 316, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManRole& m = PlacedMember(0, c.x, 300);
+        MonRole& e = PlacedEnemy(0, c.x, 300);
+        Role& r = c.enemy ? static_cast<Role&>(e) : m;
+        r.acts[kActPerform].Clear();
+        r.acts[kActPerform].rec.act = kRoleSprite;
+        r.acts[kActPerform].rec.qq = c.act;
+        SoundRecorder heard;
+        r.BeginRoleAct(nullptr, kActPerform);
+        ASSERT_EQ(heard.Count(77), 1);
+        EXPECT_EQ(heard.Last(77)->pan, c.pan);
+        r.acts[kActPerform].Clear();
+    }
 }
 
 // The strike runs back home at count x 28 points a frame (the spirit 24);
@@ -117,6 +193,50 @@ TEST_F(ActPlayerTest, TheStrikeSpeedsUpFromItsBeat) {
     // rises from then on: 56, 84, 112, then the arrival.
     EXPECT_EQ(Xs(m, [&] { return m.StepRoleStrike(&e, -1, 0); }),
               (std::vector<int32_t>{176, 204, 260, 344, 456, 500}));
+}
+
+// The strike starts its act afresh: what act block [1] held before (here
+// act 47 itself, stopped on a frame that raised the beat 0x8, with a second
+// sprite beside it) does not come along: the run keeps its 28 points a
+// frame and no second sprite is drawn.
+TEST_F(ActPlayerTest, TheStrikeStartsItsActAfresh) {
+    ManRole& m = PlacedMember(0, 500, 300);
+    MonRole& e = PlacedEnemy(0, 100, 300);
+    m.skillBits = 0x4;
+    ActBlock& b = m.acts[kActSecond];
+    b.Clear();
+    b.rec.act = b.rec.prevAct = kRoleSprite;
+    b.rec.qq = b.rec.prevQq = 47;
+    b.rec.events = 0x8;
+    b.secondPic = 9097;
+    b.secondFrame = 1;
+    DrawRecorder drawn;
+    const std::vector<int32_t> xs = Xs(m, [&] { return m.StepRoleStrike(&e, -1, 0); });
+    ASSERT_EQ(xs.size(), size_t((352 + 27) / 28));
+    for (size_t k = 0; k + 1 < xs.size(); ++k) EXPECT_EQ(xs[k], 148 + 28 * int(k + 1));
+    EXPECT_EQ(drawn.Count(9097), 0u);
+}
+
+// A run straight up or down (the target point above or below the runner)
+// moves as any other: count x 24 points a frame on the way there, 28 on the
+// way home, arriving on the frame it reaches the point.
+TEST_F(ActPlayerTest, AStraightUpOrDownRunArrivesOnItsLastStep) {
+    ManRole& m = PlacedMember(0, 500, 300);
+    MonRole& e = PlacedEnemy(0, 452, 200);  // its striking point: (452 + 48, 200)
+    m.skillBits = 0x4;
+    const auto ys = [&](auto step) {
+        std::vector<int32_t> out;
+        for (int call = 0; call < 20; ++call) {
+            const int done = step();
+            EXPECT_EQ(m.player.drawX, 500);
+            out.push_back(m.player.drawY);
+            if (done == 1) break;
+        }
+        return out;
+    };
+    EXPECT_EQ(ys([&] { return m.StepRoleApproach(&e); }), (std::vector<int32_t>{276, 228, 200}));
+    m.state &= ~kStateArrived;
+    EXPECT_EQ(ys([&] { return m.StepRoleStrike(&e, -1, 0); }), (std::vector<int32_t>{228, 256, 284, 300}));
 }
 
 // An approach on its act's beat (approach bit 0x20) moves a sixteenth of the
@@ -373,6 +493,37 @@ TEST_F(ActPlayerTest, AWaitFramesFollowUpPlaysOverTheRole) {
     EXPECT_TRUE(e.acts[kActFollowUp].Empty());
 }
 
+// The follow-up and second acts report their end: 1 while there is nothing
+// to play, 0 while the act plays, 1 on its last frame, when the flag that
+// started it (0x4000, 0x8000) goes and the block is emptied.
+TEST_F(ActPlayerTest, TheFollowUpAndSecondActsReportTheirEnd) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {42, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 ED PA 1 O2"}});
+    MonRole& e = PlacedEnemy(0, 200, 300);
+    EXPECT_EQ(e.DrawFollowUpAct(), 1);
+    EXPECT_EQ(e.DrawSecondAct(), 1);
+    // The wait frame's event 0x2 names the follow-up (sprite set 1, act 42).
+    e.acts[kActWait].rec.events = 0x2;
+    e.acts[kActWait].rec.followAct = kRoleSprite;
+    e.acts[kActWait].rec.followQq = 42;
+    std::vector<int> follow;
+    for (int k = 0; k < 4; ++k) follow.push_back(e.DrawFollowUpAct());
+    EXPECT_EQ(follow, (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(e.actFlags[0] & 0x4000, 0u);
+    EXPECT_TRUE(e.acts[kActFollowUp].Empty());
+    // The second act, while flag 0x8000 stands.
+    e.actFlags[0] |= 0x8000;
+    e.actState = 5;
+    e.acts[kActSecond].Clear();
+    e.acts[kActSecond].rec.act = kRoleSprite;
+    e.acts[kActSecond].rec.qq = 42;
+    std::vector<int> second;
+    for (int k = 0; k < 4; ++k) second.push_back(e.DrawSecondAct());
+    EXPECT_EQ(second, (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(e.actFlags[0] & 0x8000, 0u);
+    EXPECT_EQ(e.actState, 0u);
+    EXPECT_TRUE(e.acts[kActSecond].Empty());
+}
+
 // An act drawn at its target's point (PlayActRecordAt) stands there plus
 // its offsets, and its frame with event 0x4 marks the target hurt, on that
 // frame and not before.
@@ -410,6 +561,100 @@ TEST_F(ActPlayerTest, AnActAtTheTargetStandsThereAndMarksItHurt) {
     EXPECT_EQ(drawn.Of(1)[0].x, 0 + 10 - (kFrameW - kHotX));
     EXPECT_EQ(drawn.Of(1)[0].y, 0 - 5 - kHotY);
     m.actionFlags &= ~0x30u;
+}
+
+// An act drawn over its target (PlayActRecordOnTarget) stands on the
+// target's point every frame, mirrored as the actor draws; its hit frame
+// (event 0x1) marks the target hurt on that frame and not before, once. An
+// action with flag bit 18 aims at the fixed point of the actor's side
+// instead: (240, 300) for the party, (420, 280) for an enemy; without a
+// target the act stands where the actor does.
+TEST_F(ActPlayerTest, AnActOverItsTargetStandsOnItAndItsHitFrameMarksIt) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {41, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 AT 1 ED PA 1 ED O2"}});
+    const auto start = [](Role& r) {
+        r.acts[kActPerform].Clear();
+        r.acts[kActPerform].rec.act = kRoleSprite;
+        r.acts[kActPerform].rec.qq = 41;
+    };
+    const struct {
+        const char* what;
+        bool enemyActs;
+        bool fixedPoint;
+        bool noTarget;
+        int32_t x, y;  // the frame's corner
+    } cases[] = {
+        {"member on the enemy", false, false, false, 100 - (kFrameW - kHotX), 300 - kHotY},
+        {"enemy on the member", true, false, false, 500 - kHotX, 250 - kHotY},
+        {"member, fixed point", false, true, false, 240 - (kFrameW - kHotX), 300 - kHotY},
+        {"enemy, fixed point", true, true, false, 420 - kHotX, 280 - kHotY},
+        {"member without a target", false, false, true, 500 - (kFrameW - kHotX), 250 - kHotY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, 500, 250);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        Role& actor = c.enemyActs ? static_cast<Role&>(e) : m;
+        Role& target = c.enemyActs ? static_cast<Role&>(m) : e;
+        if (c.fixedPoint) actor.action.flags |= 1u << 18;
+        start(actor);
+        std::vector<bool> hurt;
+        std::vector<int> done;
+        DrawRecorder drawn;
+        for (int call = 0; call < 6 && (done.empty() || done.back() == 0); ++call) {
+            done.push_back(actor.PlayActRecordOnTarget(kActPerform, c.noTarget ? nullptr : &target));
+            hurt.push_back(target.IsHurtMarked());
+        }
+        // Three frames and the end.
+        EXPECT_EQ(done, (std::vector<int>{0, 0, 0, 1}));
+        EXPECT_EQ(hurt, (std::vector<bool>{false, !c.noTarget, !c.noTarget, !c.noTarget}));
+        const auto frames = Frames(drawn);
+        ASSERT_EQ(frames.size(), 4u);
+        for (const DrawCallInfo& d : frames) {
+            EXPECT_EQ(d.x, c.x);
+            EXPECT_EQ(d.y, c.y);
+            EXPECT_EQ(d.flags & kFlagMirror, c.enemyActs ? 0u : kFlagMirror);
+        }
+        // Its hit event is taken with the mark, so it marks once.
+        if (!c.noTarget) EXPECT_EQ(actor.acts[kActPerform].rec.events & 0x1, 0);
+    }
+}
+
+// The edge target (action flags 0x10 and 0x20): flag 0x10 puts the x on the
+// screen's left edge, or on its right edge (640) for an enemy and for a
+// party role facing 1 when the action's point flag (word 20 bit 0) is set;
+// flag 0x20 puts the y on the top. Without the flags the point stays.
+TEST_F(ActPlayerTest, TheEdgeTargetIsTheLeftEdgeOrTheRightOneByTheSide) {
+    const struct {
+        const char* what;
+        bool enemy;
+        uint32_t facing;
+        uint32_t flags;
+        uint32_t pointFlag;
+        int32_t x, y;
+    } cases[] = {
+        {"member", false, 0, 0x10, 1, 0, 77},         {"member facing 1", false, 1, 0x10, 1, 640, 77},
+        {"member facing 1, no point flag", false, 1, 0x10, 0, 0, 77},
+        {"enemy", true, 0, 0x10, 1, 640, 77},          {"enemy, no point flag", true, 0, 0x10, 0, 0, 77},
+        {"top", false, 0, 0x20, 1, 55, 0},             {"both", true, 0, 0x30, 1, 640, 0},
+        {"neither", true, 1, 0x0, 1, 55, 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        Role& r = c.enemy ? static_cast<Role&>(e) : m;
+        r.facing = c.facing;
+        r.actionFlags = c.flags;
+        r.action.word20 = uint16_t(c.pointFlag);
+        int32_t x = 55, y = 77;
+        r.ApplyActEdgeTarget(&x, &y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        r.facing = 0;
+        r.actionFlags = 0;
+        r.action.word20 = 0;
+    }
 }
 
 // Roles that have nothing to strike end at once.
@@ -482,6 +727,16 @@ TEST_F(ActPlayerTest, ScreenEffectsRefuseBadSlotsAndEnd) {
     EXPECT_GT(frames, 1);
     EXPECT_EQ(m.screenParticles[2].pixels, nullptr);
     EXPECT_EQ(m.screenParticles[2].particles, nullptr);
+    // A slot started again while its particles fly gives them up (the
+    // sanitizer build sees that nothing of them is left behind) and runs
+    // afresh to its end.
+    ASSERT_EQ(m.StartRoleScreenEffect(2, &e), 1u);
+    EXPECT_EQ(m.EndRoleScreenEffect(2), 0u);
+    ASSERT_NE(m.screenParticles[2].particles, nullptr);
+    ASSERT_EQ(m.StartRoleScreenEffect(2, &e), 1u);
+    EXPECT_EQ(m.screenParticles[2].particles, nullptr);
+    EXPECT_GT(Run([&] { return m.EndRoleScreenEffect(2); }, 3000), 1);
+    EXPECT_EQ(m.screenParticles[2].pixels, nullptr);
 
     MonRole& raw = PlacedEnemy(1, 300, 300);
     raw.spriteSet = kRawSprite;
@@ -568,6 +823,50 @@ TEST_F(ActPlayerTest, TheFirstMemberPlaysItsArrivalActBeforeItsCommandMovesOn) {
     EXPECT_EQ(Run([&] { return other.StepRoleApproach(&e); }), 5);
     EXPECT_EQ(other.state & kStateArrived, 0u);
     EXPECT_EQ(other.command, 1);
+}
+
+// Each run leaves act blocks [4] (its act) and [3] (the fade block, where
+// the run-up puts act 40) empty at its end: the run-up's, the arrival
+// act's and the strike's, so the attack that follows plays no act of the
+// run over the role (an attack fades the fade block's act out).
+TEST_F(ActPlayerTest, EachRunLeavesItsActBlocksEmptyAtItsEnd) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+          {40, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+          {46, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 ED OV"},
+          {47, "SD 0 XY 4 40 RF 1 PA 1 ED OV"},
+          {57, "SD 0 XY 4 40 RF 1 PA 1 ED PA 0 ED PA 1 O2"}});
+    ManRole& m = PlacedMember(0, 500, 300);
+    MonRole& e = PlacedEnemy(0, 100, 300);
+    const auto stale = [](Role& r) {
+        // What a performer may have left in the fade block meanwhile.
+        r.acts[kActFade].Clear();
+        r.acts[kActFade].rec.act = kRoleSprite;
+        r.acts[kActFade].rec.qq = 40;
+    };
+    const auto empty = [](const Role& r) { return r.acts[kActSecond].Empty() && r.acts[kActFade].Empty(); };
+    // The enemy's run-up.
+    e.command = 200;
+    e.subCommand = 1;
+    EXPECT_GT(Run([&] { return e.StepRoleApproach(&m); }), 1);
+    EXPECT_TRUE(empty(e));
+    // The first member's run-up, then its arrival act.
+    m.command = 200;
+    m.subCommand = 1;
+    int frames = 0;
+    while (m.StepRoleApproach(&e) == 0 && frames < 100) {
+        ++frames;
+        EXPECT_FALSE(m.acts[kActFade].Empty()) << "the run-up's fade block";
+    }
+    ASSERT_EQ(m.state & kStateArrived, kStateArrived);
+    EXPECT_TRUE(empty(m));
+    stale(m);
+    EXPECT_GT(Run([&] { return m.StepRoleApproach(&e); }), 1);
+    EXPECT_TRUE(empty(m));
+    // The strike home.
+    m.skillBits = 0x4;
+    stale(m);
+    EXPECT_GT(Run([&] { return m.StepRoleStrike(&e, -1, 0); }), 1);
+    EXPECT_TRUE(empty(m));
 }
 
 // An arrival act that cannot be played, or that loops, still ends: the

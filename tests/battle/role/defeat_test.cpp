@@ -6,6 +6,7 @@
 #include "battle/battle_frame.h"
 #include "battle/role/mon_record.h"
 #include "battle/screen/battle_tint.h"
+#include "draw/line_tool.h"
 #include "draw/zoom_render.h"
 #include "tests/battle/role/role_screen_fixture.h"
 
@@ -184,6 +185,34 @@ TEST_F(DefeatTest, StateFiftyOneTurnsTheFrame) {
     EXPECT_EQ(Pixel(cx, cy - 15), kScreenGround);
 }
 
+// States 50 and 51 play the defeat act's own sound (here its wait act's,
+// sound 77) once, on their first frame, after sound 49; state 50 then
+// draws the frame plainly for 15 frames.
+TEST_F(DefeatTest, StatesFiftyAndFiftyOnePlayTheActsOwnSoundOnce) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 WV 77 ED PA 0 ED OV"}});
+    for (uint8_t state : {uint8_t(50), uint8_t(51)}) {
+        SCOPED_TRACE(int(state));
+        MonRole& e = Defeated(state);
+        SoundRecorder heard;
+        DrawRecorder drawn;
+        e.RunDefeatEffect();
+        std::vector<int> first;
+        for (const HeardSound& h : heard.sounds) first.push_back(h.id);
+        EXPECT_EQ(first, (std::vector<int>{49, 77}));
+        const int frames = 1 + Frames(e);
+        EXPECT_EQ(heard.Count(77), 1);
+        if (state == 50) {
+            EXPECT_EQ(frames, 15);
+            EXPECT_EQ(drawn.Count(1), 15u);
+            for (const DrawCallInfo& d : drawn.Of(1)) {
+                EXPECT_EQ(d.x, 200 - kHotX);
+                EXPECT_EQ(d.flags & 0x3C, 0u);
+            }
+        }
+        ExpectLeft(e);
+    }
+}
+
 // A unique enemy shatters, trembles five times and bursts for 1000 frames
 // with the camera and the music; the music is given back at the end.
 TEST_F(DefeatTest, AUniqueEnemyBurstsAndGivesTheMusicBack) {
@@ -206,6 +235,97 @@ TEST_F(DefeatTest, AUniqueEnemyBurstsAndGivesTheMusicBack) {
     EXPECT_LT(lowest, 10);
     EXPECT_EQ(gMusic.masterVolume, 127);
     EXPECT_EQ(gFrame.shake, 1u);
+}
+
+// The unique enemy's tremble, after its shatter: the frame's shape tints
+// the ground by the second counter, which swings up by 4 from 1 to 24
+// (sound 235 there) and back down by 1, each swing ending as it reaches -7
+// (so -6 is its last tint); after the fifth swing sound 49 plays and the
+// burst (state 101) follows.
+TEST_F(DefeatTest, TheTrembleSwingsFiveTimesUpToTwentyFourAndDownToMinusSeven) {
+    MonRole& e = Defeated(3);
+    e.objRecord->typeBits |= kObjUnique;
+    std::vector<int> swing;
+    for (int v = 1; v < 24; v += 4) swing.push_back(v);
+    for (int v = 24; v > -7; --v) swing.push_back(v);
+    std::vector<int> expected;
+    for (int k = 0; k < 5; ++k) expected.insert(expected.end(), swing.begin(), swing.end());
+    std::vector<int> tints;
+    std::vector<size_t> tops;  // where in the tints sound 235 was heard
+    int frames = 0;
+    for (; frames < 3000 && e.defeatEffect != 101; ++frames) {
+        const bool trembling = (e.defeatStarted & 0x10) != 0;
+        DrawRecorder drawn;
+        SoundRecorder heard;
+        ASSERT_EQ(e.RunDefeatEffect(), 0u);
+        if (!trembling) continue;
+        for (const DrawCallInfo& d : drawn.Of(1)) {
+            EXPECT_EQ(d.flags & 0x3C, 16u);
+            tints.push_back(d.tintRed);
+        }
+        if (heard.Count(235) == 1) tops.push_back(tints.size() - 1);
+        EXPECT_EQ(heard.Count(49), e.defeatEffect == 101 ? 1 : 0);
+    }
+    EXPECT_EQ(tints, expected);
+    EXPECT_EQ(tops, (std::vector<size_t>{5, 42, 79, 116, 153}));
+    EXPECT_EQ(e.defeatEffect, 101);
+}
+
+// The shatter (state 2) and the turn (state 51) draw through the line
+// tool's view of the whole 640 x 480 screen, whatever view it was left with.
+TEST_F(DefeatTest, TheParticlesAndTheTurnSeeTheWholeScreen) {
+    const struct {
+        uint8_t state;
+        int32_t width, height;  // the view the line tool was left with
+    } cases[] = {{2, 640, 100}, {2, 320, 480}, {51, 640, 100}, {51, 100, 480}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.state) << " " << c.width << "x" << c.height);
+        ASSERT_TRUE(gLineTool.ResizeLineTool(c.width, c.height));
+        MonRole& e = Defeated(c.state);
+        e.RunDefeatEffect();
+        EXPECT_EQ(gLineTool.viewWidth(), 640);
+        EXPECT_EQ(gLineTool.viewHeight(), 480);
+        Frames(e);
+    }
+}
+
+// State 12 zooms the frame about the role's point inside it (the hot spot
+// (4, 40)): each frame is drawn through the zoom (draw flag 128) with the
+// horizontal scale c x 96 + 1024 and the vertical (16 - c) x 64, c counting
+// from 0 to 15; the sixteenth frame ends the display.
+TEST_F(DefeatTest, StateTwelveZoomsAboutTheRolesPoint) {
+    MonRole& e = Defeated(12);
+    for (int c = 0; c < 16; ++c) {
+        SCOPED_TRACE(c);
+        DrawRecorder drawn;
+        ASSERT_EQ(e.RunDefeatEffect(), c == 15 ? 1u : 0u);
+        ASSERT_EQ(drawn.Of(1).size(), 1u);
+        EXPECT_EQ(drawn.Of(1)[0].flags & 0x80, 0x80u);
+        EXPECT_EQ(drawn.Of(1)[0].x, 200 - kHotX);
+        EXPECT_EQ(gZoomAnchorX, kHotX);
+        EXPECT_EQ(gZoomAnchorY, kHotY);
+        EXPECT_EQ(gZoomX, c * 96 + 1024);
+        EXPECT_EQ(gZoomY, (16 - c) * 64);
+    }
+    ExpectLeft(e);
+}
+
+// The burst's last part (state 101) shakes the frame sideways by the counter
+// mod 3, plainly, inside a clip 4 pixels wider than the frame each side.
+TEST_F(DefeatTest, TheBurstShakesTheFrameByTheCounterModThree) {
+    MonRole& e = Defeated(0);
+    e.defeatOverride = 101;
+    std::vector<int32_t> xs;
+    for (int k = 0; k < 7; ++k) {
+        DrawRecorder drawn;
+        ASSERT_EQ(e.RunDefeatEffect(), 0u);
+        for (const DrawCallInfo& d : drawn.Of(1)) {
+            EXPECT_EQ(d.flags & 0x3C, 0u);
+            xs.push_back(d.x - (200 - kHotX));
+        }
+    }
+    EXPECT_EQ(xs, (std::vector<int32_t>{0, 1, 2, 0, 1, 2, 0}));
+    Frames(e);
 }
 
 // Each of the burst's shakes flashes the field red and the battle frame

@@ -232,6 +232,41 @@ TEST_F(EffectDrawTest, TheTransferRippleRunsThirtyFramesAndIsFreed) {
     EXPECT_EQ(gTransferOverlay, 0u);
 }
 
+// The transfer's ripple moves: drawn over the same striped ground each
+// frame, the 200 x 200 area above the role (from its point less (80, 120))
+// shows the wave's drop at once and a new picture on every frame, and
+// nothing of it lies outside that area.
+TEST_F(EffectDrawTest, TheTransferRippleMovesEveryFrame) {
+    ManRole& r = Member(0, 0);
+    r.SetRolePos(300, 300);
+    const auto stripes = [] {
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = (x / 4 + y / 4) % 2 ? Rgb(31, 0, 0) : Rgb(0, 0, 31);
+    };
+    const auto area = [] {
+        std::vector<uint16_t> out;
+        for (int y = 180; y < 380; ++y)
+            for (int x = 220; x < 420; ++x) out.push_back(At(x, y));
+        return out;
+    };
+    stripes();
+    const std::vector<uint16_t> calm = area();
+    r.StartTransferAct();
+    ASSERT_NE(r.transferRipple, nullptr);
+    std::vector<std::vector<uint16_t>> seen;
+    for (int f = 0; f < 6; ++f) {
+        stripes();
+        r.DrawRoleEffectOverlays(300, 300);
+        seen.push_back(area());
+        // Outside the area the ground is as it was.
+        for (const auto& [x, y] : {std::pair{219, 280}, {420, 280}, {300, 179}, {300, 380}})
+            EXPECT_EQ(At(x, y), (x / 4 + y / 4) % 2 ? Rgb(31, 0, 0) : Rgb(0, 0, 31)) << x << "," << y;
+    }
+    EXPECT_NE(seen[0], calm);
+    for (size_t f = 1; f < seen.size(); ++f) EXPECT_NE(seen[f], seen[f - 1]) << "frame " << f;
+    r.ResetRoleForBattle();
+}
+
 TEST_F(EffectDrawTest, TheResetFreesARunningRipple) {
     ManRole& r = Member(0, 0);
     r.StartTransferAct();

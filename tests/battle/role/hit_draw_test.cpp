@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kHitAct = 3;       // entry 3: the hit act (frame 1 of picture 1, green)
 constexpr int kFollowUpAct = 4;  // entry 4: the follow-up, tinting the ground (mode 16)
+constexpr int kRedFollowUp = 5;  // entry 5: a follow-up in frame 0 (red)
+constexpr int kRedHitAct = 6;    // entry 6: a hit act in frame 0 (red)
 constexpr uint16_t kGrey = 0x4210;  // (16, 16, 16)
 
 class HitDrawTest : public RoleScreenTest {
@@ -24,7 +26,9 @@ protected:
             (install_ / "all_char.act").c_str(),
             BuildActPack({{kRoleSprite, Entry({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}})},
                           {kHitAct, one("SD 0 XY 4 40 WH 20 40 RF 1 PA 1 ED PA 1 ED O2")},
-                          {kFollowUpAct, one("SD 0 XY 4 40 RF 1 PA 1 LD 0 ED OV")}})));
+                          {kFollowUpAct, one("SD 0 XY 4 40 RF 1 PA 1 LD 0 ED OV")},
+                          {kRedFollowUp, one("SD 0 XY 4 40 RF 1 PA 0 LD 0 ED OV")},
+                          {kRedHitAct, one("SD 0 XY 4 40 WH 20 40 RF 1 PA 0 ED PA 0 ED O2")}})));
         ResetActPacks();
         ResetActionState();
     }
@@ -73,6 +77,49 @@ TEST_F(HitDrawTest, AHitActStandsOnTheTargetsHitPoint) {
     }
 }
 
+// A hit act draws its own frame of its own picture: frame 0 of picture 1
+// here, for one target and over the whole side alike.
+TEST_F(HitDrawTest, AHitActDrawsItsOwnFrame) {
+    for (bool group : {false, true}) {
+        SCOPED_TRACE(group);
+        ResetActionState();
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        e.DrawRoleWait(0);
+        DrawRecorder drawn;
+        if (group)
+            PlaySideHitAct(&e, &m, kRedHitAct, 0, 1);
+        else
+            PlayTargetHitAct(&e, &m, kRedHitAct, 0);
+        ASSERT_EQ(drawn.Count(1), 1u);
+        EXPECT_EQ(drawn.Of(1)[0].frame, 0);
+        EXPECT_EQ(drawn.Of(1)[0].x, 106 - 4);
+        EXPECT_EQ(drawn.Of(1)[0].y, 280 - 40);
+    }
+}
+
+// A hit act that has ended leaves its slot empty: a later call on the slot
+// plays the act again from its first frame, for one target and for the
+// whole side alike.
+TEST_F(HitDrawTest, AnEndedHitActLeavesItsSlotEmpty) {
+    for (bool group : {false, true}) {
+        SCOPED_TRACE(group);
+        ResetActionState();
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        e.DrawRoleWait(0);
+        const auto play = [&] { return group ? PlaySideHitAct(&e, &m, kHitAct, 0, 1) : PlayTargetHitAct(&e, &m, kHitAct, 0); };
+        for (int pass = 0; pass < 2; ++pass) {
+            DrawRecorder drawn;
+            std::vector<int> done;
+            while ((done.empty() || done.back() == 0) && done.size() < 10) done.push_back(play());
+            EXPECT_EQ(done, (std::vector<int>{0, 0, 1})) << "pass " << pass;
+            EXPECT_EQ(drawn.Count(1), 3u) << "pass " << pass;
+            EXPECT_EQ(gHitActs[0].act, 0) << "pass " << pass;
+        }
+    }
+}
+
 // The hit's follow-up plays over the target for eight frames with its
 // colour words at the level 0, -4 ... -28, which tint the ground in its
 // shape (the act draws in mode 16): the grey under it darkens by the level;
@@ -109,6 +156,13 @@ TEST_F(HitDrawTest, TheHitsFollowUpFadesByFourAFrameForEightFrames) {
     EXPECT_EQ(gHitFade[0], 0);
     EXPECT_TRUE(e.acts[kActFollowUp].Empty());
     EXPECT_EQ(DrawHitFollowUp(&e, 0, 0, 0), 1);  // no follow-up act: done at once
+    // Each follow-up draws its own frame: picture 1's frame 0 here.
+    DrawRecorder drawn;
+    EXPECT_EQ(DrawHitFollowUp(&e, kRedFollowUp, 0, 1), 0);
+    ASSERT_EQ(drawn.Count(1), 1u);
+    EXPECT_EQ(drawn.Of(1)[0].frame, 0);
+    EXPECT_EQ(drawn.Of(1)[0].x, 200 - 4);
+    EXPECT_EQ(drawn.Of(1)[0].y, 300 - 40);
 }
 
 }  // namespace

@@ -477,6 +477,125 @@ TEST_F(PerformerDrawTest, AnActsFlashFadesBackToTheFieldsOwnColours) {
     }
 }
 
+// The attack act a party role plays: act 40; a member's strong attack 41;
+// a guard or a spare-flag role 48 for attack kind 1 and 49 for kind 2 (a
+// member's attack kind, and a guard's strong mark, change nothing). Each act
+// here has a hot spot of its own, so where the first frame stands says which
+// act it is; a spare-flag role strikes from (320, 310).
+TEST_F(PerformerDrawTest, TheAttackActFollowsTheRoleAndItsAttackKind) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+          {40, "SD 0 XY 2 40 RF 1 PA 1 ED PA 1 O2"},
+          {41, "SD 0 XY 6 40 RF 1 PA 1 ED PA 1 O2"},
+          {48, "SD 0 XY 8 40 RF 1 PA 1 ED PA 1 O2"},
+          {49, "SD 0 XY 10 40 RF 1 PA 1 ED PA 1 O2"}});
+    enum Who { kMember, kGuard, kSpare };
+    const struct {
+        const char* what;
+        Who who;
+        uint16_t attackKind;
+        uint8_t strong;
+        int32_t hotX;  // the act's hot spot: 2 act 40, 6 act 41, 8 act 48, 10 act 49
+        int32_t x, y;  // where it strikes from
+    } cases[] = {
+        {"member", kMember, 0, 0, 2, 500, 300},
+        {"member of attack kind 1", kMember, 1, 0, 2, 500, 300},
+        {"member of attack kind 2", kMember, 2, 0, 2, 500, 300},
+        {"member's strong attack", kMember, 0, 1, 6, 500, 300},
+        {"member's strong attack of kind 1", kMember, 1, 1, 6, 500, 300},
+        {"guard", kGuard, 0, 0, 2, 500, 300},
+        {"guard of attack kind 1", kGuard, 1, 0, 8, 500, 300},
+        {"guard of attack kind 2", kGuard, 2, 0, 10, 500, 300},
+        {"guard of attack kind 3", kGuard, 3, 0, 2, 500, 300},
+        {"guard with the strong mark", kGuard, 0, 1, 2, 500, 300},
+        {"spare of attack kind 0", kSpare, 0, 0, 2, 320, 310},
+        {"spare of attack kind 1", kSpare, 1, 0, 8, 320, 310},
+        {"spare of attack kind 2", kSpare, 2, 0, 10, 320, 310},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        gStrongAttack = 0;
+        ManRole& m = Hero();
+        if (c.who != kMember) m.member = 0;
+        if (c.who == kGuard) m.guard = 1;
+        if (c.who == kSpare) m.spareFlag = 1;
+        m.attackKind = c.attackKind;
+        m.strongAttack = c.strong;
+        MonRole& e = Ogre();
+        DrawRecorder drawn;
+        EXPECT_EQ(m.ManRoleAttack(&e, 0), 0);
+        const auto bodies = Bodies(drawn.calls);
+        ASSERT_EQ(bodies.size(), 1u);
+        // Mirrored on the party side: the hot spot is measured from the right edge.
+        EXPECT_EQ(bodies[0].x, c.x - (kFrameW - c.hotX));
+        EXPECT_EQ(bodies[0].y, c.y - kHotY);
+        EXPECT_EQ(bodies[0].frame, 1);
+        EXPECT_EQ(Boxes(), 0u);
+    }
+    gStrongAttack = 0;
+}
+
+// An act frame with event 0x2 starts the follow-up it names (AE, QE) over
+// the actor: the enemy's attack and special act and the party's attack
+// draw it where the actor stands, see-through (mode 20) from level 16 down
+// by 2 a frame, eight frames, from the frame of the event on; a follow-up
+// whose flags carry a light value (LD) is drawn no brighter than it.
+TEST_F(PerformerDrawTest, AnActsFollowUpFadesOverTheActorFromSixteen) {
+    // The actor's act: the event on its first frame, then nine more frames,
+    // so the follow-up has faded before the act ends. The follow-ups (acts
+    // 42 and 43 of sprite set 1) loop in frame 0 with a hot spot of 7.
+    std::string act = "SD 0 XY 4 40 RF 1 PA 1 AT 2 AE 1 QE 42 ED ";
+    for (int k = 0; k < 9; ++k) act += "PA 1 ED ";
+    act += "PA 1 O2";
+    std::string lit = act;
+    lit.replace(lit.find("QE 42"), 5, "QE 43");
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+          {40, act.c_str()},
+          {41, act.c_str()},
+          {44, lit.c_str()},
+          {42, "SD 0 XY 7 40 RF 1 PA 0 ED OV"},
+          {43, "SD 0 XY 7 40 RF 1 LD 6 PA 0 ED OV"}});
+    const std::vector<int> faded{16, 14, 12, 10, 8, 6, 4, 2};
+    struct Case {
+        const char* what;
+        std::function<int(ManRole&, MonRole&)> perform;
+        int32_t x;  // the follow-up's left edge
+        std::vector<int> alphas;
+    };
+    const Case cases[] = {
+        {"enemy attack", [](ManRole& m, MonRole& e) { return e.MonRoleAttack(&m); }, 100 - 7, faded},
+        {"enemy special", [](ManRole& m, MonRole& e) { e.specialAct = 41; return e.MonSpecialAct(&m); }, 100 - 7,
+         faded},
+        {"enemy special, lit", [](ManRole& m, MonRole& e) { e.specialAct = 44; return e.MonSpecialAct(&m); },
+         100 - 7, {6, 6, 6, 6, 6, 6, 4, 2}},
+        {"party attack", [](ManRole& m, MonRole& e) { return m.ManRoleAttack(&e, 0); }, 500 - (kFrameW - 7),
+         faded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ManRole& m = Hero();
+        MonRole& e = Ogre();
+        e.command = 1;
+        const auto frames = Frames([&] { return c.perform(m, e); });
+        ASSERT_GE(frames.size(), c.alphas.size() + 1);
+        std::vector<int> alphas;
+        for (const auto& calls : frames)
+            for (const DrawCallInfo& d : calls) {
+                if (d.number != 1 || (d.flags & kModeMask) != 20) continue;
+                EXPECT_EQ(d.x, c.x);
+                EXPECT_EQ(d.y, 300 - kHotY);
+                EXPECT_EQ(d.frame, 0);
+                alphas.push_back(d.alpha);
+            }
+        EXPECT_EQ(alphas, c.alphas);
+        // From the first frame on, one a frame.
+        for (size_t f = 0; f < c.alphas.size(); ++f) EXPECT_EQ(CountMode(frames[f], 20), 1) << "frame " << f;
+        EXPECT_TRUE(e.acts[kActFade].Empty());
+        EXPECT_TRUE(m.acts[kActFade].Empty());
+    }
+}
+
 // The capture dissolves the enemy where it stands: its wait frame's copy is
 // drawn (additively) on the enemy's own frame, one pixel left as the effect
 // places it, mirrored as the frame is, and from the capture's start the

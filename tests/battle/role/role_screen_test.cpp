@@ -9,6 +9,8 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/hud/accumulator.h"
+#include "base/memory.h"
+#include "battle/role/effect_node.h"
 #include "battle/role/mon_battle.h"
 #include "draw/screenshot.h"
 #include "battle/turn/bookkeeping.h"
@@ -182,6 +184,79 @@ TEST_F(RoleScreen, TheWaitActRulesApplyInOrder) {
     }
 }
 
+// An action with flag 0x02 asks for no wait pose once it has acted: the
+// wait draw draws nothing and empties the wait act; a spare-flag role is
+// put at (320, 310) and a guard drops its target flag.
+TEST_F(RoleScreen, AnActionWithoutAWaitPoseDrawsNothingAndPlacesItsRole) {
+    const struct {
+        const char* what;
+        bool spare, guard;
+        int16_t x, y;  // where the role stands after the draw
+    } cases[] = {{"member", false, false, 500, 300}, {"spare", true, false, 320, 310}, {"guard", false, true, 500, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, 500, 300);
+        m.DrawRoleWait(0);
+        if (c.spare || c.guard) m.member = 0;
+        m.spareFlag = c.spare ? 1 : 0;
+        m.guard = c.guard ? 1 : 0;
+        m.SetRoleTargetFlag(1);
+        m.acted = 1;
+        m.actionFlags = 0x02;
+        DrawRecorder drawn;
+        m.DrawRoleWait(0);
+        EXPECT_EQ(drawn.Count(1), 0u);
+        EXPECT_TRUE(m.acts[kActWait].Empty());
+        int16_t x = 0, y = 0;
+        m.GetRolePos(&x, &y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        EXPECT_EQ(m.targetFlag, c.guard ? 0u : 1u);
+    }
+}
+
+// The result pages pose a member through its wait state (SetRoleWaitState):
+// 1 the victory, 2 the level-up, 4 a new technique or treasure; its wait
+// draw then plays act 51, 56 or 55 where it stands (each with a hot spot of
+// its own here), and the next battle's reset brings back act 36.
+TEST_F(RoleScreen, AMembersResultPoseIsDrawnInItsWaitAct) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+          {51, "SD 0 XY 6 40 RF 1 PA 1 ED OV"},
+          {55, "SD 0 XY 8 40 RF 1 PA 1 ED OV"},
+          {56, "SD 0 XY 10 40 RF 1 PA 1 ED OV"}});
+    const struct {
+        uint16_t state;
+        int32_t hotX;  // 6 act 51, 10 act 56, 8 act 55
+    } cases[] = {{1, 6}, {2, 10}, {4, 8}};
+    // The frames of picture 1 drawn, less the shadows.
+    const auto Frames = [](const DrawRecorder& d) {
+        std::vector<DrawCallInfo> out;
+        for (const DrawCallInfo& c : d.Of(1))
+            if ((c.flags & 0x3C) != 12) out.push_back(c);
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        ManRole& m = PlacedMember(0, 500, 300);
+        m.DrawRoleWait(0);  // its wait act runs, as in the fight
+        m.SetRoleWaitState(c.state, 1);
+        DrawRecorder drawn;
+        m.DrawRoleWait(0);
+        ASSERT_EQ(Frames(drawn).size(), 1u);
+        EXPECT_EQ(Frames(drawn)[0].x, 500 - (kFrameW - c.hotX));
+        EXPECT_EQ(Frames(drawn)[0].frame, 1);
+        EXPECT_EQ(Boxes(), 0u);
+        m.ResetRoleForBattle();
+        PlacedMember(0, 500, 300);
+        drawn.Clear();
+        m.DrawRoleWait(0);
+        ASSERT_EQ(Frames(drawn).size(), 1u);
+        EXPECT_EQ(Frames(drawn)[0].x, 500 - (kFrameW - kHotX));
+        EXPECT_EQ(Frames(drawn)[0].frame, 0);
+    }
+}
+
 // The waiting role: its shadow (a quarter of its height, a third lower),
 // then its frame at its point less the hot spot, mirrored on the party side.
 TEST_F(RoleScreen, AWaitingRoleDrawsItsShadowThenItsFrame) {
@@ -274,21 +349,33 @@ TEST_F(RoleScreen, ARecoilAfterTheHoldTimerPlaysTheWaitAct) {
 
 // A recoil whose act never ends (it loops) still ends after 90 frames, its
 // dodge and weak-pose tables read inside their bounds every frame (the
-// sanitizer run checks), with the weak pose's second copy drawn each frame.
+// sanitizer run checks), with the weak pose's second copy drawn each frame,
+// lit by 15 and moved from the frame by the weak table {14, 14, -24, 10, 10,
+// -8, -8, 6, 6, -4} by step.
 TEST_F(RoleScreen, ALoopingRecoilEndsAndKeepsToItsTables) {
     Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {58, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 ED OV"}});
     MonRole& e = PlacedEnemy(0, 200, 300);
     e.weakened = 1;
     e.state |= kStateHurt;
-    DrawRecorder drawn;
+    std::vector<int32_t> shakes;
     const int frames = Run([&] {
+        DrawRecorder drawn;
         e.DrawRoleWait(0);
+        const DrawCallInfo* weak = nullptr;
+        const DrawCallInfo* plain = nullptr;
+        for (const DrawCallInfo& c : drawn.calls) {
+            if (c.number != 1) continue;
+            if ((c.flags & 0x3C) == 16 && c.tintRed == 15) weak = &c;
+            if ((c.flags & 0x3C) == 0) plain = &c;
+        }
+        EXPECT_NE(weak, nullptr);
+        if (weak != nullptr && plain != nullptr) shakes.push_back(weak->x - plain->x);
         return e.IsHurtMarked() == 0 ? 1 : 0;
     }, 500);
     EXPECT_EQ(frames, 90);
-    size_t weak = 0;
-    for (const DrawCallInfo& c : drawn.Of(1)) weak += (c.flags & 0x3C) == 16 && c.tintRed == 15;
-    EXPECT_EQ(weak, 90u);
+    ASSERT_EQ(shakes.size(), 90u);
+    const int32_t table[10] = {14, 14, -24, 10, 10, -8, -8, 6, 6, -4};
+    for (size_t k = 0; k < shakes.size(); ++k) EXPECT_EQ(shakes[k], table[k % 10]) << k;
     EXPECT_TRUE(e.acts[kActSecond].Empty());
 }
 
@@ -329,6 +416,31 @@ TEST_F(RoleScreen, ABlockedHitSlidesBackAndEndsAfterTheBanner) {
     EXPECT_EQ(m.acting, 0u);
     EXPECT_EQ(m.status & kStatusBanner, 0);
     EXPECT_TRUE(m.acts[kActSecond].Empty());  // its act ends with it
+}
+
+// The blocked slide itself reports its end: 0 while it slides, while the
+// banner shows and while its after-images fade (from 15 by 2: eight frames
+// from the first copy), 1 on the frame all are over; its block is emptied.
+TEST_F(RoleScreen, TheBlockedSlideReportsItsEnd) {
+    for (bool banner : {false, true}) {
+        SCOPED_TRACE(banner);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, 500, 300);
+        m.state |= kStateBlocking;
+        if (banner) m.status |= kStatusBanner;
+        std::vector<uint32_t> done;
+        for (int k = 0; k < 40 && (done.empty() || done.back() == 0); ++k) {
+            if (banner) m.DrawStatusBanner();
+            m.DrawAfterImages();
+            done.push_back(m.PlayHurtAct());
+        }
+        // Without the banner: the sixth copy (frame 6) fades out on frame 14.
+        EXPECT_EQ(done.size(), banner ? 16u : 14u);
+        EXPECT_EQ(std::count(done.begin(), done.end(), 1u), 1);
+        EXPECT_EQ(m.state & kStateBlocking, 0u);
+        EXPECT_EQ(m.acting, 0u);
+        EXPECT_TRUE(m.acts[kActSecond].Empty());
+    }
 }
 
 // ---- The block banner ----
@@ -569,6 +681,146 @@ TEST_F(RoleScreen, TheVanishingHalfPlaysItsSoundOnceAndEnds) {
     EXPECT_EQ(m.RoleVanish(), 1u);
 }
 
+// The appearing half stands beside its target, on its own side of it (48
+// pixels), and the role strikes from there; with action flag bit 18 it
+// stands on the fixed point instead: (420, 280) for an enemy, (240, 300)
+// for a party role. An enemy is drawn see-through by its counter, a party
+// role plainly and mirrored.
+TEST_F(RoleScreen, TheAppearingHalfStandsBesideItsTargetOrOnTheFixedPoint) {
+    const struct {
+        const char* what;
+        bool enemy, fixed;
+        int32_t x, y;
+    } cases[] = {
+        {"enemy", true, false, 500 - 48, 300},
+        {"enemy, flag 18", true, true, 420, 280},
+        {"member", false, false, 100 + 48, 280},
+        {"member, flag 18", false, true, 240, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 280);
+        Role& r = c.enemy ? static_cast<Role&>(e) : m;
+        Role& target = c.enemy ? static_cast<Role&>(m) : e;
+        r.appearCounter = 1;
+        if (c.fixed) r.action.flags |= 1u << 18;
+        DrawRecorder drawn;
+        EXPECT_EQ(r.RoleAppear(&target), 0u);
+        EXPECT_EQ(r.player.targetX, c.x);
+        EXPECT_EQ(r.player.targetY, c.y);
+        ASSERT_EQ(drawn.Count(1), 1u);
+        const DrawCallInfo d = drawn.Of(1)[0];
+        EXPECT_EQ(d.x, c.enemy ? c.x - kHotX : c.x - (kFrameW - kHotX));
+        EXPECT_EQ(d.y, c.y - kHotY);
+        EXPECT_EQ(d.flags & 0x3C, c.enemy ? 20u : 0u);
+        if (c.enemy) EXPECT_EQ(d.alpha, 1);
+    }
+}
+
+// Act flags 0x4 or 0x10 end either half of a teleport at once, drawing
+// nothing: the vanish with its counter at 0, the appearing with its counter
+// past the end (16); the other act-flag words and other bits do not.
+TEST_F(RoleScreen, ActFlagsFourOrSixteenEndATeleportHalfAtOnce) {
+    const struct {
+        int word;
+        uint32_t bits;
+        bool ends;
+    } cases[] = {{0, 0x4, true},   {0, 0x10, true},  {0, 0x1, false},
+                 {0, 0x2, false},  {0, 0x8, false},  {0, 0x20, false},
+                 {1, 0x14, false}, {2, 0x14, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "word " << c.word << " bits " << c.bits);
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 280);
+        for (Role* r : {static_cast<Role*>(&m), static_cast<Role*>(&e)}) {
+            r->fadeCounter = 15;
+            r->appearCounter = 1;
+            for (uint32_t& f : r->actFlags) f = 0;
+            r->actFlags[c.word] = c.bits;
+        }
+        DrawRecorder drawn;
+        EXPECT_EQ(e.RoleVanish(), c.ends ? 1u : 0u);
+        EXPECT_EQ(e.fadeCounter, c.ends ? 0 : 14);
+        EXPECT_EQ(m.RoleAppear(&e), c.ends ? 1u : 0u);
+        EXPECT_EQ(m.appearCounter, c.ends ? 16 : 2);
+        EXPECT_EQ(drawn.Count(1), c.ends ? 0u : 2u);
+        for (Role* r : {static_cast<Role*>(&m), static_cast<Role*>(&e)}) {
+            for (uint32_t& f : r->actFlags) f = 0;
+            r->acts[kActFade].Clear();
+            r->player.bodyDrawn = 0;
+        }
+    }
+}
+
+// The waiting role's sounds: its wait act's sound pans 48 left while the
+// frame's left edge lies below x 320 and 48 right from there (an enemy's
+// frame lies 4 left of its point, a member's mirrored one 16); the hit
+// recoil's act sound and the vanish's sound 667 pan by the side instead, 48
+// right for the party and 48 left for an enemy, wherever the role stands.
+TEST_F(RoleScreen, TheWaitSoundPansByTheHalfAndTheRecoilsBySide) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 WV 77 ED PA 0 ED OV"}, {38, "SD 0 XY 4 40 RF 1 PA 0 WV 78 ED PA 1 ED O2"}});
+    const struct {
+        const char* what;
+        bool enemy;
+        int16_t x;
+        int waitPan, sidePan;
+    } cases[] = {
+        {"enemy, edge at 319", true, 323, -48, -48},   {"enemy, edge at 320", true, 324, 48, -48},
+        {"member, edge at 319", false, 335, -48, 48},  {"member, edge at 320", false, 336, 48, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, c.x, 300);
+        MonRole& e = PlacedEnemy(0, c.x, 300);
+        Role& r = c.enemy ? static_cast<Role&>(e) : m;
+        SoundRecorder heard;
+        r.DrawRoleWait(0);
+        ASSERT_EQ(heard.Count(77), 1);
+        EXPECT_EQ(heard.Last(77)->pan, c.waitPan);
+        r.SetHurtMark();
+        r.DrawRoleWait(0);
+        ASSERT_EQ(heard.Count(78), 1);
+        EXPECT_EQ(heard.Last(78)->pan, c.sidePan);
+        r.fadeCounter = 15;
+        r.RoleVanish();
+        ASSERT_EQ(heard.Count(667), 1);
+        EXPECT_EQ(heard.Last(667)->pan, c.sidePan);
+    }
+}
+
+// Of the role's effects, the first whose overlay act is set plays it over
+// the role at its point (less the act's hot spot), mirrored on the party
+// side; an effect without one is passed over, and later ones wait.
+TEST_F(RoleScreen, TheFirstEffectWithAnOverlayActPlaysIt) {
+    for (bool party : {false, true}) {
+        SCOPED_TRACE(party);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, 200, 300);
+        MonRole& e = PlacedEnemy(0, 200, 300);
+        Role& r = party ? static_cast<Role&>(m) : e;
+        EffectNode* nodes[3];
+        for (EffectNode*& n : nodes) n = static_cast<EffectNode*>(AllocZero(sizeof(EffectNode)));
+        nodes[0]->next = nodes[1];
+        nodes[1]->next = nodes[2];
+        nodes[1]->overlay.act = kRoleSprite;
+        nodes[1]->overlay.qq = 38;  // frame 0 first
+        nodes[2]->overlay.act = kRoleSprite;
+        nodes[2]->overlay.qq = 37;  // frame 1
+        r.effects = nodes[0];
+        DrawRecorder drawn;
+        r.DrawRoleEffectOverlays(200, 300);
+        ASSERT_EQ(drawn.Count(1), 1u);
+        EXPECT_EQ(drawn.Of(1)[0].frame, 0);
+        EXPECT_EQ(drawn.Of(1)[0].x, 200 - kHotX);
+        EXPECT_EQ(drawn.Of(1)[0].y, 300 - kHotY);
+        EXPECT_EQ(drawn.Of(1)[0].flags & kFlagMirror, party ? kFlagMirror : 0u);
+        r.FreeRoleEffects();
+    }
+}
+
 // ---- Tints and the aura ----
 
 // The pulse rises a step a frame from 2 to 24, falls back to 0 and starts
@@ -587,12 +839,12 @@ TEST_F(RoleScreen, ThePulseAndTheStatusTintRiseAndFall) {
         EXPECT_EQ(drawn.calls[0].tintBlue, 0);
         reds.push_back(drawn.calls[0].tintRed);
     }
-    EXPECT_EQ(reds[0], 2);
-    EXPECT_EQ(reds[21], 23);
-    EXPECT_EQ(reds[22], 24);
-    EXPECT_EQ(reds[46], 0);
-    EXPECT_EQ(reds[47], 2);  // the step starts again at 2
-    EXPECT_EQ(reds[48], 3);
+    // 2 up to 24 a step a frame, 24 down to 0, then from 2 again.
+    std::vector<int32_t> cycle;
+    for (int v = 2; v < 24; ++v) cycle.push_back(v);
+    for (int v = 24; v >= 0; --v) cycle.push_back(v);
+    for (int v = 2; cycle.size() < 50; ++v) cycle.push_back(v);
+    EXPECT_EQ(reds, cycle);
 
     EXPECT_EQ(e.StepStatusTint(), 0u);  // the trigger has not fired
     e.state |= kStateTriggerFired;
@@ -604,6 +856,17 @@ TEST_F(RoleScreen, ThePulseAndTheStatusTintRiseAndFall) {
     ASSERT_EQ(drawn.calls.size(), 1u);
     EXPECT_EQ(drawn.calls[0].tintGreen, 0);
     EXPECT_EQ(drawn.calls[0].tintBlue, 0);
+    // Its red follows the same cycle.
+    e.pulse[1] = 2;
+    e.pulse[2] = 24;
+    reds.clear();
+    for (int k = 0; k < 50; ++k) {
+        drawn.Clear();
+        ASSERT_EQ(e.StepStatusTint(), 1u);
+        ASSERT_EQ(drawn.calls.size(), 1u);
+        reds.push_back(drawn.calls[0].tintRed);
+    }
+    EXPECT_EQ(reds, cycle);
     e.effectBits = kEffectStone;
     EXPECT_EQ(e.StepStatusTint(), 0u);
 }
@@ -624,6 +887,39 @@ TEST_F(RoleScreen, TheAuraEndsInInvisibility) {
     ASSERT_EQ(drawn.Count(1), 48u);
     EXPECT_EQ(drawn.calls[1].tintRed, 15);
     EXPECT_EQ(drawn.calls[47].tintRed, 15 - 23 / 2);
+}
+
+// The wait draw shows the aura of status 0x80 (fading out, blend 15 -
+// n / 2) or 0x400 (fading in, n / 2) in its modes 0 and 28 only: in any
+// other mode the role is drawn plainly.
+TEST_F(RoleScreen, TheWaitDrawShowsTheAuraInModesZeroAndTwentyEightOnly) {
+    const struct {
+        int mode;
+        uint16_t status;
+        int aura;  // the aura's first blend, -1 for the plain frame
+    } cases[] = {{0, kStatusInvisible, 15}, {28, kStatusInvisible, 15}, {0, kStatusRevealed, 0},
+                 {28, kStatusRevealed, 0},  {1, kStatusInvisible, -1},  {2, kStatusInvisible, -1},
+                 {27, kStatusRevealed, -1}, {29, kStatusInvisible, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " status " << c.status);
+        MonRole& e = PlacedEnemy(0, 200, 300);
+        e.fadeLevel = 0;
+        e.status = c.status;
+        DrawRecorder drawn;
+        e.DrawRoleWait(c.mode);
+        std::vector<uint32_t> modes;
+        for (const DrawCallInfo& d : drawn.Of(1)) modes.push_back(d.flags & 0x3C);
+        if (c.aura < 0) {
+            // The shadow, then the frame itself.
+            EXPECT_EQ(modes, (std::vector<uint32_t>{12, 0}));
+        } else {
+            // The shadow, the aura's scaled copy, then the tinted frame.
+            EXPECT_EQ(modes, (std::vector<uint32_t>{12, 12, 16}));
+            if (modes.size() == 3) EXPECT_EQ(drawn.Of(1)[2].tintRed, c.aura);
+        }
+        e.status = 0;
+        e.fadeLevel = 0;
+    }
 }
 
 // ---- A look at the screen ----

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/edition.h"
 #include "battle/battle_state.h"
@@ -23,7 +24,33 @@ bool SolidRasteriser(int, int, uint16_t, uint8_t* cell, int width, int height, i
     return true;
 }
 
+// The pages' medium font on the solid stand-in face.
+void UseSolidFont() {
+    PlatFontSetRasteriser(SolidRasteriser);
+    gFontMedium.Init(nullptr);
+    gFontMedium.SetFont(gEdition.fontFace, 16);
+    gFontMedium.SetTarget(640, 480);
+}
+
 class ResultPagesDrawTest : public BattleScreenTest {};
+
+// A text line on the page: its first row, leftmost and rightmost pixel in
+// the text colour (0xFFC0 unless given), looked for in rows [from, to) from
+// x 200 to 439.
+struct TextLine {
+    int top = -1, left = -1, right = -1;
+};
+TextLine MeasureText(int from, int to, uint16_t colour = 0xFFC0) {
+    TextLine l;
+    for (int y = from; y < to; ++y)
+        for (int x = 200; x < 440; ++x) {
+            if (*BackPixel(x, y) != colour) continue;
+            if (l.top < 0) l.top = y;
+            if (l.left < 0 || x < l.left) l.left = x;
+            l.right = std::max(l.right, x);
+        }
+    return l;
+}
 
 TEST_F(ResultPagesDrawTest, TheDefeatPageOpensItsBoxesAndDrawsNothingElse) {
     Fill(0);
@@ -63,26 +90,7 @@ TEST_F(ResultPagesDrawTest, TheVictoryBoxGrowsByHalvesToItsBottom) {
 // puts it; the silver line shows the silver booked (12345 reaches four
 // digits further right than 7 does).
 TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem) {
-    PlatFontSetRasteriser(SolidRasteriser);
-    gFontMedium.Init(nullptr);
-    gFontMedium.SetFont(gEdition.fontFace, 16);
-    gFontMedium.SetTarget(640, 480);
-    struct Line {
-        int top = -1, left = -1, right = -1;
-    };
-    // A text line's first row, leftmost and rightmost pixel in the text's
-    // colour, looked for in rows [from, to).
-    const auto measure = [](int from, int to) {
-        Line l;
-        for (int y = from; y < to; ++y)
-            for (int x = 200; x < 440; ++x) {
-                if (At(x, y) != 0xFFC0) continue;
-                if (l.top < 0) l.top = y;
-                if (l.left < 0 || x < l.left) l.left = x;
-                l.right = std::max(l.right, x);
-            }
-        return l;
-    };
+    UseSolidFont();
     int silverRight[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
@@ -97,29 +105,149 @@ TEST_F(ResultPagesDrawTest, TheVictoryPageShowsItsThreeLinesWhereThePagePutsThem
         }
         ASSERT_EQ(fMenu, 100);
         // Each line's glyph cells fill 16 rows from its y; 4 rows lie between.
-        const Line exp = measure(218, 238), silver = measure(238, 258), treasure = measure(258, 278);
+        const TextLine exp = MeasureText(218, 238), silver = MeasureText(238, 258), treasure = MeasureText(258, 278);
         EXPECT_EQ(exp.top, 220);
         EXPECT_EQ(silver.top, 240);
         EXPECT_EQ(treasure.top, 260);
-        for (const Line& l : {exp, silver, treasure}) EXPECT_EQ(l.left, 208);
-        EXPECT_EQ(measure(236, 240).top, -1);
-        EXPECT_EQ(measure(256, 260).top, -1);
-        EXPECT_EQ(measure(276, 300).top, -1);
+        for (const TextLine& l : {exp, silver, treasure}) EXPECT_EQ(l.left, 208);
+        EXPECT_EQ(MeasureText(236, 240).top, -1);
+        EXPECT_EQ(MeasureText(256, 260).top, -1);
+        EXPECT_EQ(MeasureText(276, 300).top, -1);
         silverRight[k] = silver.right;
     }
     EXPECT_GE(silverRight[1] - silverRight[0], 4 * 6);
 }
 
-// The stat page: the member's name at (280, 80), the seven old values in
-// white at x 216 on rows 120, 140
-// ... 240; for each stat that rose (here the spirit, row 140, and the
-// wisdom, row 220), after the first 29 frames, " ==> " in white at x 310
-// and the new value in 0xF000 at x 344, rolling up one step a frame.
+// The level-up page: its title at (264, 180) in a box from y 172 to 204,
+// and its line with the member's name and new level at (208, 220) in
+// the box below, which grows from 212 to 244; both boxes from x 200 to 376.
+TEST_F(ResultPagesDrawTest, TheLevelUpPageShowsItsLineWhereThePagePutsIt) {
+    UseSolidFont();
+    static char name[] = "AB";
+    MemberStats& now = gMemberStats[0];
+    now = MemberStats{};
+    now.level = 7;
+    gManRoles[0].baseStats = &now;
+    gManRoles[0].name = name;
+    gResultPick = 0;
+    fMenu = 101;
+    for (int i = 0; i < 12; ++i) {
+        Fill(0);
+        BattleResults();
+    }
+    ASSERT_EQ(fMenu, 101);
+    const TextLine title = MeasureText(170, 200), line = MeasureText(210, 240);
+    EXPECT_EQ(title.top, 180);
+    EXPECT_EQ(title.left, 264);
+    EXPECT_EQ(line.top, 220);
+    EXPECT_EQ(line.left, 208);
+    // "AB", the page's three characters and "7": nine bytes, some 70 pixels.
+    EXPECT_GE(line.right, 208 + 70);
+    EXPECT_LT(line.right, 376);
+    EXPECT_EQ(MeasureText(236, 260).top, -1);
+    for (int y : {172, 203, 212, 243}) {
+        EXPECT_GT(Blue(At(201, y)), 0) << y;
+        EXPECT_GT(Blue(At(375, y)), 0) << y;
+        EXPECT_EQ(At(199, y), 0) << y;
+        EXPECT_EQ(At(376, y), 0) << y;
+    }
+    for (int y : {171, 204, 211, 244}) EXPECT_EQ(At(300, y), 0) << y;
+    gManRoles[0].baseStats = nullptr;
+    gManRoles[0].name = nullptr;
+}
+
+// The other pages' texts, each where its page puts it: a grown treasure's
+// line at (212, 212), or, turned into another, its pieces from x 212 with
+// the two names in 0xF000 (the old one after 36 pixels, the new one 54
+// after the old name); the spoils' title at (264, 180) and a line a spoil
+// from (210, 212), 20 apart; the defeat's title at (260, 180) and its text
+// at (254, 216); the talisman's title at (256, 180) and its line at
+// (208, 222), made or not; and each page's lower box.
+TEST_F(ResultPagesDrawTest, EachPagesTextStandsWhereThePagePutsIt) {
+    UseSolidFont();
+    struct Expect {
+        int from, to;
+        uint16_t colour;
+        int top, left;
+    };
+    struct Case {
+        const char* what;
+        void (*set)();
+        void (*show)();
+        std::vector<Expect> texts;
+        int lowerTop, lowerBottom;  // the lower box's rows
+        int secondName = -1;        // where the second name in 0xF000 starts
+    };
+    const Case cases[] = {
+        {"treasure grown", [] { std::strcpy(gResults.learnedName, "AB"); }, ShowTreasureGrowth,
+         {{200, 240, 0xFFC0, 212, 212}}, 200, 240},
+        {"treasure turned",
+         [] {
+             std::strcpy(gResults.learnedName, "AB");
+             std::strcpy(gResults.secondName, "CD");
+         },
+         ShowTreasureGrowth, {{200, 240, 0xFFC0, 212, 212}, {200, 240, 0xF000, 212, 248}}, 200, 240, 320},
+        {"spoils",
+         [] {
+             gSpoilCount = 2;
+             std::strcpy(gResults.spoilNames[0], "AB");
+             std::strcpy(gResults.spoilNames[1], "CD");
+             gSpoilCounts[0] = 1;
+             gSpoilCounts[1] = 2;
+         },
+         ShowSpoils, {{170, 200, 0xFFC0, 180, 264}, {208, 230, 0xFFC0, 212, 210}, {230, 250, 0xFFC0, 232, 210}},
+         204, 252},
+        {"defeat", [] {}, ShowDefeat, {{170, 200, 0xFFC0, 180, 260}, {208, 240, 0xFFC0, 216, 254}}, 208, 244},
+        {"talisman made",
+         [] {
+             gTalismanMade = 1;
+             std::strcpy(gResults.talismanName, "AB");
+         },
+         ShowTalismanResult, {{170, 200, 0xFFC0, 180, 256}, {210, 244, 0xFFC0, 222, 208}}, 212, 244},
+        {"talisman failed", [] { gTalismanMade = 0; }, ShowTalismanResult,
+         {{170, 200, 0xFFC0, 180, 256}, {210, 244, 0xFFC0, 222, 208}}, 212, 244},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        gResultPick = 0;
+        c.set();
+        for (int i = 0; i < 12; ++i) {
+            Fill(0);
+            c.show();
+        }
+        for (const Expect& e : c.texts) {
+            SCOPED_TRACE(::testing::Message() << "rows " << e.from << ".." << e.to);
+            const TextLine l = MeasureText(e.from, e.to, e.colour);
+            EXPECT_EQ(l.top, e.top);
+            EXPECT_EQ(l.left, e.left);
+        }
+        if (c.secondName >= 0) {
+            // The new name's first pixel in 0xF000 right of the old one's.
+            int first = -1;
+            for (int x = 300; x < 440 && first < 0; ++x)
+                for (int y = 212; y < 228; ++y)
+                    if (At(x, y) == 0xF000) first = x;
+            EXPECT_EQ(first, c.secondName);
+        }
+        // The lower box, 200..440 across, between its rows (below a title
+        // box that ends at 204).
+        EXPECT_GT(Blue(At(430, c.lowerTop)), 0);
+        EXPECT_GT(Blue(At(430, c.lowerBottom - 1)), 0);
+        EXPECT_EQ(At(430, c.lowerBottom), 0);
+        if (c.lowerTop > 204) EXPECT_EQ(At(430, c.lowerTop - 1), 0);
+        EXPECT_EQ(At(440, c.lowerTop + 4), 0);
+        EXPECT_EQ(At(199, c.lowerTop + 4), 0);
+    }
+}
+
+// The stat page: its two boxes; the member's name at (280, 80); the seven
+// old values in white at x 216 on rows 120, 140 ... 240; for each stat that
+// rose (here the spirit, row 140, and the wisdom, row 220), after the first
+// 29 frames, " ==> " in white at x 310 and the new value in 0xF000 at x 344,
+// rolling up one step a frame.
 TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
-    PlatFontSetRasteriser(SolidRasteriser);
-    gFontMedium.Init(nullptr);
-    gFontMedium.SetFont(gEdition.fontFace, 16);
-    gFontMedium.SetTarget(640, 480);
+    UseSolidFont();
     static char name[] = "AB";
     MemberStats& now = gMemberStats[0];
     now = MemberStats{};
@@ -165,6 +293,17 @@ TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
             EXPECT_LE(rightmost(y, 0xF000), 344 + 48);
             EXPECT_EQ(At(343, y) == 0xF000, false);
         }
+        // Its two boxes, 200..400 across: the title's from y 72 to 104 and
+        // the values' from 112 to 256, tinted blue on the black field, and
+        // nothing around them.
+        for (int x : {200, 300, 399}) {
+            for (int y : {72, 103, 112, 255}) EXPECT_GT(Blue(At(x, y)), 0) << x << "," << y;
+            for (int y : {71, 104, 111, 256}) EXPECT_EQ(At(x, y), 0) << x << "," << y;
+        }
+        for (int y : {72, 103, 112, 255}) {
+            EXPECT_EQ(At(199, y), 0) << y;
+            EXPECT_EQ(At(400, y), 0) << y;
+        }
     }
     gManRoles[0].baseStats = nullptr;
     gManRoles[0].name = nullptr;
@@ -174,10 +313,7 @@ TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
 // art's name in brackets centred below at y 210, and the box under the title
 // never covers the title's glyphs.
 TEST_F(ResultPagesDrawTest, TheNewArtPageShowsItsWholeTitleInABoxSizedToItAndTheNameCentredBelow) {
-    PlatFontSetRasteriser(SolidRasteriser);
-    gFontMedium.Init(nullptr);
-    gFontMedium.SetFont(gEdition.fontFace, 16);
-    gFontMedium.SetTarget(640, 480);
+    UseSolidFont();
     static char name[] = "AB";  // a two-byte member name
     gManRoles[0].name = name;
     std::strcpy(gLearnedName, "XY");
