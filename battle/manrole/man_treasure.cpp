@@ -69,8 +69,6 @@ uint32_t ManRole::AddTreasureGrowth(CountList* list, uint16_t amount) {
         const uint16_t id = treasureId[t];
         if (id == 0) continue;
         took = 1;
-        // One item worn in both places grows once.
-        if (t == 1 && treasureId[0] == id) continue;
         if (TreasureType(treasure[t]) == kTypeLevelTreasure) {
             // The level treasure grows once a call, however many are worn.
             if (levelled) continue;

@@ -68,11 +68,12 @@ TEST_F(TreasureTest, TwoLevelTreasuresGrowOnceACall) {
     EXPECT_EQ(gFameList3.id, 1);
 }
 
-TEST_F(TreasureTest, OtherTreasuresGrowToTheirMaximumAndOneItemWornTwiceOnce) {
+TEST_F(TreasureTest, OtherTreasuresGrowToTheirMaximumAndOneItemWornTwiceGrowsTwice) {
+    // Each slot takes part: the item worn in both grows by the amount twice.
     ManRole& r = Wearer(700, 53, 100, 700, 53, 100);
     r.AddTreasureGrowth(&gFameList3, 30);
-    EXPECT_EQ(Entry(700)->count, 30);
-    EXPECT_EQ(Entry(700)->percent, 30);
+    EXPECT_EQ(Entry(700)->count, 60);
+    EXPECT_EQ(Entry(700)->percent, 60);
     r.AddTreasureGrowth(&gFameList3, 500);
     EXPECT_EQ(Entry(700)->count, 100);
     EXPECT_EQ(Entry(700)->percent, 100);
