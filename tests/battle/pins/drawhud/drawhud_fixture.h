@@ -1,0 +1,237 @@
+// The screen of the HUD, the message queue and the result pages pinned by
+// their drawing: a 640 x 480 back buffer in the 5-5-5 layout, the sample
+// install's system pictures and acts (bars, digits, icons, the window frame
+// of act 9110), the three fonts on a stand-in face, the draw recorder and a
+// log of the texts drawn (text, point), so a test asserts what stands where.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/edition.h"
+#include "base/errorbox.h"
+#include "base/random.h"
+#include "base/settings.h"
+#include "battle/battle_services.h"
+#include "battle/battle_state.h"
+#include "battle/role/roles.h"
+#include "draw/act_pack.h"
+#include "draw/draw_kernel.h"
+#include "draw/pixel_format.h"
+#include "draw/surface.h"
+#include "draw/text_font.h"
+#include "draw/tsw_pack.h"
+#include "platform/headless/headless.h"
+#include "platform/plat_font.h"
+#include "tests/support/draw_recorder.h"
+#include "tests/support/temp_folder.h"
+#include "tools/file_writer.h"
+#include "tools/sample_art.h"
+#include "world/org/count_list.h"
+#include "world/party/member_stats.h"
+
+namespace drawhud {
+
+// Every glyph of the stand-in face is one pixel at (2, 2) of its cell: a
+// text's colour is read at its point + (2, 2).
+inline bool DotFace(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
+    cell[2 * rowBytes] |= 0x20;
+    return true;
+}
+
+// One text drawn: its bytes and its top-left point.
+struct Drawn {
+    std::string text;
+    int x = 0, y = 0;
+    bool operator==(const Drawn&) const = default;
+};
+inline void PrintTo(const Drawn& d, std::ostream* os) { *os << "\"" << d.text << "\" at (" << d.x << ", " << d.y << ")"; }
+
+// Collects the texts drawn while it lives.
+class TextLog {
+public:
+    TextLog() { gTextDrawLog = &log_; }
+    ~TextLog() { gTextDrawLog = nullptr; }
+    TextLog(const TextLog&) = delete;
+    TextLog& operator=(const TextLog&) = delete;
+    std::vector<Drawn> Texts() const {
+        std::vector<Drawn> out;
+        for (const TextDrawn& t : log_) out.push_back({t.text, t.left, t.top});
+        return out;
+    }
+    void Clear() { log_.clear(); }
+
+private:
+    std::vector<TextDrawn> log_;
+};
+
+// Records the pictures drawn while it lives, as the draw recorder does, and
+// with each the width of it that the clip in force lets show (a bar's fill
+// is its picture cut to the bar's width by the clip).
+class ShownRecorder {
+public:
+    ShownRecorder() {
+        self_ = this;
+        gDrawCallWatcher = &Record;
+    }
+    ~ShownRecorder() {
+        gDrawCallWatcher = nullptr;
+        self_ = nullptr;
+    }
+    ShownRecorder(const ShownRecorder&) = delete;
+    ShownRecorder& operator=(const ShownRecorder&) = delete;
+
+    std::vector<DrawCallInfo> calls;
+    std::vector<int> widths;
+
+    std::vector<DrawCallInfo> Of(uint16_t number) const {
+        std::vector<DrawCallInfo> out;
+        for (const DrawCallInfo& c : calls)
+            if (c.number == number) out.push_back(c);
+        return out;
+    }
+    size_t Count(uint16_t number) const { return Of(number).size(); }
+    // The width shown of the last draw of frame `frame` of `number` at
+    // (x, y); 0 when there is none.
+    int Shown(uint16_t number, uint16_t frame, int x, int y) const {
+        int w = 0;
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].number == number && calls[i].frame == frame && calls[i].x == x && calls[i].y == y) w = widths[i];
+        return w;
+    }
+
+private:
+    static inline ShownRecorder* self_ = nullptr;
+    static void Record(const DrawCallInfo& c) {
+        if (!self_) return;
+        const PicFrame* f = GetTswPicture(c.number, c.frame);
+        const int w = f ? int(f->width) : 0;
+        const int left = std::max<int>(c.x, gClip.left), right = std::min<int>(c.x + w, gClip.left + gClip.width);
+        self_->calls.push_back(c);
+        self_->widths.push_back(std::max(0, right - left));
+    }
+};
+
+class DrawHudTest : public ::testing::Test {
+protected:
+    static constexpr uint16_t kGround = 0x0C63;
+
+    void SetUp() override {
+        HeadlessReset();
+        ResetErrorBoxes();
+        ResetSettings();
+        ResetPixelFormat();
+        ResetDrawKernel();
+        ResetTextFonts();
+        ResetBattleServices();
+        ResetMemberStats();
+        FreeFameLists();
+        ResetRandom();
+        InitRandom(1234);
+        surface_ = CreateSurface(640, 480);
+        ASSERT_NE(surface_, nullptr);
+        gBackBuffer = surface_;
+        ASSERT_EQ(InitDrawKernel(surface_, kFormat555), 1);
+        gBackPixels = LockBackBuffer(surface_);
+        ASSERT_NE(gBackPixels, nullptr);
+        ResetTswPacks();
+        ResetActPacks();
+        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
+        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.act").c_str(), BuildActPack(SystemActs())));
+        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
+        ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
+        OpenTswPacks();
+        PlatFontSetRasteriser(DotFace);
+        for (cTextFont* f : {&gFontLarge, &gFontMedium, &gFontSmall}) {
+            f->Init(nullptr);
+            f->SetFont(gEdition.fontFace, f == &gFontLarge ? 20 : f == &gFontMedium ? 16 : 12);
+            f->SetTarget(640, 480);
+            f->SetTextColour(kNoTextBox);
+            f->SetTextShadow(0);
+        }
+        Fill(kGround);
+    }
+    void TearDown() override {
+        gTextDrawLog = nullptr;
+        ResetBattleServices();
+        FreeFameLists();
+        ResetMemberStats();
+        ResetTswPacks();
+        ResetActPacks();
+        ResetSettings();
+        UnlockBackBuffer(surface_, gBackPixels);
+        gBackPixels = nullptr;
+        gBackBuffer = nullptr;
+        FreeSurface(surface_);
+        ResetDrawKernel();
+        ResetTextFonts();
+        PlatFontSetRasteriser(nullptr);
+        ResetPixelFormat();
+        HeadlessReset();
+    }
+
+    static void Fill(uint16_t v) {
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = v;
+    }
+    static uint16_t At(int x, int y) { return *BackPixel(x, y); }
+    // The colour of a text drawn at (x, y) in the plain style (the dot of
+    // its first glyph).
+    static uint16_t TextColour(const Drawn& d) { return At(d.x + 2, d.y + 2); }
+    // The run of pixels of `colour` on row y from x on: how far it reaches.
+    static int RunFrom(int x, int y, uint16_t colour) {
+        int n = 0;
+        while (x + n < 640 && At(x + n, y) == colour) ++n;
+        return n;
+    }
+
+    // The window frames drawn with picture `pic`, in order: each one's outer
+    // edges, from its top-left piece (frame 0) to the far corner of its
+    // bottom-right piece (frame 8).
+    static std::vector<std::vector<int>> FrameEdges(const DrawRecorder& d, uint16_t pic) {
+        std::vector<std::vector<int>> out;
+        size_t corners = 0;
+        for (const DrawCallInfo& c : d.Of(pic)) {
+            if (c.frame == 0) out.push_back({c.x, c.y, 0, 0});
+            const PicFrame* f = c.frame == 8 ? GetTswPicture(pic, 8) : nullptr;
+            if (f != nullptr && corners < out.size()) {
+                out[corners][2] = c.x + f->width;
+                out[corners][3] = c.y + f->height;
+                ++corners;
+            }
+        }
+        return out;
+    }
+
+    // Party slot `slot` as member `member`, its gauges full.
+    static ManRole& Member(int slot, int member, int16_t life, int16_t spirit, int16_t stamina, const char* name) {
+        MemberStats& m = gMemberStats[member];
+        m.gauge[0] = m.gaugeMax[0] = life;
+        m.gauge[1] = m.gaugeMax[1] = spirit;
+        m.gauge[2] = m.gaugeMax[2] = stamina;
+        ManRole& r = gManRoles[slot];
+        r.side = 1;
+        r.member = 1;
+        r.statsCopy = m;
+        r.stats = &r.statsCopy;
+        r.baseStats = &m;
+        r.battleRecord = &gMemberBattle[member];
+        r.spriteSet = static_cast<uint16_t>(member + 1);
+        r.name = name;
+        if (gBattleManCount < static_cast<uint32_t>(slot + 1)) gBattleManCount = slot + 1;
+        return r;
+    }
+    // A member's current life, spirit and stamina, in both its records.
+    static void SetGauges(ManRole& r, int16_t life, int16_t spirit, int16_t stamina) {
+        const int16_t v[3] = {life, spirit, stamina};
+        for (int i = 0; i < 3; ++i) r.baseStats->gauge[i] = r.statsCopy.gauge[i] = v[i];
+    }
+
+    TempFolder install_{"drawhud"};
+    Surface* surface_ = nullptr;
+};
+
+}  // namespace drawhud

@@ -1,0 +1,261 @@
+// The hit acts pinned by what they draw: where the hit act on one target
+// and the one act over a side stand (origin, mirroring, move words), the
+// follow-up act's eight fading frames and the frames a hit with a
+// follow-up takes.
+#include <cstdio>
+#include <vector>
+
+#include "base/settings.h"
+#include "battle/action/action_perform.h"
+#include "battle/effects/effect_layers.h"
+#include "draw/act_pack.h"
+#include "draw/draw_kernel.h"
+#include "draw/tsw_pack.h"
+#include "tests/battle/action/action_fixture.h"
+#include "tests/support/draw_recorder.h"
+#include "tests/support/temp_folder.h"
+#include "tools/act_writer.h"
+#include "tools/file_writer.h"
+#include "tools/rle_writer.h"
+#include "tools/tsw_writer.h"
+
+namespace {
+
+constexpr uint16_t kPic = 1;           // 20 x 40: frame 0 red, frame 1 green
+constexpr uint16_t kFollowLoop = 610;  // a follow-up that never ends, origin (4, 10)
+constexpr uint16_t kSideAct = 611;     // three frames, origin (6, 8), the hit on the second
+constexpr uint16_t kMoved = 612;       // two frames with move words (5, -3), origin (6, 8)
+constexpr uint16_t kWithFollow = 613;  // two frames, the follow-up event (0x20) on the first
+constexpr uint16_t kFollowShort = 614; // a follow-up of two frames, origin (4, 10)
+
+class HitDrawPins : public ActionTest {
+protected:
+    void SetUp() override {
+        ActionTest::SetUp();
+        UseDefaultPerformers();
+        ResetTswPacks();
+        ResetActPacks();
+        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
+        auto solid = [](uint16_t colour) {
+            return TswFrameData{RleFromPixels(std::vector<uint16_t>(20 * 40, colour), 20, 40), 20, 40};
+        };
+        ASSERT_TRUE(WriteBytesToFile((install_ / "all_char.tsw").c_str(),
+                                     BuildTswPack({{kPic, 16, {}, {solid(0x7C00), solid(0x03E0)}}})));
+        ASSERT_TRUE(WriteBytesToFile(
+            (install_ / "all_char.act").c_str(),
+            BuildActPack({{kFollowLoop, Entry("SD 0 XY 4 10 RF 1 PA 0 ED PA 1 ED OV")},
+                          {kSideAct, Entry("SD 0 XY 6 8 RF 1 PA 0 ED PA 1 AT 1 ED PA 0 O2")},
+                          {kMoved, Entry("SD 0 XY 6 8 OX 5 OY 0xFFFD RF 1 PA 0 ED PA 1 O2")},
+                          {kWithFollow, Entry("SD 0 XY 6 8 RF 1 PA 0 AT 32 ED PA 1 O2")},
+                          {kFollowShort, Entry("SD 0 XY 4 10 RF 1 PA 0 ED PA 1 O2")}})));
+        MakePackPath(install_.Path().c_str());
+        OpenTswPacks();
+        ResetActPacks();
+    }
+    void TearDown() override {
+        ResetTswPacks();
+        ResetActPacks();
+        ActionTest::TearDown();
+    }
+    static std::vector<uint8_t> Entry(const char* text) { return BuildActData({ActStreamData{true, ActWords(text)}}); }
+
+    // An enemy at home (x, y) whose frame geometry puts its drawing origin
+    // at (x - gx, y - gy): with no hit point and no picture its hit point.
+    MonRole& EnemyAt(int index, int16_t x, int16_t y, int16_t gx, int16_t gy) {
+        MonRole& e = Enemy(index);
+        e.SetRolePos(x, y);
+        e.actGeometry[0] = gx;
+        e.actGeometry[1] = gy;
+        return e;
+    }
+public:
+    struct Draw {
+        int frame, x, y;
+        uint32_t flags;
+        bool operator==(const Draw&) const = default;
+    };
+
+protected:
+    static std::vector<Draw> Draws(const DrawRecorder& d) {
+        std::vector<Draw> out;
+        for (const DrawCallInfo& c : d.Of(kPic)) out.push_back({c.frame, c.x, c.y, c.flags});
+        return out;
+    }
+
+    TempFolder install_{"hitdraw"};
+};
+
+void PrintTo(const HitDrawPins::Draw& d, std::ostream* os) {
+    *os << "{" << d.frame << ", " << d.x << ", " << d.y << ", " << d.flags << "}";
+}
+
+// The follow-up on a target: at the target's place less the act's origin,
+// with its colour words and the draw's tints all at the fade level, which
+// starts at 0 and falls by 4 a frame: eight frames (0 ... -28), then the
+// ninth call reports the end, draws nothing and leaves the level at 0 and
+// the target's follow-up block empty. Each slot fades on its own.
+TEST_F(HitDrawPins, TheFollowUpFadesOverEightFramesThenEnds) {
+    MonRole& e = EnemyAt(0, 150, 200, 10, 30);
+    for (const int slot : {0, 29}) {
+        SCOPED_TRACE(slot);
+        for (int call = 1; call <= 9; ++call) {
+            SCOPED_TRACE(call);
+            DrawRecorder drawn;
+            const int done = DrawHitFollowUp(&e, kFollowLoop, 0, slot);
+            const int level = -4 * (call - 1);
+            if (call <= 8) {
+                EXPECT_EQ(done, 0);
+                ASSERT_EQ(drawn.calls.size(), 1u);
+                EXPECT_EQ(drawn.calls[0].number, kPic);
+                EXPECT_EQ(drawn.calls[0].x, 146);
+                EXPECT_EQ(drawn.calls[0].y, 190);
+                EXPECT_EQ(drawn.calls[0].tintRed, level);
+                EXPECT_EQ(drawn.calls[0].tintGreen, level);
+                EXPECT_EQ(drawn.calls[0].tintBlue, level);
+                EXPECT_EQ(e.acts[kActFollowUp].rec.colour[0], level);
+                EXPECT_EQ(e.acts[kActFollowUp].rec.colour[2], level);
+                EXPECT_EQ(int(gHitFade[slot]), level - 4);
+            } else {
+                EXPECT_EQ(done, 1);
+                EXPECT_TRUE(drawn.calls.empty());
+                EXPECT_EQ(gHitFade[slot], 0);
+                EXPECT_TRUE(e.acts[kActFollowUp].Empty());
+            }
+            EXPECT_EQ(gTintRed, 0);
+            EXPECT_EQ(gTintGreen, 0);
+            EXPECT_EQ(gTintBlue, 0);
+        }
+    }
+    // No act, no target or a slot outside 0..29: over at once, nothing drawn.
+    DrawRecorder drawn;
+    EXPECT_EQ(DrawHitFollowUp(&e, 0, 0, 0), 1);
+    EXPECT_EQ(DrawHitFollowUp(nullptr, kFollowLoop, 0, 0), 1);
+    EXPECT_EQ(DrawHitFollowUp(&e, kFollowLoop, 0, -1), 1);
+    EXPECT_EQ(DrawHitFollowUp(&e, kFollowLoop, 0, 30), 1);
+    EXPECT_TRUE(drawn.calls.empty());
+    EXPECT_EQ(gHitFade[0], 0);
+    // An act that cannot be played still takes its eight frames.
+    int calls = 1;
+    while (DrawHitFollowUp(&e, 4999, 0, 1) == 0 && calls < 20) ++calls;
+    EXPECT_EQ(calls, 9);
+}
+
+// A hit act whose first frame raises the follow-up event: the follow-up
+// fades on the target for eight frames, and the hit on that target ends on
+// the ninth call, though its own act ended on the second.
+TEST_F(HitDrawPins, AHitWithAFollowUpLastsUntilTheFollowUpHasFaded) {
+    ManRole& m = Member(0, 0);
+    MonRole& e = EnemyAt(0, 150, 200, 10, 30);
+    m.action.followUp = kFollowShort;
+    int calls = 1;
+    std::vector<int> levels;
+    for (; calls < 40; ++calls) {
+        DrawRecorder drawn;
+        const int done = PlayTargetHitAct(&e, &m, kWithFollow, 0);
+        for (const DrawCallInfo& c : drawn.Of(kPic))
+            if (c.x == 146 && c.y == 190) levels.push_back(c.tintRed);
+        if (done == 1) break;
+    }
+    EXPECT_EQ(calls, 9);
+    EXPECT_EQ(levels, (std::vector<int>{0, -4, -8, -12, -16, -20, -24, -28}));
+    EXPECT_EQ(gHitFollowUp[0], 0);
+    EXPECT_TRUE(e.acts[kActFollowUp].Empty());
+    // Without a follow-up act the event starts nothing: the hit ends with its act.
+    ResetActionState();
+    m.action.followUp = 0;
+    calls = 1;
+    while (PlayTargetHitAct(&e, &m, kWithFollow, 0) == 0 && calls < 40) ++calls;
+    EXPECT_EQ(calls, 2);
+}
+
+// The hit act on one target stands on the target's hit point less its
+// origin; mirrored (an enemy's hit, or the battle mirrored) its origin x is
+// taken from the picture's width (20) and the mirror flag is set; move words
+// place it at the target's drawing origin plus them.
+TEST_F(HitDrawPins, AHitActOnOneTargetStandsOnItsHitPoint) {
+    struct Case {
+        const char* what;
+        bool enemyAttacker;
+        uint32_t mirrored;
+        uint16_t act;
+        std::vector<Draw> first;
+    };
+    // The target's hit point: (150 - 10, 200 - 30); its drawing origin the same.
+    const Case cases[] = {
+        {"party", false, 0, kSideAct, {{0, 134, 162, 0}}},
+        {"enemy", true, 0, kSideAct, {{0, 126, 162, 1}}},
+        {"party, mirrored", false, 1, kSideAct, {{0, 126, 162, 1}}},
+        {"party, moved", false, 0, kMoved, {{0, 139, 159, 0}}},
+        {"enemy, moved", true, 0, kMoved, {{0, 131, 159, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ResetActionState();
+        ManRole& m = Member(0, 0);
+        MonRole& e = EnemyAt(0, 150, 200, 10, 30);
+        MonRole& other = EnemyAt(1, 400, 200, 0, 0);
+        gBattleMirrored = c.mirrored;
+        Role* attacker = c.enemyAttacker ? static_cast<Role*>(&other) : static_cast<Role*>(&m);
+        Role* target = c.enemyAttacker ? static_cast<Role*>(&m) : static_cast<Role*>(&e);
+        if (c.enemyAttacker) {
+            m.SetRolePos(150, 200);
+            m.actGeometry[0] = 10;
+            m.actGeometry[1] = 30;
+        }
+        DrawRecorder drawn;
+        EXPECT_EQ(PlayTargetHitAct(target, attacker, c.act, 0), 0);
+        EXPECT_EQ(Draws(drawn), c.first);
+        gBattleMirrored = 0;
+    }
+}
+
+// The one act over a whole side stands on the target's hit point less its
+// origin, never mirrored (whoever attacks), frame after frame until it ends;
+// with wholeSide 0 it is the hit act on that target alone (mirrored for an
+// enemy's hit).
+TEST_F(HitDrawPins, TheSideActStandsOnTheTargetsHitPoint) {
+    struct Case {
+        const char* what;
+        bool enemyAttacker;
+        int wholeSide;
+        int16_t gx, gy;
+        std::vector<Draw> frames;
+    };
+    const Case cases[] = {
+        {"party on enemies", false, 1, 10, 30, {{0, 134, 162, 0}, {1, 134, 162, 0}, {0, 134, 162, 0}}},
+        {"party, other origin", false, 1, -4, 12, {{0, 148, 180, 0}, {1, 148, 180, 0}, {0, 148, 180, 0}}},
+        {"enemy on the party", true, 1, 10, 30, {{0, 134, 162, 0}, {1, 134, 162, 0}, {0, 134, 162, 0}}},
+        {"enemy, one target", true, 0, 10, 30, {{0, 126, 162, 1}, {1, 126, 162, 1}, {0, 126, 162, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ResetActionState();
+        ManRole& m = Member(0, 0);
+        MonRole& e = EnemyAt(0, 150, 200, c.gx, c.gy);
+        MonRole& actor = EnemyAt(1, 400, 200, 0, 0);
+        Role* attacker = c.enemyAttacker ? static_cast<Role*>(&actor) : static_cast<Role*>(&m);
+        Role* target = &e;
+        if (c.enemyAttacker) {
+            m.SetRolePos(150, 200);
+            m.actGeometry[0] = c.gx;
+            m.actGeometry[1] = c.gy;
+            target = &m;
+            gMonActing = 1;
+        }
+        std::vector<Draw> frames;
+        int calls = 0, done = 0;
+        while (done == 0 && calls < 10) {
+            DrawRecorder drawn;
+            done = PlaySideHitAct(target, attacker, kSideAct, 0, c.wholeSide);
+            for (const Draw& d : Draws(drawn)) frames.push_back(d);
+            ++calls;
+        }
+        EXPECT_EQ(calls, 3);
+        EXPECT_EQ(frames, c.frames);
+        gMonActing = 0;
+    }
+}
+
+}  // namespace
