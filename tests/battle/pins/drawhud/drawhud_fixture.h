@@ -28,6 +28,7 @@
 #include "platform/plat_font.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/temp_folder.h"
+#include "tools/act_writer.h"
 #include "tools/file_writer.h"
 #include "tools/sample_art.h"
 #include "world/org/count_list.h"
@@ -140,7 +141,13 @@ protected:
         ResetTswPacks();
         ResetActPacks();
         ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.act").c_str(), BuildActPack(SystemActs())));
+        // And act 9153: a reward act of two frames of the gauge pack (9088), its
+        // origin (5, 3) in a 40-pixel width; parameter 0 frames 0 then 1,
+        // parameter 1 frames 1 then 0.
+        std::vector<PackEntryData> acts = SystemActs();
+        acts.push_back({153, BuildActData({ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 0 ED PA 1 O2")},
+                                           ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 1 ED PA 0 O2")}})});
+        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.act").c_str(), BuildActPack(acts)));
         std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
         ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
         OpenTswPacks();

@@ -421,6 +421,9 @@ TEST_F(PartyPanelPins, TheRunningTotalGaugeFillsAPixelAFrame) {
         if (!moving) EXPECT_EQ(At(30, top), fill);
         EXPECT_EQ(At(30, 453), At(30, top));
         EXPECT_EQ(Numbers(drawn, 9079).at(454).digits, "26");
+        // The total is drawn plainly, the brightening over.
+        for (const DrawCallInfo& d : drawn.Of(9079)) EXPECT_EQ(d.tintRed, 0);
+        EXPECT_EQ(gTintRed, 0);
         EXPECT_EQ(Numbers(drawn, 9079).at(454).onesX, 16 + kArtDigitWidth);
     }
     // The total past its cap is empty; a cap of 0 counts as 1.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/hud/accumulator.h"
+#include "battle/hud/battle_hud.h"
 #include "battle/hud/hud_state.h"
 #include "battle/results/battle_results.h"
 #include "battle/results/results_texts.h"
@@ -78,6 +80,28 @@ TEST_F(VictoryPagePins, TheThreeLinesShowTheBookedAmounts) {
         EXPECT_EQ(gHud.treasureBonus, 0);
     }
     gTalkVar[0] = 0;
+}
+
+// Booking the victory empties the running total and hides its gauge.
+TEST_F(VictoryPagePins, TheBookingEmptiesAndHidesTheRunningTotal) {
+    SetAccumulatorCap(100);
+    ASSERT_EQ(AddToAccumulator(40), 1);
+    SetAccumulatorGaugeOn(1);
+    gHud.accumShown = 25;  // 40 of 100: 25 of 64 rows, shown already
+    {
+        DrawRecorder before;
+        DrawPartyStatus();
+        EXPECT_EQ(before.Count(9111), 2u);
+    }
+    fMenu = 100;
+    BattleResults();
+    EXPECT_EQ(gAccumTotal, 0);
+    EXPECT_EQ(gAccumLast, 0);
+    EXPECT_EQ(gHud.accumShown, 0);
+    EXPECT_EQ(gHud.accumOn, 0);
+    DrawRecorder after;
+    DrawPartyStatus();
+    EXPECT_EQ(after.Count(9111), 0u);
 }
 
 // The title box from (200, 172) to (376, 204) and the lower box from
