@@ -258,4 +258,94 @@ TEST_F(HitDrawPins, TheSideActStandsOnTheTargetsHitPoint) {
     }
 }
 
+// A follow-up act that the hit act never raises (no event 0x20) is never
+// drawn: the hit ends with its act.
+TEST_F(HitDrawPins, AFollowUpIsDrawnOnlyWhenTheActRaisesIt) {
+    ManRole& m = Member(0, 0);
+    MonRole& e = EnemyAt(0, 150, 200, 10, 30);
+    m.action.followUp = kFollowShort;
+    int calls = 1, followUps = 0;
+    for (; calls < 40; ++calls) {
+        DrawRecorder drawn;
+        const int done = PlayTargetHitAct(&e, &m, kSideAct, 0);
+        for (const DrawCallInfo& c : drawn.Of(kPic)) followUps += c.x == 146 && c.y == 190 ? 1 : 0;
+        if (done == 1) break;
+    }
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(followUps, 0);
+}
+
+// The follow-up event also starts the follow-up act as second-layer magic
+// at the hit point (140, 170), unmirrored for a party attacker, mirrored for
+// an enemy's.
+TEST_F(HitDrawPins, TheFollowUpEventStartsTheSecondLayerAtTheHitPoint) {
+    for (const bool enemy : {false, true}) {
+        SCOPED_TRACE(enemy);
+        ResetBattleServices();
+        ResetActionState();
+        FreeSecondLayerMagic();
+        ManRole& m = Member(0, 0);
+        MonRole& e = EnemyAt(0, 150, 200, 10, 30);
+        MonRole& other = EnemyAt(1, 400, 200, 0, 0);
+        Role* attacker = enemy ? static_cast<Role*>(&other) : static_cast<Role*>(&m);
+        Role* target = &e;
+        if (enemy) {
+            m.SetRolePos(150, 200);
+            m.actGeometry[0] = 10;
+            m.actGeometry[1] = 30;
+            target = &m;
+        }
+        attacker->action.followUp = kFollowShort;
+        EXPECT_EQ(PlayTargetHitAct(target, attacker, kWithFollow, 0), 0);
+        ASSERT_NE(gSecondLayerMagic, nullptr);
+        EXPECT_EQ(gSecondLayerMagic->next, nullptr);
+        EXPECT_EQ(gSecondLayerMagic->rec.act, kFollowShort);
+        EXPECT_EQ(gSecondLayerMagic->x, 140);
+        EXPECT_EQ(gSecondLayerMagic->y, 170);
+        EXPECT_EQ(gSecondLayerMagic->mirror, enemy ? 1u : 0u);
+        EXPECT_EQ(gHitFollowUp[0], 1);
+        FreeSecondLayerMagic();
+    }
+}
+
+// A thrown act (the attacker's action has a target point) travels from the
+// attacker's hit point toward the point, 2, 4, 8 ... 64, then 64 more line
+// steps a frame from its start; on the frame it arrives the hit lands and,
+// without repeats, the slot ends; with a repeat it is thrown again.
+TEST_F(HitDrawPins, AThrownActTravelsToItsPointAndHitsOnArrival) {
+    for (const int repeats : {0, 1}) {
+        SCOPED_TRACE(repeats);
+        ResetBattleServices();
+        ResetActionState();
+        ManRole& m = Member(0, 0);
+        m.SetRolePos(400, 200);
+        m.action.word20 = 1;
+        m.action.word38 = 100;
+        m.action.word40 = 200;
+        MonRole& e = EnemyAt(0, 150, 260, 0, 0);
+        gHitRepeat[0] = uint8_t(repeats);
+        std::vector<int> xs;
+        std::vector<int> hits;
+        int calls = 1;
+        for (; calls < 60; ++calls) {
+            DrawRecorder drawn;
+            const int done = PlayTargetHitAct(&e, &m, kFollowLoop, 0);
+            ASSERT_EQ(drawn.Count(kPic), 1u);
+            EXPECT_EQ(drawn.Of(kPic)[0].y, 190);
+            xs.push_back(drawn.Of(kPic)[0].x + 4);
+            if (e.IsHurtMarked()) {
+                hits.push_back(calls);
+                e.state &= ~kStateHurt;
+            }
+            if (done == 1) break;
+        }
+        std::vector<int> leg = {398, 396, 392, 384, 368, 336, 272, 208, 144, 100};
+        std::vector<int> want = leg;
+        if (repeats == 1) want.insert(want.end(), leg.begin(), leg.end());
+        EXPECT_EQ(xs, want);
+        EXPECT_EQ(calls, repeats == 1 ? 20 : 10);
+        EXPECT_EQ(hits, repeats == 1 ? (std::vector<int>{10, 20}) : (std::vector<int>{10}));
+    }
+}
+
 }  // namespace

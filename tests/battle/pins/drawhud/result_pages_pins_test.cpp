@@ -196,5 +196,30 @@ TEST_F(ResultPagePins, TheStatPageRollsEachRisenStatInTurn) {
     }
 }
 
+// Without a member picked the learned pages draw nothing; with one, the
+// title box from (244, 180) to 16 past the title and the lower box from 206
+// growing to 236, each framed with its corners 8 pixels outside.
+TEST_F(ResultPagePins, TheLearnedPagesBoxesAndNoPick) {
+    gResultPick = kNoPick;
+    std::strcpy(gLearnedName, "XY");
+    std::strcpy(gResults.learnedName, "XY");
+    Last(ShowNewArts, 2, {});
+    Last(ShowNewSkills, 2, {});
+    EXPECT_EQ(gResultHeight, 0);
+    static char name[] = "AB";
+    gManRoles[0].name = name;
+    gResultPick = 0;
+    const int right = 260 + 9 * int(Format(kNewSkillTitle, "AB").size()) + 16;
+    for (int f = 0; f < 12; ++f) {
+        DrawRecorder drawn;
+        ShowNewSkills();
+        if (f < 11) continue;
+        ASSERT_FALSE(drawn.calls.empty());
+        EXPECT_EQ(FrameEdges(drawn, drawn.calls[0].number),
+                  (std::vector<std::vector<int>>{{236, 172, right + 8, 220}, {236, 198, right + 8, 244}}));
+    }
+    gLearnedName[0] = 0;
+}
+
 }  // namespace
 }  // namespace drawhud

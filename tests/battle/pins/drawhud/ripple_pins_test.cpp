@@ -100,3 +100,36 @@ TEST_F(RipplePins, ADrainWithoutItsPartiesMovesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The automatic attack acts only while it is on, an ally is choosing and
+// the menu is not choosing an enemy; without a target (the cursor 0 or
+// below) the menu asks for one.
+TEST_F(RipplePins, TheAutomaticAttackAsksForATargetWhenItHasNone) {
+    struct Case {
+        uint32_t on;
+        int sel, menu, ms;
+        int menuAfter, selAfter;
+    };
+    const Case cases[] = {
+        {1, 20, 1, 0, 3, 20}, {1, 20, 1, -1, 3, 20}, {1, 20, 1, 1, 0, 0},
+        {0, 20, 1, 0, 1, 20}, {1, 0, 1, 0, 1, 0},    {1, 20, 3, 1, 3, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.on << " " << c.sel << " " << c.menu << " " << c.ms);
+        ResetBattleServices();
+        Member(0, 0);
+        Enemy(0);
+        gAutoAttack = c.on;
+        SEL = c.sel;
+        fMenu = c.menu;
+        MS = c.ms;
+        RunAutoAttack();
+        EXPECT_EQ(fMenu, c.menuAfter);
+        EXPECT_EQ(SEL, c.selAfter);
+    }
+    gAutoAttack = 0;
+}
+
+}  // namespace
