@@ -70,6 +70,25 @@ TEST_F(OverlayBarTest, TheGaugeBarStandsAtTheEnemysHome) {
     }
 }
 
+// The bar stops at the screen's edges as the draw kernel has them.
+TEST_F(OverlayBarTest, TheGaugeBarStopsAtTheScreensEdges) {
+    const int32_t width = gScreenWidth, height = gScreenHeight;
+    gScreenWidth = 600;
+    gScreenHeight = 400;
+    MonRole& e = gMonRoles[1];
+    e.SetRolePos(590, 399);
+    e.gauge = uint16_t(gGaugeFull);
+    e.actionTimer = 0;
+    ASSERT_GT(e.GaugeBarWidth(), 11);
+    DrawBattleDebugInfo();
+    gScreenWidth = width;
+    gScreenHeight = height;
+    EXPECT_EQ(*BackPixel(590, 399), 0xEEEE);
+    EXPECT_EQ(*BackPixel(599, 399), 0xEEEE);
+    EXPECT_NE(*BackPixel(600, 399), 0xEEEE);
+    EXPECT_NE(*BackPixel(590, 400), 0xEEEE);
+}
+
 TEST_F(OverlayBarTest, TheEnemyLineShowsLifeRepeatsCommandAndLevel) {
     std::vector<TextDrawn> log;
     gTextDrawLog = &log;

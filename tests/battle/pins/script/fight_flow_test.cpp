@@ -78,6 +78,7 @@ TEST_F(ScriptPinTest, TheScriptsMusicReplacesTheOpeningsOnce) {
     RunFightScript();
     EXPECT_EQ(gMusic.slots[2][0].name, install_.Path() + "music\\Boss.mp3");
     EXPECT_EQ(gMusic.masterVolume, 127);
+    EXPECT_EQ(gMusic.currentMode, 3u);  // mode 3 played, the sound serviced
     EXPECT_EQ(gBattleOptions & kOptionMusicSet, uint32_t(kOptionMusicSet));
     CallsWhile(41, 2000);
     EXPECT_EQ(gMusic.slots[2][0].name, install_.Path() + "music\\Boss.mp3");
