@@ -413,6 +413,16 @@ TEST_F(EntryStepTest, PartyTargetStepsByTheScreenOrder) {
         EXPECT_EQ(MS, c.ms);
         for (int s = 0; s < 4; ++s) EXPECT_EQ(gManRoles[s].highlight, s == c.ms - 1 ? 1u : 0u) << s;
     }
+    // Four members counted but three roles in the battle: the fourth screen
+    // place names no role and is passed over.
+    gBattle.partyMask = 0xF;
+    gBattleManCount = 3;
+    for (int s = 0; s < 4; ++s) gManRoles[s].SetRoleTargetFlag(0);
+    gEnemyPick = 3;
+    MS = 0;
+    BattleNextEntry();
+    EXPECT_EQ(gEnemyPick, 1);
+    EXPECT_EQ(MS, 3);
 }
 
 // The fusion target: the last guard standing, searched down from the
@@ -474,7 +484,9 @@ TEST_F(EntryStepTest, NextEnemyTargetTable) {
         EXPECT_EQ(MS, c.ms);
         EXPECT_EQ(gEnemyPick, c.toPick);
         EXPECT_EQ(Seld, c.ms ? 1 : 0);
-        if (c.ms) EXPECT_EQ(gMonRoles[c.ms - 1].highlight, 1u);
+        if (c.ms) {
+            EXPECT_EQ(gMonRoles[c.ms - 1].highlight, 1u);
+        }
     }
 }
 

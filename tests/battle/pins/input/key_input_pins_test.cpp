@@ -4,6 +4,9 @@
 // path's guards and the icon menu it opens.
 #include "tests/battle/input/input_fixture.h"
 #include "tests/support/sound_recorder.h"
+#include "draw/dialog_node.h"
+#include "world/dialog/dlg_message.h"
+#include "world/story_flags.h"
 
 namespace {
 
@@ -470,15 +473,17 @@ TEST_F(KeyInputPinTest, TheConfirmOpensTheIconMenu) {
     }
     gManRoles[0].status = 0;
     // The controller of an enemy gets the enemy's panel.
-    gController = 0;
-    gControlledEnemy = 1;
-    fMenu = kMenuNone;
-    gControlRows = 7;
-    si = 4;
-    ConfirmCommand();
-    EXPECT_EQ(fMenu, kMenuControl);
-    EXPECT_EQ(gControlRows, 2);
-    EXPECT_EQ(si, 4);
+    for (int enemy : {0, 1}) {
+        gController = 0;
+        gControlledEnemy = enemy;
+        fMenu = kMenuNone;
+        gControlRows = 7;
+        si = 4;
+        ConfirmCommand();
+        EXPECT_EQ(fMenu, kMenuControl) << enemy;
+        EXPECT_EQ(gControlRows, 2) << enemy;
+        EXPECT_EQ(si, 4) << enemy;
+    }
     // Another member controls it, or the enemy lies past the battle's.
     for (auto [controller, enemy] : {std::pair{1, 1}, std::pair{0, 2}, std::pair{0, -1}}) {
         gController = controller;
@@ -487,6 +492,99 @@ TEST_F(KeyInputPinTest, TheConfirmOpensTheIconMenu) {
         ConfirmCommand();
         EXPECT_EQ(fMenu, kMenuIcons) << controller << " " << enemy;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The story's event rectangles: the mouse finds the one under it (the
+// count when none), the side arrows step the index round, and a confirm
+// frees them from the keyboard or with one under the mouse.
+TEST_F(KeyInputPinTest, EventRectanglesTable) {
+    FreeEventRects();
+    AddEventRect(1, 100, 100, 200, 200);
+    AddEventRect(2, 300, 100, 400, 200);
+    AddEventRect(3, 100, 300, 200, 400);
+    ASSERT_EQ(CountEventRects(), 3);
+    fMenu = kMenuNone;
+    MouseAt(350, 150);
+    EXPECT_EQ(gBattleInput.eventRect, 1);
+    MouseAt(150, 350);
+    EXPECT_EQ(gBattleInput.eventRect, 2);
+    MouseAt(250, 250);
+    EXPECT_EQ(gBattleInput.eventRect, 3);
+    struct Case {
+        int from, key, to;
+    };
+    const Case cases[] = {{0, kLeft, 2}, {2, kRight, 0}, {1, kRight, 2}, {1, kLeft, 0}, {0, kRight, 1}, {2, kLeft, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " " << c.key);
+        fMenu = kMenuMagic;
+        gBattleInput.eventRect = c.from;
+        Press(c.key);
+        EXPECT_EQ(gBattleInput.eventRect, c.to);
+    }
+    // The mouse last with nothing found: kept.
+    fMenu = kMenuTarget;
+    MS = -1;
+    mMove = 1;
+    gBattleInput.eventRect = -1;
+    Press(kKeyConfirm);
+    EXPECT_EQ(CountEventRects(), 3);
+    // The mouse on one: freed.
+    mMove = 1;
+    gBattleInput.eventRect = 0;
+    Press(kKeyConfirm);
+    EXPECT_EQ(CountEventRects(), 0);
+    // The keyboard last: freed.
+    AddEventRect(1, 100, 100, 200, 200);
+    mMove = 0;
+    gBattleInput.eventRect = -1;
+    Press(kKeyConfirm);
+    EXPECT_EQ(CountEventRects(), 0);
+    // None: the side arrows keep the index.
+    gBattleInput.eventRect = 5;
+    Press(kLeft);
+    EXPECT_EQ(gBattleInput.eventRect, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// While a story dialog is open the keys go to it: a confirm turns its page,
+// the digits and the steps wait, the back key still acts.
+TEST_F(KeyInputPinTest, AnOpenDialogTakesTheKeys) {
+    DialogNode node{};
+    gDialogList = &node;
+    gPageTurnRequest = 0;
+    si = 5;
+    Press(kKeyConfirm);
+    EXPECT_EQ(gPageTurnRequest, 1u);
+    EXPECT_EQ(SEL, 20);
+    Digit(0x03);
+    EXPECT_EQ(fMenu, kMenuIcons);
+    Press(kAuto);
+    EXPECT_EQ(gAutoAttack, 0u);
+    fMenu = kMenuMagic;
+    gMagicCount = 20;
+    gMagicCursor = 3;
+    gMagicTab = 1;
+    for (int key : {kUp, kDown, kLeft, kRight}) {
+        Press(key);
+        EXPECT_EQ(gMagicCursor, 3) << key;
+        EXPECT_EQ(gMagicTab, 1) << key;
+        EXPECT_EQ(gScrollStep, 0) << key;
+    }
+    fMenu = kMenuTarget;
+    MS = 1;
+    gEnemyPick = 1;
+    Press(kRight);
+    EXPECT_EQ(MS, 1);
+    Press(kEsc);
+    EXPECT_EQ(fMenu, kMenuIcons);
+    gDialogList = nullptr;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tests/battle/input/input_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 #include "tests/support/sound_recorder.h"
+#include "world/org/count_list.h"
 #include "world/story_flags.h"
 
 namespace {
@@ -537,8 +538,10 @@ TEST_F(MenuChoicePinTest, ConfusedAttackOnThePartyDrawsAnotherMember) {
         {{1, 1, 0, 3, 2}, -1, 0, 3, 1},  // itself, then the spirit, then member 2
         {{1, 1, 1, 2}, -1, 0x2, 3, 1},   // member 1 is out
         {{1, 0, 1}, -1, 0, 2, 0},        // the coin keeps it on the enemies
-        // Only the member itself able: the enemies.
+        // Only the member itself able: no coin; the enemies' draw takes the
+        // second roll.
         {{1, 0}, 1, 0x4, 1, 0},
+        {{1, 1, 0}, 1, 0x4, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rolls " << c.rolls.size() << ", held " << c.held << ", out " << c.outs);
@@ -732,6 +735,41 @@ TEST_F(MenuChoicePinTest, TheGuardTakesItsPlaceOnTheSide) {
         SummonGuard(place, true);
         EXPECT_EQ(SEL, 20) << place;
         EXPECT_EQ(gChosenCommand[0], 0) << place;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A charging member's first entry raises the stack while its skill allows
+// one more (a tenth of the skill value); its second entry attacks.
+TEST_F(MenuChoicePinTest, AChargingMemberBelowItsLimitRaisesTheStack) {
+    struct Case {
+        int value, stack;
+        int chosen, messages;
+    };
+    const Case cases[] = {{20, 0, 39, 0}, {20, 1, 39, 0}, {20, 2, 0, 1}, {9, 0, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "skill " << c.value << ", stack " << c.stack);
+        TearDown();
+        SetUp();
+        FreeFameLists();
+        ManRole& r = gManRoles[0];
+        r.treasureId[0] = 700;
+        r.treasure[0].w[kObjAltWord] = 39;
+        r.treasure[0].w[kObjGrowthMax] = 100;
+        r.treasure[0].w[kObjCostWord] = 0;
+        SetCountPercent(&gFameList3, 700, 100, c.value);
+        r.stackCount = int16_t(c.stack);
+        gChargingAlly = 20;
+        fMenu = kMenuIcons;
+        ChooseEntry(1);
+        EXPECT_EQ(gChosenCommand[0], c.chosen);
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(SEL, c.chosen ? 0 : 20);
+        EXPECT_EQ(fMenu, c.chosen ? kMenuNone : kMenuIcons);
+        EXPECT_EQ(gChargingAlly, 20);
     }
 }
 

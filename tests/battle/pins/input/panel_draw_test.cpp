@@ -114,7 +114,9 @@ TEST_F(PanelDrawPinTest, CaptureAndElementSubMenus) {
         Fill();
         gElementChoice = choice;
         DrawCommandIcons(254, 180, 0);
-        for (int e = 0; e < 5; ++e) EXPECT_TRUE(Has(HudListColour(), TextDots(259 + 24 * e, 274, kElementNames[e]))) << e;
+        Points cells;
+        for (int e = 0; e < 5; ++e) Append(cells, TextDots(259 + 24 * e, 274, kElementNames[e]));
+        EXPECT_EQ(Dots(HudListColour(), 250, 270, 640, 300), Sorted(cells));
         EXPECT_EQ(Dots(kHudTextSelected), Sorted(TextDots(258 + 24 * (choice - 1), 273, kElementNames[choice - 1])));
     }
 }
@@ -165,6 +167,12 @@ TEST_F(PanelDrawPinTest, TheOpenIconPanel) {
     EXPECT_EQ(portrait[0].frame, 2);  // the sprite set less one
     EXPECT_EQ(portrait[0].x, 130 - 12);
     EXPECT_EQ(portrait[0].y, 93 - 24);
+    // No sprite set: the first portrait.
+    r.spriteSet = 0;
+    DrawRecorder again;
+    DrawCommandMenu();
+    ASSERT_EQ(again.Count(9130), 1u);
+    EXPECT_EQ(again.Of(9130)[0].frame, 0);
 }
 
 // The panel opens from (240, 140) whatever it was; while it opens the frame
@@ -370,6 +378,26 @@ TEST_F(PanelDrawPinTest, TargetMarkersTable) {
         EXPECT_EQ(marks, c.marks);
         EXPECT_EQ(drawn.Count(9107), size_t(c.refused));
     }
+    // With the choice armed, the target's box at (12, 14); not otherwise.
+    for (int seld : {0, 1}) {
+        gMonRoles[1].name = "Imp";
+        gWholeSide = 0;
+        gManCommands[0].commandSet = 0;
+        si = 1;
+        gTargetEnemy = 1;
+        MS = 2;
+        Seld = seld;
+        Fill();
+        DrawCommandMenu();
+        EXPECT_EQ(Has(kHudTextWhite, TextDots(14, 18, "Imp")), seld == 1) << seld;
+    }
+    // No enemies at all: back to the icons.
+    const uint32_t enemies = gBattleMonCount;
+    gBattleMonCount = 0;
+    fMenu = kMenuTarget;
+    DrawCommandMenu();
+    EXPECT_EQ(fMenu, kMenuIcons);
+    gBattleMonCount = enemies;
     // A target moved on past an enemy that is out takes MS with it.
     gMonRoles[0].SetOut(1);
     gWholeSide = 0;
@@ -377,6 +405,7 @@ TEST_F(PanelDrawPinTest, TargetMarkersTable) {
     si = 1;
     gTargetEnemy = 0;
     MS = 1;
+    fMenu = kMenuTarget;
     DrawCommandMenu();
     EXPECT_EQ(gTargetEnemy, 1);
     EXPECT_EQ(MS, 2);
@@ -405,7 +434,9 @@ TEST_F(PanelDrawPinTest, SpiritTargetMarker) {
         DrawCommandMenu();
         const auto marks = drawn.Of(9103);
         ASSERT_EQ(marks.size(), c.x >= 0 ? 1u : 0u);
-        if (c.x >= 0) EXPECT_EQ(marks[0].x, c.x);
+        if (c.x >= 0) {
+            EXPECT_EQ(marks[0].x, c.x);
+        }
     }
 }
 
@@ -454,7 +485,7 @@ TEST_F(PanelDrawPinTest, GuardPlaceRows) {
         SCOPED_TRACE(testing::Message() << c.choice << " " << c.out << " " << c.fusion);
         Fill();
         g.SetOut(uint32_t(c.out));
-        g.state = c.fusedFlag ? kStateFused : 0;
+        g.state = c.fusedFlag ? uint32_t(kStateFused) : 0u;
         gPlaceChoice = c.choice;
         fMenu = c.fusion ? kMenuFusion : kMenuGuardPlace;
         DrawCommandMenu();
