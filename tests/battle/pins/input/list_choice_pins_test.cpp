@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint16_t kBattleUse = 0x10;
 enum : uint16_t {
-    kFire = 100, kStorm = 101, kHerb = 200, kDart = 300, kCharm = 301, kBait = 302,
+    kFire = 100, kStorm = 101, kMend = 102, kMassMend = 103, kHerb = 200, kDart = 300, kCharm = 301, kBait = 302,
     kActionHit = 1, kActionHeal = 2, kActionAll = 3,
 };
 
@@ -27,6 +27,8 @@ protected:
                 {kFire, ObjectRecordBytes("Fire", 0x10, {{11, kBattleUse}, {13, kActionHit}, {14, 0x8006}}, magic)},
                 {kStorm, ObjectRecordBytes("Storm", 0x10, {{11, kBattleUse}, {13, kActionAll}, {14, 0x8006}}, magic)},
                 {kHerb, ObjectRecordBytes("Herb", 0x4, {{11, kBattleUse}, {13, kActionHeal}, {8, 50}})},
+                {kMend, ObjectRecordBytes("Mend", 0x4, {{11, kBattleUse}, {13, kActionHeal}, {14, 0x8006}}, magic)},
+                {kMassMend, ObjectRecordBytes("MassMend", 0x1000, {{11, kBattleUse}, {13, kActionAll}, {14, 0x8006}}, magic)},
                 {kDart, ObjectRecordBytes("Dart", 0x1, {{11, kBattleUse}, {13, kActionHit}, {14, 0x2000}})},
                 {kCharm, ObjectRecordBytes("Charm", 0x800, {{11, kBattleUse}, {13, kActionHit}})},
                 {kBait, ObjectRecordBytes("Bait", 0x2, {{11, kBattleUse}, {13, kActionHit}})},
@@ -167,6 +169,8 @@ TEST_F(ListChoicePinTest, TheSideByListAndTab) {
         {kMenuMagic, 0, kFire, false, 0, 0, 1, 1},   {kMenuMagic, 0, kFire, true, 0, 0, 0, 0},
         {kMenuMagic, 0, kStorm, false, 1, 0, 2, 1},  {kMenuItems, 1, kHerb, false, 0, 1, 1, 1},
         {kMenuItems, 1, kHerb, true, 0, 1, 1, 0},
+        {kMenuMagic, 1, kMend, false, 0, 1, 1, 1},   {kMenuMagic, 1, kMend, true, 0, 1, 1, 0},
+        {kMenuMagic, 2, kMassMend, false, 1, 1, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.menu << " tab " << c.tab << " item " << c.id
