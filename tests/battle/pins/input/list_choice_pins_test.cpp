@@ -12,8 +12,8 @@ namespace {
 
 constexpr uint16_t kBattleUse = 0x10;
 enum : uint16_t {
-    kFire = 100, kStorm = 101, kMend = 102, kMassMend = 103, kHerb = 200, kDart = 300, kCharm = 301, kBait = 302,
-    kActionHit = 1, kActionHeal = 2, kActionAll = 3,
+    kFire = 100, kStorm = 101, kMend = 102, kMassMend = 103, kLure = 104, kLureMend = 105, kHerb = 200, kDart = 300, kCharm = 301, kBait = 302,
+    kActionHit = 1, kActionHeal = 2, kActionAll = 3, kActionLure = 4,
 };
 
 class ListChoicePinTest : public BattleInputTest {
@@ -29,12 +29,14 @@ protected:
                 {kHerb, ObjectRecordBytes("Herb", 0x4, {{11, kBattleUse}, {13, kActionHeal}, {8, 50}})},
                 {kMend, ObjectRecordBytes("Mend", 0x4, {{11, kBattleUse}, {13, kActionHeal}, {14, 0x8006}}, magic)},
                 {kMassMend, ObjectRecordBytes("MassMend", 0x1000, {{11, kBattleUse}, {13, kActionAll}, {14, 0x8006}}, magic)},
+                {kLure, ObjectRecordBytes("Lure", 0x10, {{11, kBattleUse}, {13, kActionLure}, {14, 0x8006}}, magic)},
+                {kLureMend, ObjectRecordBytes("LureMend", 0x4, {{11, kBattleUse}, {13, kActionLure}, {14, 0x8006}}, magic)},
                 {kDart, ObjectRecordBytes("Dart", 0x1, {{11, kBattleUse}, {13, kActionHit}, {14, 0x2000}})},
                 {kCharm, ObjectRecordBytes("Charm", 0x800, {{11, kBattleUse}, {13, kActionHit}})},
                 {kBait, ObjectRecordBytes("Bait", 0x2, {{11, kBattleUse}, {13, kActionHit}})},
             },
             {{kActionHit, ActionRecordBytes(Hit(0))}, {kActionHeal, ActionRecordBytes(40, 0, 0)},
-             {kActionAll, ActionRecordBytes(Hit(0x1))}});
+             {kActionAll, ActionRecordBytes(Hit(0x1))}, {kActionLure, ActionRecordBytes(Hit(0x20002))}});
     }
     static ActionSpec Hit(uint32_t flags) {
         ActionSpec a;
@@ -201,6 +203,40 @@ TEST_F(ListChoicePinTest, TheSideByListAndTab) {
         EXPECT_EQ(gKeyState[kKeyConfirm].framesHeld, 2u);
         EXPECT_EQ(gBattleInput.lurePending, 0);
     }
+}
+
+// A lure spell (action flag 17) waits for its enemy, on either magic tab;
+// an action with flag 1 marks the command's side word.
+TEST_F(ListChoicePinTest, TheLureWaitsForAnEnemy) {
+    for (auto [id, tab] : {std::pair{kLure, 0}, std::pair{kLureMend, 1}}) {
+        SCOPED_TRACE(tab);
+        TearDown();
+        SetUp();
+        Learn(0, id);
+        gMagicTab = tab;
+        gMagicCount = 1;
+        gMagicCursor = 1;
+        gMagicTop = 0;
+        MS = 0;
+        Choose(kMenuMagic);
+        ASSERT_EQ(fMenu, kMenuTarget);
+        EXPECT_EQ(gBattleInput.lurePending, 1);
+        EXPECT_EQ(gManCommands[0].sideFlag, 1);
+        EXPECT_EQ(gManCommands[0].commandSet, 0);
+        EXPECT_EQ(MS, 1);  // an enemy
+    }
+    // A plain spell clears both.
+    TearDown();
+    SetUp();
+    Learn(0, kFire);
+    gMagicTab = 0;
+    gMagicCount = 1;
+    gMagicCursor = 1;
+    gBattleInput.lurePending = 1;
+    gManCommands[0].sideFlag = 1;
+    Choose(kMenuMagic);
+    EXPECT_EQ(gBattleInput.lurePending, 0);
+    EXPECT_EQ(gManCommands[0].sideFlag, 0);
 }
 
 // A party of four aims a party action at the commanding member through the

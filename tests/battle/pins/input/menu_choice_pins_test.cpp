@@ -559,6 +559,19 @@ TEST_F(MenuChoicePinTest, ConfusedAttackOnThePartyDrawsAnotherMember) {
     }
 }
 
+// Only the roles the battle has are counted as able: a member record left
+// past them does not make the coin toss.
+TEST_F(MenuChoicePinTest, ConfusedAttackCountsOnlyTheBattlesRoles) {
+    Party(2, 2);
+    gBattleManCount = 2;
+    gManRoles[1].status = kStatusHeld;
+    ScriptRandom({1, 1, 0});
+    ChooseConfusedCommand(20);
+    EXPECT_EQ(gChosenCommand[0], 1);
+    EXPECT_EQ(MS, 2);  // the enemies' draw took the second roll
+    EXPECT_EQ(gManCommands[0].commandSet, 0);
+}
+
 TEST_F(MenuChoicePinTest, ConfusedIdsOutsideTheParty) {
     for (int id : {19, 22, 0}) {
         SEL = 7;

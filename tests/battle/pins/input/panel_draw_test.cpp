@@ -5,6 +5,7 @@
 #include "battle/hud/hud_texts.h"
 #include "battle/input/input_texts.h"
 #include "battle/screen/battle_tint.h"
+#include "draw/widgets.h"
 #include "tests/battle/pins/input/panel_fixture.h"
 #include "world/org/count_list.h"
 
@@ -305,6 +306,13 @@ TEST_F(PanelDrawPinTest, TargetLifeBoxTable) {
             EXPECT_EQ(*BackPixel(lifeX + 80, 39), kGround);
             EXPECT_EQ(*BackPixel(lifeX + 40, 37), kGround);
             EXPECT_EQ(*BackPixel(lifeX + 40, 41), kGround);
+            if (c.defeats >= 15) {
+                // The bar's red tint, as the same fill gives on the ground.
+                const uint16_t bar = *BackPixel(lifeX + 40, 39);
+                Fill();
+                FillMenuRect(lifeX, 38, 80, 3, 28, 2, 2, kFillTint);
+                EXPECT_EQ(bar, *BackPixel(lifeX + 40, 39));
+            }
         }
     }
     gBattleMirrored = 0;
@@ -355,6 +363,7 @@ TEST_F(PanelDrawPinTest, TargetMarkersTable) {
         {1, 0, 0, 1, 2, 0, {{292, 188}}, 0},
         {1, 0, 0, 1, 0, 0x1, {{192, 188}}, 0},
         {1, 0, 0, 1, 2, 0x4, {{92, 188}}, 0},
+        {1, 0, 0, 1, 3, 0, {{192, 188}}, 0},  // past the enemies: the next from the wrap
         {1, 1, 0, 1, 0, 0x2, {{92, 188}, {292, 188}}, 0},
         {1, 1, 1, 1, 0, 0, {{492, 288}, {552, 308}}, 0},
         {3, 0, 1, 2, 0, 0, {{552, 308}}, 0},
