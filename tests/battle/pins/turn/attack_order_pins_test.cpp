@@ -13,6 +13,12 @@ protected:
         RoleTest::SetUp();
         ResetAttackOrder();
     }
+    // Ids past the combatants (100 and up) never stay queued for a later test.
+    void TearDown() override {
+        ResetAttackOrder();
+        for (ManRole& r : gManRoles) r.status = 0;
+        RoleTest::TearDown();
+    }
     static std::vector<int> Ids() {
         std::vector<int> ids;
         for (const AttackOrderEntry& e : gAttackOrder) {
@@ -189,7 +195,7 @@ TEST_F(AttackOrderPinsTest, TheQueueEndsAtItsFirstEmptyEntry) {
 }
 
 TEST_F(AttackOrderPinsTest, ThePopSkipsOnlyHeldPartyRolesAtTheFront) {
-    for (int s = 0; s < 10; ++s) Member(s, s);
+    for (int s = 0; s < 10; ++s) Member(s, s % kPartyMembers);
     struct Case {
         std::vector<int> queue;
         std::vector<int> held;  // party slots held by an ailment
@@ -232,7 +238,7 @@ TEST_F(AttackOrderPinsTest, ThePopSkipsOnlyHeldPartyRolesAtTheFront) {
 
 TEST_F(AttackOrderPinsTest, AFullQueueOfHeldMembersPopsNothing) {
     for (int s = 0; s < 10; ++s) {
-        Member(s, s);
+        Member(s, s % kPartyMembers);
         gManRoles[s].status = kStatusHeld;
     }
     for (int i = 0; i < kAttackOrderSize; ++i) {

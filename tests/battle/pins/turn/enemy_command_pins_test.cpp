@@ -185,7 +185,7 @@ TEST_F(EnemyCommandPinsTest, AMembersDefeatDisplayCountsADownInTheFirstFourSlots
         SCOPED_TRACE(c.target);
         ResetBattleServices();
         gFakes = {};
-        for (int s = 0; s <= 4; ++s) Party(s, s);
+        for (int s = 0; s <= 4; ++s) Party(s, s % kPartyMembers);
         MonRole& e = Enemy(0);
         ManRole& m = gManRoles[c.target];
         m.command = 1;
@@ -404,7 +404,7 @@ TEST_F(EnemyCommandPinsTest, TheMagicCountsTheRolesItsSideCovers) {
         ManRole& b = Party(1, 1);
         ManRole& sp = Party(2, 2);
         Party(3, 3);
-        ManRole& gone = Party(4, 4);
+        ManRole& gone = Party(4, 1);  // shares member 1's record
         b.SetRoleTargetFlag(1);
         sp.spirit = 1;
         gone.SetOut(1);
