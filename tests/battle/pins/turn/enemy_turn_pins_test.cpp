@@ -257,10 +257,13 @@ TEST_F(EnemyTurnPinsTest, ARunOutTimerQueuesTheEnemyOnlyWhileTheFightRunsFree) {
         gCurRole.id = c.current;
         fMenu = c.menu;
         gBattleLive = c.live;
-        Stop = mStop = 1;  // the gauge does not move
+        e.ready = 1;  // its gauge does not move
+        Stop = mStop = 0;
         RunEnemyStep(0);
         EXPECT_EQ(IsInAttackOrder(0), c.queued);
         EXPECT_EQ(gMonTimerRunning[0], c.queued ? 0 : c.timerRunning);
+        EXPECT_EQ(Stop, c.queued ? 1 : 0);
+        EXPECT_EQ(mStop, c.queued ? 1 : 0);
         fMenu = 0;
     }
 }

@@ -4,7 +4,9 @@
 // the events of a member low on spirit or stamina).
 #include <vector>
 
+#include "base/memory.h"
 #include "battle/action/performers.h"
+#include "battle/role/effect_node.h"
 #include "battle/battle_start.h"
 #include "battle/screen/battle_tint.h"
 #include "battle/turn/attack_order.h"
@@ -216,6 +218,37 @@ TEST_F(MemberTurnPinsTest, AClosingMemberLowOnSpiritOrStaminaRaisesItsEvent) {
         EXPECT_EQ(gCurRole.id, -1);
         EXPECT_EQ(Fired(hears25), c.spiritEvent);
         EXPECT_EQ(Fired(hears26), c.staminaEvent);
+    }
+}
+
+// A turn that closes on an enemy that is down with no enemy left standing
+// ends the timed effects of every party role; with one standing they stay.
+TEST_F(MemberTurnPinsTest, TheLastEnemysFallEndsThePartysTimedEffects) {
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another);
+        ResetBattleServices();
+        gOpeningSlot = 0x80;
+        ManRole& m = Member(0, 0);
+        ManRole& other = Member(1, 1);
+        for (ManRole* r : {&m, &other}) {
+            auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
+            ASSERT_NE(n, nullptr);
+            n->kind = 0x20000;
+            n->turnsLeft = 4;
+            r->effects = n;
+        }
+        MonRole& target = Enemy(0);
+        target.out = 1;
+        Enemy(1).out = another ? 0 : 1;
+        OpenTurn(m, 0);
+        RunPartyMemberStep(0);
+        EXPECT_EQ(gCurRole.id, -1);
+        EXPECT_EQ(m.effects == nullptr, !another);
+        EXPECT_EQ(other.effects == nullptr, !another);
+        if (another) {
+            EXPECT_EQ(m.effects->turnsLeft, 4);
+            EXPECT_EQ(other.effects->turnsLeft, 4);
+        }
     }
 }
 
