@@ -1,5 +1,6 @@
 // The action's name as a turn opens: a member's stands at (280, 0) for 35
-// frames; an enemy's drops in from the top for as long.
+// frames; an enemy's drops in from the top for as long. A name of one
+// letter is a name.
 #include <cstring>
 #include <string>
 
@@ -61,10 +62,10 @@ TEST_F(ActionNamePinsTest, AnEnemysActionNameDropsInFor35Frames) {
     gCurRole = EmptyOrderEntry();
     gCurRole.id = 0;
     gCurRole.kind = 2;
-    std::memcpy(e.actionName, "Claw", 5);
+    std::memcpy(e.actionName, "Z", 2);  // one letter: the name is there
     RunEnemyStep(0);
     ASSERT_NE(gBattleMsgs, nullptr);
-    EXPECT_EQ(std::string(gBattleMsgs->text), "Claw");
+    EXPECT_EQ(std::string(gBattleMsgs->text), "Z");
     EXPECT_EQ(gBattleMsgs->x, 280);
     EXPECT_EQ(gBattleMsgs->life, 35);
     EXPECT_EQ(gBattleMsgs->flags, uint32_t(kMsgDrop));

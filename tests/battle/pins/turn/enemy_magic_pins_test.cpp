@@ -38,4 +38,26 @@ TEST_F(EnemyMagicPinsTest, TheFirstFrameOfMagicClearsTheAmountsBefore) {
     EXPECT_EQ(e.GetSubCommand(), 0);
 }
 
+// Magic behind a run-up starts with the same actor's command still open:
+// its first frame still clears the amounts the run-up left.
+TEST_F(EnemyMagicPinsTest, MagicAfterARunUpClearsTheAmountsOnItsFirstFrame) {
+    Party(0, 0);
+    MonRole& e = Enemy(0);
+    Turn(0);
+    e.BeginRoleAction(0);
+    e.command = 200;
+    e.subCommand = 2;
+    gActionFlags = 0;
+    EXPECT_EQ(ApplyEnemyCommand(0, 0), 0);  // the run-up arrives: magic is next
+    EXPECT_EQ(e.command, 2);
+    gActionLife = 70;
+    gActionSpirit = 8;
+    gActionStamina = 9;
+    EXPECT_EQ(ApplyEnemyCommand(0, 0), 0);
+    EXPECT_EQ(gActionLife, 0);
+    EXPECT_EQ(gActionSpirit, 0);
+    EXPECT_EQ(gActionStamina, 0);
+    EXPECT_NE(gActionFlags & kActionRunning, 0u);
+}
+
 }  // namespace
