@@ -5,6 +5,7 @@
 #include "battle/effects/effect_layers.h"
 #include "battle/hud/accumulator.h"
 #include "battle/role/mon_record.h"
+#include "battle/role/role_resolve.h"
 #include "battle/turn/attack_order.h"
 #include "tests/battle/action/action_fixture.h"
 #include "tests/battle/edges/edge_fixture.h"
@@ -265,6 +266,86 @@ TEST_F(OtherRowsTest, TheRowsThatDoNothing) {
         EXPECT_EQ(UM, -1);
         EXPECT_EQ(m.GetCommand(), 0);
         for (const FakeKind& f : gFakes) EXPECT_EQ(f.calls, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The special techniques: each books its hit with technique points (2, or 7
+// with a down), walks back, and 409 empties the charge gauge.
+TEST_F(OtherRowsTest, TheSpecialTechniquesBookTheirHitAndWalkBack) {
+    struct Case {
+        uint16_t code;
+        uint32_t life;
+    };
+    for (const uint16_t code : {uint16_t(400), uint16_t(402), uint16_t(404), uint16_t(405), uint16_t(406),
+                                uint16_t(409), uint16_t(500)}) {
+        for (const uint32_t life : {300u, 30u}) {
+            SCOPED_TRACE(testing::Message() << code << " on " << life);
+            ResetBattleServices();
+            gFakes = {};
+            ManRole& m = Party(0, 0);
+            MonRole& e = Enemy(0, life);
+            m.battleRecord->charge = 50;
+            m.battleRecord->techniquePoints = 10;
+            Turn(20);
+            m.BeginRoleAction(0);
+            m.command = code;
+            gFakes[kFakeTechnique] = FakeKind{2, 30};
+            EXPECT_EQ(PartyFrame(0, 0), 0);
+            EXPECT_EQ(PartyFrame(0, 0), 0);
+            EXPECT_EQ(m.GetCommand(), 300);
+            EXPECT_EQ(e.MonLife(), life - 30);
+            EXPECT_EQ(m.battleRecord->techniquePoints, life == 30 ? 17u : 12u);
+            EXPECT_EQ(m.battleRecord->charge, code == 409 ? 0u : 50u);
+            EXPECT_EQ(gMusicLevel, -1);
+            EXPECT_EQ(PartyFrame(0, 0), 1);
+            EXPECT_EQ(gFakes[kFakeTechnique].calls, 2);
+            EXPECT_EQ(gFakes[kFakeWalkBack].calls, 1);
+            EXPECT_EQ(m.GetCommand(), 0);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A strike whose resolution shows no number (an action of no effect) takes
+// nothing and heals nothing: skill 24's strike on all, the timed skill's
+// strike and skill 40 each leave the hurt enemy's life as it was and book
+// the hit.
+TEST_F(OtherRowsTest, AStrikeWithoutANumberTakesAndHealsNothing) {
+    for (const uint16_t code : {uint16_t(24), uint16_t(31), uint16_t(40)}) {
+        SCOPED_TRACE(code);
+        ResetBattleServices();
+        gFakes = {};
+        ManRole& m = Party(0, 0);
+        m.skillAmount = 40;
+        m.bankValue = 40;
+        MonRole& e = Enemy(0, 300);
+        e.DamageRole(100, 0, 0);
+        ASSERT_EQ(e.MonLife(), 200u);
+        Turn(20);
+        m.BeginRoleAction(0);
+        m.SetCommand(code);
+        m.action.flags = resolve::kFlagNoEffect;
+        gFakes[kFakeSkill24].result = 0x8002;
+        gHitApplied = 0;
+        if (code == 31) {
+            EXPECT_EQ(PartyFrame(0, 0), 0);  // the countdown starts
+            gActionWaitWord |= 1;            // a press
+        }
+        PartyFrame(0, 0);
+        EXPECT_EQ(e.MonLife(), 200u);
+        EXPECT_EQ(gHitApplied, 1u);
+        if (code != 40) {
+            ASSERT_GE(e.shownCursor, 1);
+            EXPECT_EQ(e.shown[e.shownCursor - 1].Amount(), 0);
+        }
+        EXPECT_EQ(gActionLife, 0);
     }
 }
 

@@ -1,0 +1,99 @@
+// The main acts of codes 4 and 500 by the events of their frames: the act's
+// tint starts only on a frame that raises both 0x8 and 0x400; code 500's
+// effect runs from an 0x8 alone.
+#include <functional>
+
+#include "battle/battle_state.h"
+#include "battle/manrole/man_battle.h"
+#include "battle/screen/battle_tint.h"
+#include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/role/scripted_random.h"
+
+namespace {
+
+constexpr uint16_t kActorSet = 1;
+enum : int { kNoEvent = 70, kEffectOnly = 71, kTintOnly = 72, kBoth = 73 };
+
+class PerformPinsTest : public EnemyTest {
+protected:
+    void SetUp() override {
+        EnemyTest::SetUp();
+        Pack("all_char.act", {{kActorSet, Entry({{kNoEvent, "SD 0 PA 0 ED PA 1 ED PA 2 O2"},
+                                                 {kEffectOnly, "SD 0 PA 0 ED PA 1 AT 8 ED PA 2 O2"},
+                                                 {kTintOnly, "SD 0 PA 0 ED PA 1 AT 0x400 ED PA 2 O2"},
+                                                 {kBoth, "SD 0 PA 0 ED PA 1 AT 0x408 ED PA 2 O2"}})}});
+    }
+    ManRole& Actor(int act) {
+        ManRole& m = Member(0, 0);
+        m.spriteSet = kActorSet;
+        m.command = 4;
+        m.skillAmount = 100;
+        m.performPhase = 0;
+        m.actParam = uint16_t(act);
+        return m;
+    }
+    static int Run(const std::function<int()>& step, int limit = 100) {
+        for (int call = 1; call <= limit; ++call)
+            if (step() == 1) return call;
+        return 0;
+    }
+};
+
+TEST_F(PerformPinsTest, TheActsTintStartsOnlyWithBothEvents) {
+    struct Case {
+        int act;
+        bool tint, effect;
+    };
+    const Case cases[] = {{kNoEvent, false, false},
+                          {kEffectOnly, false, true},
+                          {kTintOnly, false, false},
+                          {kBoth, true, true}};
+    for (const Case& c : cases) {
+        for (const int code : {4, 500}) {
+            SCOPED_TRACE(testing::Message() << "act " << c.act << ", code " << code);
+            ResetBattleServices();
+            ManRole& m = Actor(c.act);
+            MonRole& e = Enemy(1, 5000, 0);
+            ScriptRandom({});
+            gActionFlags = 0;
+            gTintFadeBack = 0;
+            if (code == 4) {
+                EXPECT_EQ(Run([&] { return m.RunCode4Act(&e); }), 3);
+            } else {
+                // Code 500 waits for the battle to end an effect it raised.
+                EXPECT_EQ(m.RunCode500Act(&e), 0);
+                EXPECT_EQ(m.RunCode500Act(&e), 0);
+                EXPECT_EQ(gActionFlags & kActionRunning, c.effect ? kActionRunning : 0u);
+                const int r = m.RunCode500Act(&e);
+                EXPECT_EQ(r, c.effect ? 0 : 1);
+                if (c.effect) {
+                    EXPECT_EQ(m.RunCode500Act(&e), 0);
+                    gActionFlags |= kActionOver;
+                    EXPECT_EQ(m.RunCode500Act(&e), 1);
+                }
+            }
+            EXPECT_EQ(gTintFadeBack, c.tint ? 1 : 0);
+        }
+    }
+}
+
+// A dash (code 400) whose act raises no dash ends with its act: its frames,
+// one more plain attack counted and the strong attack dropped.
+TEST_F(PerformPinsTest, ADashWithoutItsDashEventEndsWithItsAct) {
+    for (const int act : {kNoEvent, kEffectOnly}) {
+        SCOPED_TRACE(act);
+        ResetBattleServices();
+        ResetManBattle();
+        ManRole& m = Actor(act);
+        MonRole& e = Enemy(1, 5000, 0);
+        gStrongAttack = 1;
+        EXPECT_EQ(Run([&] { return m.RunCode400Act(&e, 0); }), 3);
+        EXPECT_EQ(gManBattle.plainAttacks, 1);
+        EXPECT_EQ(gStrongAttack, 0u);
+        EXPECT_EQ(m.slideOffset, 0);
+        EXPECT_EQ(m.performPhase, 0);
+        EXPECT_EQ(e.shownCursor, 0);
+    }
+}
+
+}  // namespace
