@@ -4,12 +4,16 @@
 #include <functional>
 
 #include "battle/battle_state.h"
+#include "battle/hud/accumulator.h"
 #include "battle/manrole/man_battle.h"
+#include "battle/manrole/perform_steps.h"
 #include "battle/screen/battle_tint.h"
 #include "tests/battle/enemy/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
 namespace {
+
+using namespace perform;
 
 constexpr uint16_t kActorSet = 1;
 enum : int { kNoEvent = 70, kEffectOnly = 71, kTintOnly = 72, kBoth = 73 };
@@ -21,7 +25,11 @@ protected:
         Pack("all_char.act", {{kActorSet, Entry({{kNoEvent, "SD 0 PA 0 ED PA 1 ED PA 2 O2"},
                                                  {kEffectOnly, "SD 0 PA 0 ED PA 1 AT 8 ED PA 2 O2"},
                                                  {kTintOnly, "SD 0 PA 0 ED PA 1 AT 0x400 ED PA 2 O2"},
-                                                 {kBoth, "SD 0 PA 0 ED PA 1 AT 0x408 ED PA 2 O2"}})}});
+                                                 {kBoth, "SD 0 PA 0 ED PA 1 AT 0x408 ED PA 2 O2"},
+                                                 {kSkillAct, "SD 0 PA 0 ED PA 1 ED PA 2 O2"},
+                                                 {kThrowAct, "SD 0 PA 0 ED PA 1 ED PA 2 O2"},
+                                                 {kStealAct, "SD 0 PA 0 ED PA 1 ED PA 2 O2"},
+                                                 {kSkill24Act, "SD 0 PA 0 ED PA 1 ED PA 2 O2"}})}});
     }
     ManRole& Actor(int act) {
         ManRole& m = Member(0, 0);
@@ -94,6 +102,55 @@ TEST_F(PerformPinsTest, ADashWithoutItsDashEventEndsWithItsAct) {
         EXPECT_EQ(m.performPhase, 0);
         EXPECT_EQ(e.shownCursor, 0);
     }
+}
+
+// Every performer marks its role as acting from its first frame; skill 24
+// gives the mark back when it ends.
+TEST_F(PerformPinsTest, ThePerformersMarkTheRoleActing) {
+    struct Case {
+        const char* what;
+        std::function<int(ManRole&, Role*)> step;
+        uint32_t actingAfter;
+    };
+    const Case cases[] = {
+        {"skill", [](ManRole& m, Role* t) { return m.RunSkillAct(t, 0); }, 1},
+        {"strike on all", [](ManRole& m, Role*) { return m.RunStrikeAllAct(0); }, 1},
+        {"throw", [](ManRole& m, Role* t) { return m.RunThrowAct(t); }, 1},
+        {"steal", [](ManRole& m, Role* t) { return m.RunStealAct(t); }, 1},
+        {"skill 24", [](ManRole& m, Role* t) { return m.RunSkill24Act(t); }, 0},
+        {"code 4", [](ManRole& m, Role* t) { return m.RunCode4Act(t); }, 1},
+        {"code 500", [](ManRole& m, Role* t) { return m.RunCode500Act(t); }, 1},
+        {"code 400", [](ManRole& m, Role* t) { return m.RunCode400Act(t, 0); }, 1},
+        {"code 402", [](ManRole& m, Role* t) { return m.RunCode402Act(t); }, 1},
+        {"code 405", [](ManRole& m, Role* t) { return m.RunCode405Act(t); }, 1},
+        {"code 406", [](ManRole& m, Role* t) { return m.RunCode406Act(t); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ManRole& m = Actor(kNoEvent);
+        MonRole& e = Enemy(1, 5000, 0);
+        m.acting = 0;
+        EXPECT_EQ(c.step(m, &e), 0);
+        EXPECT_EQ(m.acting, 1u);
+        EXPECT_GT(Run([&] { return c.step(m, &e); }), 0);
+        EXPECT_EQ(m.acting, c.actingAfter);
+    }
+}
+
+// A thrown hit that shows no number (an action of no effect) puts nothing
+// on the target and adds nothing to the running total.
+TEST_F(PerformPinsTest, AThrowWithoutANumberShowsNothing) {
+    Pack("all_char.act", {{kActorSet, Entry({{kThrowAct, "SD 0 PA 0 ED PA 1 AT 1 ED PA 2 O2"}})}});
+    ManRole& m = Actor(kNoEvent);
+    MonRole& e = Enemy(1, 5000, 0);
+    m.command = 27;
+    m.action.flags = 0x4000;  // no effect
+    ScriptRandom({});
+    EXPECT_GT(Run([&] { return m.RunThrowAct(&e); }), 0);
+    EXPECT_EQ(e.shownCursor, 0);
+    EXPECT_EQ(m.performHits, 1);  // the hit is counted, its number is not shown
+    EXPECT_EQ(gAccumTotal, 0);
 }
 
 }  // namespace
