@@ -203,4 +203,22 @@ TEST_F(TreasurePinsTest, TheCompletedTreasureIsTheFirstAtItsMaximum) {
     EXPECT_EQ(r.MarkTreasureComplete(&gFameList3), 701);
 }
 
+// Each slot takes part in the element growth as in the victory growth: one
+// element treasure worn in both places grows by 12 twice, up to its maximum.
+TEST_F(TreasurePinsTest, AnElementTreasureWornInBothPlacesGrowsTwice) {
+    ManRole& r = Wearer(700, 51, 30, 700, 51, 30);
+    r.treasure[0].byte160 = 1;
+    r.treasure[1].byte160 = 1;
+    ActionRecord a{};
+    a.element = 5;
+    EXPECT_EQ(r.GrowElementTreasure(&gFameList3, &a), 1u);
+    ASSERT_NE(Entry(700), nullptr);
+    EXPECT_EQ(Entry(700)->count, 24);
+    EXPECT_EQ(Entry(700)->percent, 80);
+    EXPECT_EQ(gFameList3.id, 1);
+    EXPECT_EQ(r.GrowElementTreasure(&gFameList3, &a), 1u);
+    EXPECT_EQ(Entry(700)->count, 30);
+    EXPECT_EQ(Entry(700)->percent, 100);
+}
+
 }  // namespace
