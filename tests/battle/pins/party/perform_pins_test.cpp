@@ -3,6 +3,7 @@
 // effect runs from an 0x8 alone.
 #include <functional>
 
+#include "battle/action/performers.h"
 #include "battle/battle_state.h"
 #include "battle/hud/accumulator.h"
 #include "battle/manrole/man_battle.h"
@@ -16,7 +17,7 @@ namespace {
 using namespace perform;
 
 constexpr uint16_t kActorSet = 1;
-enum : int { kNoEvent = 70, kEffectOnly = 71, kTintOnly = 72, kBoth = 73 };
+enum : int { kNoEvent = 70, kEffectOnly = 71, kTintOnly = 72, kBoth = 73, kDashStart = 74, kHitOnly = 75 };
 
 class PerformPinsTest : public EnemyTest {
 protected:
@@ -26,6 +27,8 @@ protected:
                                                  {kEffectOnly, "SD 0 PA 0 ED PA 1 AT 8 ED PA 2 O2"},
                                                  {kTintOnly, "SD 0 PA 0 ED PA 1 AT 0x400 ED PA 2 O2"},
                                                  {kBoth, "SD 0 PA 0 ED PA 1 AT 0x408 ED PA 2 O2"},
+                                                 {kDashStart, "SD 0 PA 0 ED PA 1 AT 0x108 ED PA 2 O2"},
+                                                 {kHitOnly, "SD 0 PA 0 ED PA 1 AT 1 ED PA 2 O2"},
                                                  {kSkillAct, "SD 0 PA 0 ED PA 1 ED PA 2 O2"},
                                                  {kThrowAct, "SD 0 PA 0 ED PA 1 ED PA 2 O2"},
                                                  {kStealAct, "SD 0 PA 0 ED PA 1 ED PA 2 O2"},
@@ -151,6 +154,64 @@ TEST_F(PerformPinsTest, AThrowWithoutANumberShowsNothing) {
     EXPECT_EQ(e.shownCursor, 0);
     EXPECT_EQ(m.performHits, 1);  // the hit is counted, its number is not shown
     EXPECT_EQ(gAccumTotal, 0);
+}
+
+// The dash slides out from the role's place whatever offset an earlier
+// slide left: 10 a frame, away from the side the role faces.
+TEST_F(PerformPinsTest, TheDashSlidesOutFromTheRolesPlace) {
+    for (const uint32_t facing : {0u, 1u}) {
+        SCOPED_TRACE(facing);
+        ResetBattleServices();
+        ManRole& m = Actor(kDashStart);
+        m.SetRoleFacing(facing);
+        MonRole& e = Enemy(1, 5000, 0);
+        m.slideOffset = 70;
+        EXPECT_EQ(m.RunCode400Act(&e, 0), 0);
+        EXPECT_EQ(m.RunCode400Act(&e, 0), 0);
+        EXPECT_EQ(m.slideOffset, facing == 1 ? -10 : 10);
+        EXPECT_EQ(m.RunCode400Act(&e, 0), 0);
+        EXPECT_EQ(m.slideOffset, facing == 1 ? -20 : 20);
+    }
+}
+
+// The magic of code 409 marks its role acting from its first frame too.
+TEST_F(PerformPinsTest, Code409MarksTheRoleActing) {
+    ManRole& m = Actor(kNoEvent);
+    MonRole& e = Enemy(1, 5000, 0);
+    m.acting = 0;
+    EXPECT_EQ(m.RunCode409Act(&e), 0);
+    EXPECT_EQ(m.acting, 1u);
+}
+
+// A dash's hit whose follow-up act cannot be played is traced once and the
+// dash still ends with its act.
+TEST_F(PerformPinsTest, ADashHitWithoutItsFollowUpActIsTracedOnce) {
+    ManRole& m = Actor(kHitOnly);
+    MonRole& e = Enemy(1, 5000, 0);
+    m.action.followUp = 9999;
+    ScriptRandom({});
+    const size_t traces = HeadlessTraces().size();
+    EXPECT_EQ(Run([&] { return m.RunCode400Act(&e, 0); }), 3);
+    EXPECT_EQ(HeadlessTraces().size(), traces + 1);
+    EXPECT_EQ(e.shownCursor, 1);
+}
+
+// The skill performer of the command table plays the throw for code 27
+// (its hit shown on the target) and the weapon skill's act for the others.
+TEST_F(PerformPinsTest, TheSkillPerformerThrowsForCode27) {
+    Pack("all_char.act", {{kActorSet, Entry({{kThrowAct, "SD 0 PA 0 ED PA 1 AT 1 ED PA 2 O2"},
+                                             {kSkillAct, "SD 0 PA 0 ED PA 1 ED PA 2 ED PA 3 O2"}})}});
+    UseDefaultPerformers();
+    for (const int code : {27, 28, 40}) {
+        SCOPED_TRACE(code);
+        ResetBattleServices();
+        ManRole& m = Actor(kNoEvent);
+        m.command = uint16_t(code);
+        MonRole& e = Enemy(1, 5000, 0);
+        ScriptRandom({});
+        EXPECT_EQ(Run([&] { return gPerformers.skill(&m, &e, code); }), code == 27 ? 3 : 4);
+        EXPECT_EQ(e.shownCursor, code == 27 ? 1 : 0);
+    }
 }
 
 }  // namespace
