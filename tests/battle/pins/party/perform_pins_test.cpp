@@ -17,6 +17,7 @@ namespace {
 using namespace perform;
 
 constexpr uint16_t kActorSet = 1;
+constexpr uint16_t kFollowSet = 20;  // act 0: three frames
 enum : int { kNoEvent = 70, kEffectOnly = 71, kTintOnly = 72, kBoth = 73, kDashStart = 74, kHitOnly = 75 };
 
 class PerformPinsTest : public EnemyTest {
@@ -32,7 +33,8 @@ protected:
                                                  {kSkillAct, "SD 0 PA 0 ED PA 1 ED PA 2 O2"},
                                                  {kThrowAct, "SD 0 PA 0 ED PA 1 ED PA 2 O2"},
                                                  {kStealAct, "SD 0 PA 0 ED PA 1 ED PA 2 O2"},
-                                                 {kSkill24Act, "SD 0 PA 0 ED PA 1 ED PA 2 O2"}})}});
+                                                 {kSkill24Act, "SD 0 PA 0 ED PA 1 ED PA 2 O2"}})},
+                              {kFollowSet, Entry({{0, "SD 0 PA 0 ED PA 1 ED PA 2 O2"}})}});
     }
     ManRole& Actor(int act) {
         ManRole& m = Member(0, 0);
@@ -211,6 +213,23 @@ TEST_F(PerformPinsTest, TheSkillPerformerThrowsForCode27) {
         ScriptRandom({});
         EXPECT_EQ(Run([&] { return gPerformers.skill(&m, &e, code); }), code == 27 ? 3 : 4);
         EXPECT_EQ(e.shownCursor, code == 27 ? 1 : 0);
+    }
+}
+
+// Code 4's hit starts the action's follow-up on the target, and the act
+// ends only when the follow-up (three frames from the hit on frame 2) has
+// played too.
+TEST_F(PerformPinsTest, Code4sHitStartsTheActionsFollowUp) {
+    for (const uint16_t follow : {uint16_t(0), kFollowSet}) {
+        SCOPED_TRACE(follow);
+        ResetBattleServices();
+        ManRole& m = Actor(kHitOnly);
+        MonRole& e = Enemy(1, 5000, 0);
+        m.action.followUp = follow;
+        ScriptRandom({});
+        EXPECT_EQ(Run([&] { return m.RunCode4Act(&e); }), follow != 0 ? 4 : 3);  // the follow-up: frames 2 to 4
+        EXPECT_EQ(e.shownCursor, 1);
+        EXPECT_EQ(m.performHits, 1);
     }
 }
 
