@@ -91,7 +91,6 @@ uint32_t ManRole::GrowElementTreasure(CountList* list, const ActionRecord* a) {
         const uint16_t id = treasureId[t];
         if (id == 0 || TreasureType(treasure[t]) != kTypeElementTreasure || ObjElement(treasure[t], e) == 0) continue;
         grew = 1;
-        if (t == 1 && treasureId[0] == id) continue;
         bool isNew = false;
         Grow(list, id, GrowthMax(treasure[t]), kElementGrowth, &isNew);
     }
