@@ -178,3 +178,84 @@ TEST_F(StatusWordsTest, SmallWordsAtTheirBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+using StatusBitsTest = RoleTest;
+
+// Clearing the targeted status bit takes the role back onto the field: its
+// target flag goes and a fade-out's negative level starts again from 0; a
+// level of 0 or above stays, and clearing other bits leaves both.
+TEST_F(StatusBitsTest, ClearingTheTargetedBitEndsAFadeOut) {
+    struct Case {
+        uint16_t mask;
+        int32_t level;
+        int32_t levelAfter;
+        uint32_t flagAfter;
+        uint16_t statusAfter;
+    };
+    const Case cases[] = {
+        {kStatusTargeted, -5, 0, 0, kStatusSlowed},
+        {kStatusTargeted, -1, 0, 0, kStatusSlowed},
+        {kStatusTargeted, 0, 0, 0, kStatusSlowed},
+        {kStatusTargeted, 7, 7, 0, kStatusSlowed},
+        {kStatusSlowed, -5, -5, 1, kStatusTargeted},
+        {kStatusTargeted | kStatusSlowed, -3, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mask 0x" << std::hex << c.mask << std::dec << " level " << c.level);
+        MonRole& e = Enemy(0);
+        e.status = kStatusTargeted | kStatusSlowed;
+        e.targetFlag = 1;
+        e.fadeLevel = c.level;
+        e.ClearRoleStatusBits(c.mask);
+        EXPECT_EQ(e.fadeLevel, c.levelAfter);
+        EXPECT_EQ(e.targetFlag, c.flagAfter);
+        EXPECT_EQ(e.status, c.statusAfter);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using ElementBoundsTest = RoleTest;
+
+// Only the five elements 0..4 name a percentage: -1 and 5 read 0 and write
+// nothing, on either side, whatever lies beside the five.
+TEST_F(ElementBoundsTest, OnlyTheFiveElementsNameAPercentage) {
+    ManRole& m = Member(0, 0);
+    m.stats->level = 33;
+    m.stats->firstElement = 44;
+    MonRole& e = Enemy(0);
+    SetObjByteAt(e.objRecord, mon::kElements - 1, 55);
+    SetObjByteAt(e.objRecord, mon::kElements + 5, 66);
+    for (int i = 0; i < 5; ++i) {
+        m.SetElementPercent(i, int8_t(10 + i));
+        e.SetElementPercent(i, int8_t(20 + i));
+    }
+    for (int i = -1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        const bool named = i >= 0 && i <= 4;
+        EXPECT_EQ(m.ElementPercent(i), named ? 10 + i : 0);
+        EXPECT_EQ(e.ElementPercent(i), named ? 20 + i : 0);
+    }
+    m.SetElementPercent(-1, 9);
+    m.SetElementPercent(5, 9);
+    e.SetElementPercent(-1, 9);
+    e.SetElementPercent(5, 9);
+    EXPECT_EQ(m.stats->level, 33);
+    EXPECT_EQ(m.stats->firstElement, 44);
+    EXPECT_EQ(ObjByteAt(*e.objRecord, mon::kElements - 1), 55);
+    EXPECT_EQ(ObjByteAt(*e.objRecord, mon::kElements + 5), 66);
+}
+
+// The reset before a battle: the action timer's done mark goes too.
+TEST_F(ElementBoundsTest, TheResetClearsTheActionTimersDoneMark) {
+    MonRole& e = Enemy(0);
+    e.actionTimerDone = 1;
+    e.ResetRoleForBattle();
+    EXPECT_EQ(e.actionTimerDone, 0);
+}
+
+}  // namespace

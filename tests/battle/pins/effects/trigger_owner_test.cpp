@@ -2,6 +2,8 @@
 // fires takes it; a second one waits while the first's reaction still
 // shows, and takes over a display whose owner no longer plays one.
 #include "battle/role/mon_battle.h"
+#include <vector>
+
 #include "tests/battle/enemy/enemy_fixture.h"
 
 namespace {
@@ -55,6 +57,24 @@ TEST_F(TriggerOwnerTest, ASecondReactionWaitsUnlessTheOwnersIsOver) {
         EXPECT_EQ(b.acts[kActTrigger].rec.act, c.secondStarts ? 7320 : 0);
         EXPECT_EQ(gMonBattle.triggerHold, c.secondStarts ? 1u : 0u);
     }
+}
+
+// The reaction act of three frames: its frame count rises while it runs and
+// starts again at 0 when it ends, the display going back with it.
+TEST_F(TriggerOwnerTest, TheActsFrameCountEndsAtZero) {
+    Pack("all_magic.act", {{1320, Entry({{0, "SD 0 PA 0 ED PA 1 ED PA 2 O2"}})}});
+    MonRole& e = Watcher(0);
+    ASSERT_EQ(e.CheckMonTrigger(2, 0), 1u);
+    std::vector<int> frames, owners;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(e.PlayMonTriggerAct(), 1u) << i;
+        frames.push_back(e.triggerFrames);
+        owners.push_back(gMonBattle.triggerOwner);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 0, 0}));
+    EXPECT_EQ(owners, (std::vector<int>{1, 1, 0, 0}));
+    EXPECT_NE(e.state & kStateTriggerActDone, 0u);
+    EXPECT_TRUE(e.acts[kActTrigger].Empty());
 }
 
 }  // namespace
