@@ -28,6 +28,18 @@ protected:
         ASSERT_TRUE(WriteBytesToFile((install_ / "all_char.act").c_str(),
                                      BuildActPack({{kHitSet, BuildActData(hit)}, {kLongSet, BuildActData(longer)}})));
         std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
+        // Actions by their target byte: 5 and 166 run up (0x8), 7 runs up
+        // (0x20), 6 is flown (0x1), 8 turns about (0x4).
+        Table({}, {{5, ActionRecordBytes(Kind(0x08))},
+                   {6, ActionRecordBytes(Kind(0x01))},
+                   {7, ActionRecordBytes(Kind(0x20))},
+                   {8, ActionRecordBytes(Kind(0x04))},
+                   {166, ActionRecordBytes(Kind(0x08))}});
+    }
+    static ActionSpec Kind(uint16_t kind) {
+        ActionSpec a;
+        a.kind = kind;
+        return a;
     }
     void TearDown() override {
         ResetActPacks();
@@ -91,6 +103,90 @@ TEST_F(StrikeAgainTest, TheStrongAttacksBlockers) {
         EXPECT_EQ(gManBattle.plainAttacks, c.strong == 1 ? 0u : 3u);
         EXPECT_EQ(gManBattle.lastStrongSprite, c.strong == 1 ? kHitSet : c.lastSprite);
     }
+}
+
+// Preparing the turn's command: a member's commands 1, 23 and 26 with a
+// weapon action that runs up (target bits 0x8 or 0x20) become the run-up
+// (200) with the command kept behind it; a weakened role takes action 166
+// in place of its weapon's; a confused role's attack runs up, or under
+// state bit 28 with target bit 0x4 turns about at (340, 320); special 0x20
+// gives the action flag 0x100. Every command but 27 takes the power of the
+// battle copy.
+TEST_F(StrikeAgainTest, PreparingTheCommand) {
+    struct Case {
+        const char* what;
+        uint16_t command;
+        uint16_t weaponAction;
+        uint16_t status;
+        uint32_t effects, state, statusDword;
+        int result;
+        uint16_t commandAfter, subAfter;
+        bool flag100, turned;
+    };
+    const uint16_t weak = kStatusWeakened;
+    const uint32_t confused = kEffectConfuse, bit28 = kStateBit28;
+    const Case cases[] = {
+        {"26 runs up", 26, 5, 0, 0, 0, 0, 1, 200, 26, false, false},
+        {"23 runs up", 23, 7, 0, 0, 0, 0, 1, 200, 23, false, false},
+        {"24 does not", 24, 5, 0, 0, 0, 0, 1, 24, 0, false, false},
+        {"a flown action does not", 1, 6, 0, 0, 0, 0, 1, 1, 0, false, false},
+        {"weakened: action 166 runs up", 1, 6, weak, 0, 0, 0, 1, 200, 1, false, false},
+        {"confused: the attack runs up", 1, 5, 0, confused, 0, 0, 1, 200, 1, false, false},
+        {"confused, a flown action", 1, 6, 0, confused, 0, 0, 1, 1, 0, false, false},
+        {"confused under bit 28: turns about", 1, 8, 0, confused, bit28, 0, 1, 1, 0, false, true},
+        {"confused under bit 28, running up: stays", 1, 5, 0, confused, bit28, 0, 1, 1, 0, false, false},
+        {"confused, command 26: stays", 26, 5, 0, confused, 0, 0, 1, 26, 0, false, false},
+        {"special 0x20 with a weapon action", 1, 6, 0, 0, 0, 0x20, 1, 1, 0, true, false},
+        {"special 0x20 without one", 1, 0, 0, 0, 0, 0x20, 0, 1, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ResetManBattle();
+        ManRole& r = Striker(kHitSet);
+        r.stats->bonus[0] = 77;
+        r.command = c.command;
+        r.subCommand = 0;
+        r.weapon.w[kObjActionId] = c.weaponAction;
+        r.status = c.status;
+        r.effectBits = c.effects;
+        r.state = c.state;
+        r.statusDword = c.statusDword;
+        r.SetRolePos(100, 200);
+        ScriptRandom({});
+        EXPECT_EQ(r.PrepareManCommand(), c.result);
+        EXPECT_EQ(r.command, c.commandAfter);
+        EXPECT_EQ(r.subCommand, c.subAfter);
+        EXPECT_EQ((r.action.flags & 0x100) != 0, c.flag100);
+        EXPECT_EQ(r.facing, c.turned ? 1u : 0u);
+        int16_t x = 0, y = 0;
+        r.GetRolePos(&x, &y);
+        EXPECT_EQ(x, c.turned ? 340 : 100);
+        EXPECT_EQ(y, c.turned ? 320 : 200);
+        EXPECT_EQ(r.skillAmount, 77);
+    }
+    // A weapon skill's command starts its skill: 21 strikes once more.
+    ResetBattleServices();
+    ManRole& twice = Striker(kHitSet);
+    twice.command = 21;
+    twice.PrepareManCommand();
+    EXPECT_EQ(twice.skillBits & 0x1, 0x1u);
+    EXPECT_EQ(twice.extraStrike, 1);
+    // Command 27 keeps the power it has; a command kept behind command 2
+    // keeps its name.
+    ResetBattleServices();
+    ManRole& r = Striker(kHitSet);
+    r.stats->bonus[0] = 77;
+    r.command = 27;
+    r.skillAmount = 9;
+    std::snprintf(r.actionName, sizeof r.actionName, "%s", "Toss");
+    r.subCommand = 2;
+    r.PrepareManCommand();
+    EXPECT_EQ(r.skillAmount, 9);
+    EXPECT_STREQ(r.actionName, "Toss");
+    r.subCommand = 0;
+    r.PrepareManCommand();
+    EXPECT_EQ(r.actionName[0], 0);
 }
 
 // From the hit on, the role's blend falls by 4 a frame to -32 and stays

@@ -39,10 +39,16 @@ protected:
     }
 };
 
-// Either frame dissolves: the target is the dissolving copy from then on.
-// A raw frame shorter than its size gives no particles.
+// Either frame dissolves: the target is the dissolving copy from then on,
+// and the particles (a new batch while fewer than a fifth of the opaque
+// pixels are left flying) have all landed after a fixed number of steps.
 TEST_F(CaptureFlightTest, ARunLengthOrARawFrameDissolves) {
-    for (uint16_t set : {kRoleSprite, kRawSprite}) {
+    const struct {
+        uint16_t set;
+        int steps;
+    } cases[] = {{kRoleSprite, 193}, {kRawSprite, 166}};
+    for (const auto& c : cases) {
+        const uint16_t set = c.set;
         SCOPED_TRACE(set);
         ResetBattleServices();
         ManRole& m = PlacedMember(0, 200, 300);
@@ -51,7 +57,8 @@ TEST_F(CaptureFlightTest, ARunLengthOrARawFrameDissolves) {
         EXPECT_NE(m.capture, nullptr);
         EXPECT_EQ(e.dissolving, 1u);
         EXPECT_EQ(m.actionFlags & 0x8, 0x8);
-        m.FreeCaptureEffect();
+        EXPECT_EQ(Run([&] { return m.StepCaptureEffect(); }, 1000), c.steps);
+        EXPECT_EQ(m.capture, nullptr);
     }
 }
 
@@ -91,6 +98,29 @@ TEST_F(CaptureFlightTest, TheSpritesFlyFromTheDissolvingFrame) {
         EXPECT_EQ(Drawn(m), expected[f]);
     }
     m.FreeCaptureEffect();
+}
+
+// A dissolving frame that would rise for longer than the cap (1300 high:
+// a rise of 650) is ended at step 601 with one trace; the counter and the
+// capture are cleared.
+TEST_F(CaptureFlightTest, ACaptureThatRisesTooLongEndsAtTheCap) {
+    const int w = 4, h = 1300;
+    TswFrameData tall{RawFrameBytes16(std::vector<uint16_t>(size_t(w) * h, kScreenGreen)), uint16_t(w), uint16_t(h)};
+    ASSERT_TRUE(WriteBytesToFile((install_ / "all_char.tsw").c_str(), BuildTswPack({{3, 16, {}, {tall}}})));
+    ResetTswPacks();
+    MakePackPath(install_.Path().c_str());
+    OpenTswPacks();
+    ASSERT_TRUE(WriteBytesToFile((install_ / "all_char.act").c_str(),
+                                 BuildActPack({{3, Entry({{36, "SD 0 XY 2 1300 RF 3 PA 0 ED OV"}})}})));
+    ResetActPacks();
+    ManRole& m = PlacedMember(0, 200, 300);
+    MonRole& e = Target(3);
+    ASSERT_EQ(m.BeginCaptureEffect(&e), 1u);
+    const size_t traces = HeadlessTraces().size();
+    EXPECT_EQ(Run([&] { return m.StepCaptureEffect(); }, 1000), 601);
+    EXPECT_EQ(HeadlessTraces().size(), traces + 1);
+    EXPECT_EQ(m.capture, nullptr);
+    EXPECT_EQ(m.captureCounter, 0);
 }
 
 }  // namespace
