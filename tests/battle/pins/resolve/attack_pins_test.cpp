@@ -189,17 +189,20 @@ TEST_F(StrikeAgainTest, PreparingTheCommand) {
     EXPECT_EQ(r.actionName[0], 0);
 }
 
-// From the hit on, the role's blend falls by 4 a frame to -32 and stays
-// there; the attack's end sets it back to 0.
+// The role acts from the attack's first frame. From the hit on, its blend
+// falls by 4 a frame to -32 and stays there; the attack's end sets it back
+// to 0.
 TEST_F(StrikeAgainTest, TheHitPhaseFadesByFourAFrame) {
     ManRole& r = Striker(kLongSet);
     MonRole& e = Enemy(0, 5000, 0);
     ScriptRandom({});
     std::vector<int> blends;
     int result = 0;
+    ASSERT_EQ(r.acting, 0u);
     for (int call = 0; call < 30 && result == 0; ++call) {
         result = r.ManRoleAttack(&e, 0);
         blends.push_back(r.blend[0]);
+        if (call == 0) EXPECT_EQ(r.acting, 1u);
     }
     EXPECT_EQ(blends, (std::vector<int>{0, -4, -8, -12, -16, -20, -24, -28, -32, -32, -32, 0}));
     EXPECT_EQ(e.shownCursor, 1);

@@ -100,6 +100,29 @@ TEST_F(CaptureFlightTest, TheSpritesFlyFromTheDissolvingFrame) {
     m.FreeCaptureEffect();
 }
 
+// A flying sprite's act plays on while it flies (it is held only under the
+// role's hold flag): its frames 0 and 1 take turns, and under the hold flag
+// it shows its first frame throughout.
+TEST_F(CaptureFlightTest, AFlyingSpritesActPlaysUnlessHeld) {
+    for (uint32_t hold : {0u, 1u}) {
+        SCOPED_TRACE(hold);
+        ResetBattleServices();
+        ManRole& m = PlacedMember(0, 422, 100);
+        MonRole& e = Target(kRawSprite);
+        ASSERT_EQ(m.BeginCaptureEffect(&e), 1u);
+        m.holdFlag = hold;
+        std::vector<int> frames;
+        for (int f = 0; f < 4; ++f) {
+            m.StepCaptureEffect();
+            DrawRecorder drawn;
+            m.DrawCaptureSprites();
+            for (const DrawCallInfo& c : drawn.calls) frames.push_back(c.frame);
+        }
+        EXPECT_EQ(frames, hold == 0 ? (std::vector<int>{0, 1, 0, 1}) : (std::vector<int>{0, 0, 0, 0}));
+        m.FreeCaptureEffect();
+    }
+}
+
 // A dissolving frame that would rise for longer than the cap (1300 high:
 // a rise of 650) is ended at step 601 with one trace; the counter and the
 // capture are cleared.

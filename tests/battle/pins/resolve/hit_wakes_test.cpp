@@ -139,3 +139,19 @@ TEST_F(ResolvePinTest, TheResolutionCountsTheHitsForTheReaction) {
 }
 
 }  // namespace
+
+namespace {
+
+// An element outside 1..5 leaves the value as it is and reads no
+// percentage, not even the bytes beside the five.
+TEST(ElementCyclePinTest, AnElementOutsideTheFiveReadsNothing) {
+    for (int16_t element : {0, -1, 6, 9}) {
+        SCOPED_TRACE(element);
+        const int8_t around[7] = {77, 0, 0, 0, 0, 0, 77};
+        uint16_t value = 100;
+        EXPECT_EQ(ApplyElementCycle(around + 1, element, &value), 0u);
+        EXPECT_EQ(value, 100);
+    }
+}
+
+}  // namespace
