@@ -201,4 +201,38 @@ TEST_F(RoleWaitPins, TheGuardsLifeBarLiesOverItsFrameCutToItsLife) {
     }
 }
 
+// A role faded out of the field (status 0x1000 with its level at -32 or
+// below) draws nothing, not even its shadow; a fade-out still running draws
+// its shadow and its fading shape; a low level without the status is no
+// fade at all: the role is drawn plainly.
+TEST_F(RoleWaitPins, OnlyAFadedOutRoleWithItsStatusIsLeftOut) {
+    const struct {
+        uint16_t status;
+        int16_t level;
+        std::vector<uint32_t> modes;
+    } cases[] = {
+        {0x1000, -32, {}},       {0x1000, -40, {}},   {0x1000, -31, {12, 16}}, {0x1000, -2, {12, 16}},
+        {0, -32, {12, 0}},       {0, -40, {12, 0}},   {0, 0, {12, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.status << " at " << c.level);
+        MonRole& e = PlacedEnemy(0, 200, 300);
+        e.status = c.status;
+        e.fadeLevel = c.level;
+        DrawRecorder drawn;
+        e.DrawRoleWait(0);
+        std::vector<uint32_t> modes;
+        for (const DrawCallInfo& d : drawn.Of(1)) {
+            modes.push_back(d.flags & kModeBits);
+            EXPECT_EQ(d.x, 200 - kHotX);
+        }
+        EXPECT_EQ(modes, c.modes);
+        if (c.modes.size() == 2 && c.modes[1] == 16) {
+            EXPECT_EQ(drawn.Of(1)[1].tintRed, c.level);
+        }
+        e.status = 0;
+        e.fadeLevel = 0;
+    }
+}
+
 }  // namespace
