@@ -76,6 +76,12 @@ TEST_F(RoleLifePins, AClearedPartyRoleKeepsNothingOfTheLastBattle) {
 // fades' counters at their starts, the pulse at 2 rising to 24, the pair of
 // colours, no effects; an enemy's record its own, a member's stats its copy.
 TEST_F(RoleLifePins, ARoleStartsWithTheDesignsValues) {
+    // A battle's roles, left as it ended.
+    Member(1, 1).target = 3;
+    Enemy(2).fadeCounter = 0;
+    gMonRoles[0].pulse[1] = 20;
+    ASSERT_EQ(gBattleMonCount, 3u);
+    ASSERT_EQ(gBattleManCount, 2u);
     InitBattleRoles();
     for (int id : {0, 1, kMaxMonRoles - 1, kFirstManId, kFirstManId + kMaxManRoles - 1}) {
         SCOPED_TRACE(id);
