@@ -27,6 +27,7 @@
 #include "platform/headless/headless.h"
 #include "platform/plat_font.h"
 #include "tests/support/draw_recorder.h"
+#include "tests/support/screen_buffer.h"
 #include "tests/support/temp_folder.h"
 #include "tools/act_writer.h"
 #include "tools/file_writer.h"
@@ -124,20 +125,14 @@ protected:
         HeadlessReset();
         ResetErrorBoxes();
         ResetSettings();
-        ResetPixelFormat();
-        ResetDrawKernel();
         ResetTextFonts();
         ResetBattleServices();
         ResetMemberStats();
         FreeFameLists();
         ResetRandom();
         InitRandom(1234);
-        surface_ = CreateSurface(640, 480);
-        ASSERT_NE(surface_, nullptr);
-        gBackBuffer = surface_;
-        ASSERT_EQ(InitDrawKernel(surface_, kFormat555), 1);
-        gBackPixels = LockBackBuffer(surface_);
-        ASSERT_NE(gBackPixels, nullptr);
+        screen_.Open(true);
+        ASSERT_FALSE(HasFatalFailure());
         ResetTswPacks();
         ResetActPacks();
         ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
@@ -169,22 +164,14 @@ protected:
         ResetTswPacks();
         ResetActPacks();
         ResetSettings();
-        UnlockBackBuffer(surface_, gBackPixels);
-        gBackPixels = nullptr;
-        gBackBuffer = nullptr;
-        FreeSurface(surface_);
-        ResetDrawKernel();
+        screen_.Close();
         ResetTextFonts();
         PlatFontSetRasteriser(nullptr);
-        ResetPixelFormat();
         HeadlessReset();
     }
 
-    static void Fill(uint16_t v) {
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = v;
-    }
-    static uint16_t At(int x, int y) { return *BackPixel(x, y); }
+    static void Fill(uint16_t v) { ScreenBuffer::Fill(v); }
+    static uint16_t At(int x, int y) { return ScreenBuffer::At(x, y); }
     // The colour of a text drawn at (x, y) in the plain style (the dot of
     // its first glyph).
     static uint16_t TextColour(const Drawn& d) { return At(d.x + 2, d.y + 2); }
@@ -238,7 +225,7 @@ protected:
     }
 
     TempFolder install_{"drawhud"};
-    Surface* surface_ = nullptr;
+    ScreenBuffer screen_;
 };
 
 }  // namespace drawhud

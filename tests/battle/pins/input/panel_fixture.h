@@ -25,6 +25,7 @@
 #include "platform/plat_font.h"
 #include "tests/battle/manrole/man_fixture.h"
 #include "tests/support/draw_recorder.h"
+#include "tests/support/screen_buffer.h"
 #include "tests/support/temp_folder.h"
 #include "tools/file_writer.h"
 #include "tools/sample_art.h"
@@ -35,15 +36,9 @@ protected:
 
     void SetUp() override {
         ManRoleTest::SetUp();
-        ResetPixelFormat();
-        ResetDrawKernel();
         ResetTextFonts();
-        surface_ = CreateSurface(640, 480);
-        ASSERT_NE(surface_, nullptr);
-        gBackBuffer = surface_;
-        ASSERT_EQ(InitDrawKernel(surface_, kFormat555), 1);
-        gBackPixels = LockBackBuffer(surface_);
-        ASSERT_NE(gBackPixels, nullptr);
+        screen_.Open(true);
+        ASSERT_FALSE(HasFatalFailure());
         ResetTswPacks();
         ResetActPacks();
         ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
@@ -64,14 +59,9 @@ protected:
         ResetTswPacks();
         ResetActPacks();
         ResetSettings();
-        UnlockBackBuffer(surface_, gBackPixels);
-        gBackPixels = nullptr;
-        gBackBuffer = nullptr;
-        FreeSurface(surface_);
-        ResetDrawKernel();
+        screen_.Close();
         ResetTextFonts();
         PlatFontSetRasteriser(nullptr);
-        ResetPixelFormat();
         ManRoleTest::TearDown();
     }
 
@@ -79,10 +69,7 @@ protected:
         cell[2 * rowBytes] |= 0x20;
         return true;
     }
-    static void Fill() {
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = kGround;
-    }
+    static void Fill() { ScreenBuffer::Fill(kGround); }
     // The points of `colour` inside [x0, x1) x [y0, y1), row by row.
     static std::vector<std::pair<int, int>> Dots(uint16_t colour, int x0 = 0, int y0 = 0, int x1 = 640, int y1 = 480) {
         std::vector<std::pair<int, int>> out;
@@ -99,5 +86,5 @@ protected:
     }
 
     TempFolder install_{"pins-panels"};
-    Surface* surface_ = nullptr;
+    ScreenBuffer screen_;
 };

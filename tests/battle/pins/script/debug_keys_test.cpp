@@ -272,14 +272,11 @@ protected:
         gFontMedium.Init(nullptr);
         gFontMedium.SetFont(gEdition.fontFace, 16);
         gFontMedium.SetTarget(640, 480);
-        gBackPixels = LockBackBuffer(surface_);
-        UnlockBackBuffer(surface_, gBackPixels);
     }
     void TearDown() override {
         gTextDrawLog = nullptr;
         ResetTextFonts();
         PlatFontSetRasteriser(nullptr);
-        gBackPixels = nullptr;
         DebugKeyPinTest::TearDown();
     }
     static std::vector<TextDrawn> Draw() {

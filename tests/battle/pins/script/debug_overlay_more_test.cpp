@@ -26,10 +26,7 @@ protected:
         gFontMedium.SetFont(gEdition.fontFace, 16);
         gFontMedium.SetTarget(640, 480);
         LoadBattleScene(1);
-        gBackPixels = LockBackBuffer(surface_);
-        UnlockBackBuffer(surface_, gBackPixels);
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = 0;
+        ScreenBuffer::Fill(0);
         gDebugOverlay = 1;
     }
     void TearDown() override {
@@ -37,7 +34,6 @@ protected:
         ResetBattleDebug();
         ResetTextFonts();
         PlatFontSetRasteriser(nullptr);
-        gBackPixels = nullptr;
         ScriptPinTest::TearDown();
     }
 };
@@ -49,8 +45,7 @@ TEST_F(OverlayBarTest, TheGaugeBarStandsAtTheEnemysHome) {
     } cases[] = {{120, 200, 50}, {630, 100, 100}, {-5, 300, 25}, {100, 479, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = 0;
+        ScreenBuffer::Fill(0);
         MonRole& e = gMonRoles[1];
         e.SetRolePos(c.x, c.y);
         e.gauge = uint16_t(gGaugeFull * c.gaugeShare / 100);

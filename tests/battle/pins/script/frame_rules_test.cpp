@@ -56,8 +56,6 @@ TEST_F(ScriptPinTest, TheSpiritDoesNotKeepThePartyStanding) {
 // The shake's steps: a step each (limit + 1) presents; the continuous shake
 // alternates between steps 0 and 1 and never ends.
 TEST_F(ScriptPinTest, TheShakeStepsAfterItsLimitAndTheContinuousOneAlternates) {
-    gBackPixels = LockBackBuffer(surface_);
-    UnlockBackBuffer(surface_, gBackPixels);
     gBattleOptions = 0;
     gFrame.shake = 1;
     gFrame.shakeStep = 0;
@@ -95,10 +93,7 @@ TEST_F(ScriptPinTest, TheShakeStepsAfterItsLimitAndTheContinuousOneAlternates) {
 // The flash lights the whole field, its first row and its last, not the
 // HUD below it.
 TEST_F(ScriptPinTest, TheFlashLightsEveryRowOfTheField) {
-    gBackPixels = LockBackBuffer(surface_);
-    UnlockBackBuffer(surface_, gBackPixels);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) *BackPixel(x, y) = uint16_t(MakeColour(1, 1, 1));
+    ScreenBuffer::Fill(uint16_t(MakeColour(1, 1, 1)));
     gSomeoneDowned = 1;
     gFrame.flashLevel = 16;
     DrawBattleScene(0);

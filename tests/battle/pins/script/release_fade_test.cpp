@@ -38,10 +38,7 @@ TEST_F(ScriptPinTest, TheReleaseClearsEveryWordOfTheFight) {
 }
 
 TEST_F(ScriptPinTest, TheFadeDarkensTheWholeScreenTwoAStep) {
-    gBackPixels = LockBackBuffer(surface_);
-    UnlockBackBuffer(surface_, gBackPixels);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) *BackPixel(x, y) = uint16_t(MakeColour(20, 20, 20));
+    ScreenBuffer::Fill(uint16_t(MakeColour(20, 20, 20)));
     gBattleStart.fadeLevel = 0;
     const int points[3][2] = {{0, 0}, {639, 479}, {320, 400}};
     std::vector<int> reds;

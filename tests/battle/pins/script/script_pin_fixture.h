@@ -19,11 +19,9 @@
 #include "battle/script/fig_ops.h"
 #include "battle/script/fight_script.h"
 #include "draw/dialog_node.h"
-#include "draw/draw_kernel.h"
-#include "draw/pixel_format.h"
-#include "draw/surface.h"
 #include "media/music.h"
 #include "platform/headless/headless.h"
+#include "tests/support/screen_buffer.h"
 #include "tests/support/temp_folder.h"
 #include "tools/fig_asm.h"
 #include "tools/file_writer.h"
@@ -47,8 +45,6 @@ protected:
     void SetUp() override {
         HeadlessReset();
         ResetErrorBoxes();
-        ResetPixelFormat();
-        ResetDrawKernel();
         ResetStoryFlags();
         ResetMemberStats();
         ResetMusic();
@@ -59,9 +55,8 @@ protected:
         InitRandom(5);
         gGameMode = 0;
         gTalkVar[0] = 0;
-        surface_ = CreateSurface(640, 480);
-        gBackBuffer = surface_;
-        ASSERT_EQ(InitDrawKernel(surface_, kFormat555), 1);
+        screen_.Open(true);
+        ASSERT_FALSE(HasFatalFailure());
         std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
         WriteMonDat(install_.Path(),
                     {{kSlime, BlockObjectBytes("Slime", 0, {{90, 30}, {92, 10}, {94, 20}, {104, kSlimeLife}})}}, {});
@@ -86,9 +81,7 @@ protected:
         FreeDialogList();
         gParticleLists.clear();
         gRoleHeads.clear();
-        gBackBuffer = nullptr;
-        FreeSurface(surface_);
-        ResetDrawKernel();
+        screen_.Close();
         ResetStoryFlags();
         gGameMode = 0;
         gInstallPath[0] = 0;
@@ -143,7 +136,7 @@ protected:
     }
     static void Home(const Role& r, int16_t* x, int16_t* y) { r.GetHomePos(x, y); }
 
-    Surface* surface_ = nullptr;
+    ScreenBuffer screen_;
     TempFolder install_{"scriptpins"};
 };
 
