@@ -28,6 +28,7 @@
 #include "draw/surface.h"
 #include "media/music.h"
 #include "platform/headless/headless.h"
+#include "tests/battle/script/fight_script_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/fig_asm.h"
 #include "tools/file_writer.h"
@@ -44,65 +45,12 @@
 
 namespace {
 
-constexpr uint16_t kSlime = 2001;
+using fight_scene::kSlime;
 
-class FightScriptTest : public ::testing::Test {
+class FightScriptTest : public fight_scene::Fixture {
 protected:
-    void SetUp() override {
-        HeadlessReset();
-        ResetErrorBoxes();
-        ResetPixelFormat();
-        ResetDrawKernel();
-        ResetStoryFlags();
-        ResetMemberStats();
-        ResetMusic();
-        ResetBattleServices();
-        CloseObjFiles();
-        FreeItemLists();
-        ResetRandom();
-        InitRandom(5);
-        gGameMode = 0;
-        gTalkVar[0] = 0;
-        surface_ = CreateSurface(640, 480);
-        gBackBuffer = surface_;
-        ASSERT_EQ(InitDrawKernel(surface_, kFormat555), 1);
-        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
-        WriteMonDat(install_.Path(), {{kSlime, BlockObjectBytes("Slime", 0, {{90, 30}, {92, 10}, {94, 20}, {104, 150}})}},
-                    {});
-        for (int m = 0; m < 4; ++m) {
-            gMemberStats[m].gauge[0] = gMemberStats[m].gaugeMax[0] = 200;
-            gMemberStats[m].stat[3] = 30;
-        }
-        BattleSceneRecord r{};
-        r.enemyCount = 2;
-        for (int i = 0; i < 2; ++i) {
-            r.monsterId[i] = kSlime;
-            r.homeX[i] = uint16_t(120 + 40 * i);
-            r.homeY[i] = uint16_t(200 + 60 * i);
-        }
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "battle.ffd").c_str(), BuildBattleFfd({{1, {r}}, {2, {r}}})));
-        SetFlag(30);  // member 0 fights
-    }
-    void TearDown() override {
-        ResetBattleServices();
-        CloseObjFiles();
-        FreeItemLists();
-        FreeDialogList();
-        gParticleLists.clear();
-        gBackBuffer = nullptr;
-        FreeSurface(surface_);
-        ResetDrawKernel();
-        ResetStoryFlags();
-        gGameMode = 0;
-        gInstallPath[0] = 0;
-        HeadlessReset();
-    }
-    // Assembles the source into the install and loads battle 1.
-    void Load(const std::string& source) {
-        std::string error;
-        ASSERT_TRUE(WriteFigTalk(install_.Path(), source, &error)) << error;
-        LoadBattleScene(1);
-    }
+    FightScriptTest() : Fixture("fightscript") {}
+
     void LoadBytes(const std::vector<uint8_t>& file) {
         ASSERT_TRUE(WriteBytesToFile((install_.Path() + "figtalk.dat").c_str(), file));
         LoadBattleScene(1);
@@ -116,35 +64,12 @@ protected:
         }
         return calls;
     }
-    // Calls while the instruction at the pc is `op`; the number of calls.
-    static int CallsWhile(int16_t op, int limit = 20000) {
-        int calls = 0;
-        while (calls < limit && FigScriptState().running && FigScriptState().op == op) {
-            RunFightScript();
-            ++calls;
-        }
-        return calls;
-    }
-    // The fixture's roles and opening have no art: their missing acts are
-    // reported ("Wait Act", "Attack Act", "Act Err(...)") and not counted.
-    static bool MissingArt(const HeadlessMessageBox& b) {
-        return b.caption == "Wait Act" || b.caption == "Attack Act" || b.caption.rfind("Act Err", 0) == 0;
-    }
-    // The script's boxes.
-    static size_t Boxes() {
-        size_t n = 0;
-        for (const auto& b : HeadlessMessageBoxes()) n += MissingArt(b) ? 0 : 1;
-        return n;
-    }
     // The text of the first box that is the script's.
     static std::string ScriptBoxText() {
         for (const auto& b : HeadlessMessageBoxes())
             if (!MissingArt(b)) return b.text;
         return {};
     }
-
-    Surface* surface_ = nullptr;
-    TempFolder install_{"fightscript"};
 };
 
 TEST(ProjectPoint, TheSegmentRunsFromTheFirstToTheLastWeightedPoint) {
