@@ -4,25 +4,11 @@
 #include <cstring>
 
 #include "battle/manrole/man_texts.h"
-#include "tests/battle/manrole/man_fixture.h"
+#include "tests/battle/manrole/treasure_fixture.h"
 
 namespace {
 
-class TreasurePinsTest : public ManRoleTest {
-protected:
-    ManRole& Wearer(uint16_t id0, uint16_t type0, uint16_t max0, uint16_t id1 = 0, uint16_t type1 = 0,
-                    uint16_t max1 = 0) {
-        ManRole& r = Party(0, 0);
-        r.treasureId[0] = id0;
-        r.treasure[0].w[kObjAltWord] = type0;
-        r.treasure[0].w[kObjGrowthMax] = max0;
-        r.treasureId[1] = id1;
-        r.treasure[1].w[kObjAltWord] = type1;
-        r.treasure[1].w[kObjGrowthMax] = max1;
-        return r;
-    }
-    static CountNode* Entry(uint16_t id) { return FindCount(&gFameList3, id); }
-};
+using TreasurePinsTest = TreasureTest;
 
 // The victory growth tells a level-up of the level treasure once, at its
 // place, with its life and flags; a growth without a level-up tells nothing.
