@@ -2,7 +2,7 @@
 // pack: sprite set n is entry n; act 40 the attack, 48 and 49 the attack
 // objects, 36 the leave).
 #include "battle/battle_state.h"
-#include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/enemy/mon_attack_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
 namespace {
@@ -16,10 +16,10 @@ enum : uint16_t {
     kLeaveSet = 6,    // act 36
 };
 
-class MonAttackTest : public EnemyTest {
+class MonAttackTest : public MonAttackFixture {
 protected:
     void SetUp() override {
-        EnemyTest::SetUp();
+        MonAttackFixture::SetUp();
         Pack("all_char.act",
              {{kHitSet, Entry({{40, "SD 0 PA 0 ED PA 1 AT 1 ED PA 2 O2"}, {48, "SD 0 PA 0 ED AT 1 PA 1 O2"}})},
               {kLoopSet, Entry({{40, "SD 0 PA 0 ED PA 1 OV"}})},
@@ -27,21 +27,6 @@ protected:
               {kLatchSet, Entry({{40, "SD 0 PA 0 AT 1 ED PA 1 ED PA 2 ED PA 3 O2"}})},
               {kSpecialSet, Entry({{7, "SD 0 PA 0 ED PA 1 O2"}, {8, "SD 0 PA 0 AT 0x408 ED PA 1 O2"}})},
               {kLeaveSet, Entry({{36, "SD 0 PA 0 ED PA 1 ED PA 2 OV"}})}});
-    }
-    MonRole& Attacker(uint16_t spriteSet, uint16_t power = 60) {
-        MonRole& e = Enemy(0);
-        e.spriteSet = spriteSet;
-        e.skillAmount = power;
-        e.name = "Ogre";
-        return e;
-    }
-    // Calls until the performer reports its end; the calls it took (0: not
-    // within the limit).
-    template <typename F>
-    static int Run(F step, int limit = 1000) {
-        for (int call = 1; call <= limit; ++call)
-            if (step() == 1) return call;
-        return 0;
     }
 };
 

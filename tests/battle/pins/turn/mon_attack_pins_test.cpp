@@ -2,7 +2,7 @@
 // the hit phase's darkening, the follow-up act's fade, the gauge it gains
 // and the counters at their tops.
 #include "battle/battle_state.h"
-#include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/enemy/mon_attack_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
 namespace {
@@ -13,29 +13,16 @@ enum : uint16_t {
     kFollowSet = 3,     // act 40: frame 0 starts the follow-up act (set 3, act 41, looping)
 };
 
-class MonAttackPinsTest : public EnemyTest {
+class MonAttackPinsTest : public MonAttackFixture {
 protected:
     void SetUp() override {
-        EnemyTest::SetUp();
+        MonAttackFixture::SetUp();
         Pack("all_char.act",
              {{kLateHitSet, Entry({{40, "SD 0 PA 0 ED PA 1 AT 1 ED PA 2 O2"}})},
               {kEarlyHitSet, Entry({{40, "SD 0 PA 0 AT 1 ED PA 1 ED PA 2 ED PA 3 ED PA 4 ED PA 5 ED PA 6 ED PA 7 ED "
                                          "PA 8 ED PA 9 ED PA 10 O2"}})},
               {kFollowSet, Entry({{40, "SD 0 PA 0 AE 3 QE 41 AT 2 ED PA 1 AT 1 ED PA 2 O2"},
                                   {41, "SD 0 PA 0 ED PA 1 OV"}})}});
-    }
-    MonRole& Attacker(uint16_t spriteSet, uint16_t power = 60) {
-        MonRole& e = Enemy(0);
-        e.spriteSet = spriteSet;
-        e.skillAmount = power;
-        e.name = "Ogre";
-        return e;
-    }
-    template <typename F>
-    static int Run(F step, int limit = 1000) {
-        for (int call = 1; call <= limit; ++call)
-            if (step() == 1) return call;
-        return 0;
     }
 };
 
