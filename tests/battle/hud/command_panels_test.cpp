@@ -29,6 +29,7 @@
 #include "platform/plat_font.h"
 #include "tests/battle/manrole/man_fixture.h"
 #include "tests/support/draw_recorder.h"
+#include "tests/support/screen_buffer.h"
 #include "tests/support/temp_folder.h"
 #include "tools/file_writer.h"
 #include "tools/sample_art.h"
@@ -48,15 +49,9 @@ class CommandPanelTest : public ManRoleTest {
 protected:
     void SetUp() override {
         ManRoleTest::SetUp();
-        ResetPixelFormat();
-        ResetDrawKernel();
         ResetTextFonts();
-        surface_ = CreateSurface(640, 480);
-        ASSERT_NE(surface_, nullptr);
-        gBackBuffer = surface_;
-        ASSERT_EQ(InitDrawKernel(surface_, kFormat555), 1);
-        gBackPixels = LockBackBuffer(surface_);
-        ASSERT_NE(gBackPixels, nullptr);
+        screen_.Open(true);
+        ASSERT_FALSE(HasFatalFailure());
         ResetTswPacks();
         ResetActPacks();
         ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
@@ -79,14 +74,9 @@ protected:
         ResetTswPacks();
         ResetActPacks();
         ResetSettings();
-        UnlockBackBuffer(surface_, gBackPixels);
-        gBackPixels = nullptr;
-        gBackBuffer = nullptr;
-        FreeSurface(surface_);
-        ResetDrawKernel();
+        screen_.Close();
         ResetTextFonts();
         PlatFontSetRasteriser(nullptr);
-        ResetPixelFormat();
         ManRoleTest::TearDown();
     }
     static ObjFixedFields Fixed(uint16_t kind) {
@@ -94,10 +84,7 @@ protected:
         f.kind = kind;
         return f;
     }
-    static void Fill() {
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = kGround;
-    }
+    static void Fill() { ScreenBuffer::Fill(kGround); }
     static bool Touched(int x0, int y0, int x1, int y1) {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
@@ -120,7 +107,7 @@ protected:
     }
 
     TempFolder install_{"panels"};
-    Surface* surface_ = nullptr;
+    ScreenBuffer screen_;
 };
 
 TEST_F(CommandPanelTest, WhileTheIconPanelOpensNoEntryIsDrawnAndTimeStandsStill) {

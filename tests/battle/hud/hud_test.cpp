@@ -43,6 +43,7 @@
 #include "platform/plat_font.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/sound_recorder.h"
+#include "tests/support/screen_buffer.h"
 #include "tests/support/temp_folder.h"
 #include "tools/act_writer.h"
 #include "tools/file_writer.h"
@@ -72,20 +73,14 @@ protected:
     void SetUp() override {
         HeadlessReset();
         ResetErrorBoxes();
-        ResetPixelFormat();
-        ResetDrawKernel();
         ResetTextFonts();
         ResetBattleServices();
         ResetMemberStats();
         FreeFameLists();
         ResetRandom();
         InitRandom(1234);
-        surface_ = CreateSurface(640, 480);
-        ASSERT_NE(surface_, nullptr);
-        gBackBuffer = surface_;
-        ASSERT_EQ(InitDrawKernel(surface_, kFormat555), 1);
-        gBackPixels = LockBackBuffer(surface_);
-        ASSERT_NE(gBackPixels, nullptr);
+        screen_.Open(true);
+        ASSERT_FALSE(HasFatalFailure());
         ResetTswPacks();
         ResetActPacks();
         // The sample's pictures, and pack 9160: a nine-part frame whose pieces
@@ -143,22 +138,14 @@ protected:
         ResetTswPacks();
         ResetActPacks();
         ResetSettings();
-        UnlockBackBuffer(surface_, gBackPixels);
-        gBackPixels = nullptr;
-        gBackBuffer = nullptr;
-        FreeSurface(surface_);
-        ResetDrawKernel();
+        screen_.Close();
         ResetTextFonts();
         PlatFontSetRasteriser(nullptr);
-        ResetPixelFormat();
         HeadlessReset();
     }
 
-    static void Fill(uint16_t v) {
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = v;
-    }
-    static uint16_t At(int x, int y) { return *BackPixel(x, y); }
+    static void Fill(uint16_t v) { ScreenBuffer::Fill(v); }
+    static uint16_t At(int x, int y) { return ScreenBuffer::At(x, y); }
     // Whether anything was drawn in the rectangle.
     static bool Touched(int x0, int y0, int x1, int y1) {
         for (int y = y0; y < y1; ++y)
@@ -227,7 +214,7 @@ protected:
     }
 
     TempFolder install_{"hud"};
-    Surface* surface_ = nullptr;
+    ScreenBuffer screen_;
 };
 
 TEST_F(BattleHudTest, BattleNumberDrawsLeftToRightWithoutLeadingZeros) {
