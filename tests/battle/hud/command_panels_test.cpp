@@ -27,6 +27,7 @@
 #include "draw/text_font.h"
 #include "draw/tsw_pack.h"
 #include "platform/plat_font.h"
+#include "tests/battle/hud/panel_screen_fixture.h"
 #include "tests/battle/manrole/man_fixture.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/screen_buffer.h"
@@ -36,60 +37,23 @@
 
 namespace {
 
-bool DotRasteriser(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
-    cell[2 * rowBytes] |= 0x20;
-    return true;
-}
-
-constexpr uint16_t kGround = 0x0C63;
 constexpr uint16_t kMagic = 100;
 constexpr uint16_t kActionHit = 1;
 
-class CommandPanelTest : public ManRoleTest {
+class CommandPanelTest : public PanelScreenTest {
 protected:
+    CommandPanelTest() : PanelScreenTest("panels") {}
+
     void SetUp() override {
-        ManRoleTest::SetUp();
-        ResetTextFonts();
-        screen_.Open(true);
-        ASSERT_FALSE(HasFatalFailure());
-        ResetTswPacks();
-        ResetActPacks();
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.act").c_str(), BuildActPack(SystemActs())));
-        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
-        ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
-        OpenTswPacks();
-        PlatFontSetRasteriser(DotRasteriser);
-        for (cTextFont* f : {&gFontLarge, &gFontMedium, &gFontSmall}) {
-            f->Init(nullptr);
-            f->SetFont(gEdition.fontFace, 16);
-            f->SetTarget(640, 480);
-            f->SetTextColour(kNoTextBox);
-        }
+        PanelScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         Table({{kMagic, ObjectRecordBytes("Fire", 0x10, {{11, 0x10}, {13, kActionHit}, {14, 0x8006}}, Fixed(17))}},
               {{kActionHit, ActionRecordBytes(80, 4, 0)}});
-        Fill();
-    }
-    void TearDown() override {
-        ResetTswPacks();
-        ResetActPacks();
-        ResetSettings();
-        screen_.Close();
-        ResetTextFonts();
-        PlatFontSetRasteriser(nullptr);
-        ManRoleTest::TearDown();
     }
     static ObjFixedFields Fixed(uint16_t kind) {
         ObjFixedFields f;
         f.kind = kind;
         return f;
-    }
-    static void Fill() { ScreenBuffer::Fill(kGround); }
-    static bool Touched(int x0, int y0, int x1, int y1) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (*BackPixel(x, y) != kGround) return true;
-        return false;
     }
     static int Count(uint16_t colour) {
         int n = 0;
@@ -105,9 +69,6 @@ protected:
         SEL = 20;
         return r;
     }
-
-    TempFolder install_{"panels"};
-    ScreenBuffer screen_;
 };
 
 TEST_F(CommandPanelTest, WhileTheIconPanelOpensNoEntryIsDrawnAndTimeStandsStill) {
