@@ -41,6 +41,7 @@
 #include "draw/widgets.h"
 #include "platform/headless/headless.h"
 #include "platform/plat_font.h"
+#include "tests/battle/hud/hud_screen_fixture.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/sound_recorder.h"
 #include "tests/support/screen_buffer.h"
@@ -57,46 +58,26 @@
 
 namespace {
 
-// Every glyph of the stand-in face is one pixel at (2, 2) of its cell.
-bool DotRasteriser(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
-    cell[2 * rowBytes] |= 0x20;
-    return true;
-}
-
-constexpr uint16_t kGround = 0x0C63;  // the colour under everything
 // The pieces of the test's nine-part frame (pack 9160), frames 0..8.
 constexpr int kPieceW[9] = {10, 6, 8, 11, 4, 9, 12, 5, 7};
 constexpr int kPieceH[9] = {12, 13, 14, 7, 4, 8, 9, 10, 11};
 
-class BattleHudTest : public ::testing::Test {
+class BattleHudTest : public HudScreenTest {
 protected:
-    void SetUp() override {
-        HeadlessReset();
-        ResetErrorBoxes();
-        ResetTextFonts();
-        ResetBattleServices();
-        ResetMemberStats();
-        FreeFameLists();
-        ResetRandom();
-        InitRandom(1234);
-        screen_.Open(true);
-        ASSERT_FALSE(HasFatalFailure());
-        ResetTswPacks();
-        ResetActPacks();
-        // The sample's pictures, and pack 9160: a nine-part frame whose pieces
-        // differ in size (frame k is kPieceW[k] x kPieceH[k]).
-        std::vector<TswEntryData> pictures = SystemPictures();
+    BattleHudTest() : HudScreenTest("hud") {}
+
+    void AddArt(std::vector<TswEntryData>& pictures, std::vector<PackEntryData>& acts) override {
+        // Pack 9160: a nine-part frame whose pieces differ in size (frame k
+        // is kPieceW[k] x kPieceH[k]).
         std::vector<TswFrameData> pieces;
         for (int k = 0; k < 9; ++k)
             pieces.push_back({RleFromPixels(std::vector<uint16_t>(size_t(kPieceW[k] * kPieceH[k]), uint16_t(0x0400 + k)),
                                             kPieceW[k], kPieceH[k]),
                               uint16_t(kPieceW[k]), uint16_t(kPieceH[k])});
         pictures.push_back({160, 16, {}, pieces});
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(pictures)));
         // Act 9150: a scroll bar whose pieces tell themselves apart: caps
         // (qq 26, 27) of the row icons, the track (qq 24) of the gauge's
         // trough, the thumb (qq 25) of the tall HUD base.
-        std::vector<PackEntryData> acts = SystemActs();
         std::vector<ActStreamData> bar(28, ActStreamData{false, {}});
         auto still = [](int pic, int frame) {
             const std::string text = "SD 3 RF " + std::to_string(pic) + " PA " + std::to_string(frame) + " ED PA " +
@@ -118,34 +99,8 @@ protected:
         // (5, 3) in a 40-pixel width, parameter 1 the same a frame later.
         acts.push_back({153, BuildActData({ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 0 ED PA 1 O2")},
                                            ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 1 ED PA 0 O2")}})});
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.act").c_str(), BuildActPack(acts)));
-        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
-        ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
-        OpenTswPacks();
-        PlatFontSetRasteriser(DotRasteriser);
-        for (cTextFont* f : {&gFontLarge, &gFontMedium, &gFontSmall}) {
-            f->Init(nullptr);
-            f->SetFont(gEdition.fontFace, f == &gFontLarge ? 20 : f == &gFontMedium ? 16 : 12);
-            f->SetTarget(640, 480);
-            f->SetTextColour(kNoTextBox);
-        }
-        Fill(kGround);
-    }
-    void TearDown() override {
-        ResetBattleServices();
-        FreeFameLists();
-        ResetMemberStats();
-        ResetTswPacks();
-        ResetActPacks();
-        ResetSettings();
-        screen_.Close();
-        ResetTextFonts();
-        PlatFontSetRasteriser(nullptr);
-        HeadlessReset();
     }
 
-    static void Fill(uint16_t v) { ScreenBuffer::Fill(v); }
-    static uint16_t At(int x, int y) { return ScreenBuffer::At(x, y); }
     // Whether anything was drawn in the rectangle.
     static bool Touched(int x0, int y0, int x1, int y1) {
         for (int y = y0; y < y1; ++y)
@@ -193,28 +148,6 @@ protected:
             }
         return out;
     }
-
-    // Party slot `slot` as member `member`, gauges full.
-    ManRole& Member(int slot, int member, int16_t life, int16_t spirit, int16_t stamina, const char* name) {
-        MemberStats& m = gMemberStats[member];
-        m.gauge[0] = m.gaugeMax[0] = life;
-        m.gauge[1] = m.gaugeMax[1] = spirit;
-        m.gauge[2] = m.gaugeMax[2] = stamina;
-        ManRole& r = gManRoles[slot];
-        r.side = 1;
-        r.member = 1;
-        r.statsCopy = m;
-        r.stats = &r.statsCopy;
-        r.baseStats = &m;
-        r.battleRecord = &gMemberBattle[member];
-        r.spriteSet = static_cast<uint16_t>(member + 1);
-        r.name = name;
-        if (gBattleManCount < static_cast<uint32_t>(slot + 1)) gBattleManCount = slot + 1;
-        return r;
-    }
-
-    TempFolder install_{"hud"};
-    ScreenBuffer screen_;
 };
 
 TEST_F(BattleHudTest, BattleNumberDrawsLeftToRightWithoutLeadingZeros) {

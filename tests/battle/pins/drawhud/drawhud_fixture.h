@@ -26,6 +26,7 @@
 #include "draw/tsw_pack.h"
 #include "platform/headless/headless.h"
 #include "platform/plat_font.h"
+#include "tests/battle/hud/hud_screen_fixture.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/screen_buffer.h"
 #include "tests/support/temp_folder.h"
@@ -36,13 +37,6 @@
 #include "world/party/member_stats.h"
 
 namespace drawhud {
-
-// Every glyph of the stand-in face is one pixel at (2, 2) of its cell: a
-// text's colour is read at its point + (2, 2).
-inline bool DotFace(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
-    cell[2 * rowBytes] |= 0x20;
-    return true;
-}
 
 // One text drawn: its bytes and its top-left point.
 struct Drawn {
@@ -117,61 +111,23 @@ private:
     }
 };
 
-class DrawHudTest : public ::testing::Test {
+class DrawHudTest : public HudScreenTest {
 protected:
-    static constexpr uint16_t kGround = 0x0C63;
+    DrawHudTest() : HudScreenTest("drawhud") {}
 
-    void SetUp() override {
-        HeadlessReset();
-        ResetErrorBoxes();
-        ResetSettings();
-        ResetTextFonts();
-        ResetBattleServices();
-        ResetMemberStats();
-        FreeFameLists();
-        ResetRandom();
-        InitRandom(1234);
-        screen_.Open(true);
-        ASSERT_FALSE(HasFatalFailure());
-        ResetTswPacks();
-        ResetActPacks();
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
-        // And act 9153: a reward act of two frames of the gauge pack (9088), its
-        // origin (5, 3) in a 40-pixel width; parameter 0 frames 0 then 1,
-        // parameter 1 frames 1 then 0.
-        std::vector<PackEntryData> acts = SystemActs();
+    // Act 9153: a reward act of two frames of the gauge pack (9088), its
+    // origin (5, 3) in a 40-pixel width; parameter 0 frames 0 then 1,
+    // parameter 1 frames 1 then 0.
+    void AddArt(std::vector<TswEntryData>&, std::vector<PackEntryData>& acts) override {
         acts.push_back({153, BuildActData({ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 0 ED PA 1 O2")},
                                            ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 1 ED PA 0 O2")}})});
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.act").c_str(), BuildActPack(acts)));
-        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
-        ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
-        OpenTswPacks();
-        PlatFontSetRasteriser(DotFace);
-        for (cTextFont* f : {&gFontLarge, &gFontMedium, &gFontSmall}) {
-            f->Init(nullptr);
-            f->SetFont(gEdition.fontFace, f == &gFontLarge ? 20 : f == &gFontMedium ? 16 : 12);
-            f->SetTarget(640, 480);
-            f->SetTextColour(kNoTextBox);
-            f->SetTextShadow(0);
-        }
-        Fill(kGround);
     }
-    void TearDown() override {
-        gTextDrawLog = nullptr;
-        ResetBattleServices();
-        FreeFameLists();
-        ResetMemberStats();
-        ResetTswPacks();
-        ResetActPacks();
-        ResetSettings();
-        screen_.Close();
-        ResetTextFonts();
-        PlatFontSetRasteriser(nullptr);
-        HeadlessReset();
+    void SetUp() override {
+        HudScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (cTextFont* f : {&gFontLarge, &gFontMedium, &gFontSmall}) f->SetTextShadow(0);
     }
 
-    static void Fill(uint16_t v) { ScreenBuffer::Fill(v); }
-    static uint16_t At(int x, int y) { return ScreenBuffer::At(x, y); }
     // The colour of a text drawn at (x, y) in the plain style (the dot of
     // its first glyph).
     static uint16_t TextColour(const Drawn& d) { return At(d.x + 2, d.y + 2); }
@@ -200,32 +156,11 @@ protected:
         return out;
     }
 
-    // Party slot `slot` as member `member`, its gauges full.
-    static ManRole& Member(int slot, int member, int16_t life, int16_t spirit, int16_t stamina, const char* name) {
-        MemberStats& m = gMemberStats[member];
-        m.gauge[0] = m.gaugeMax[0] = life;
-        m.gauge[1] = m.gaugeMax[1] = spirit;
-        m.gauge[2] = m.gaugeMax[2] = stamina;
-        ManRole& r = gManRoles[slot];
-        r.side = 1;
-        r.member = 1;
-        r.statsCopy = m;
-        r.stats = &r.statsCopy;
-        r.baseStats = &m;
-        r.battleRecord = &gMemberBattle[member];
-        r.spriteSet = static_cast<uint16_t>(member + 1);
-        r.name = name;
-        if (gBattleManCount < static_cast<uint32_t>(slot + 1)) gBattleManCount = slot + 1;
-        return r;
-    }
     // A member's current life, spirit and stamina, in both its records.
     static void SetGauges(ManRole& r, int16_t life, int16_t spirit, int16_t stamina) {
         const int16_t v[3] = {life, spirit, stamina};
         for (int i = 0; i < 3; ++i) r.baseStats->gauge[i] = r.statsCopy.gauge[i] = v[i];
     }
-
-    TempFolder install_{"drawhud"};
-    ScreenBuffer screen_;
 };
 
 }  // namespace drawhud
