@@ -12,6 +12,7 @@
 #include "battle/screen/battle_messages.h"
 #include "draw/tsw_pack.h"
 #include "tests/support/draw_recorder.h"
+#include "tests/support/picture_screen.h"
 #include "tests/support/screen_buffer.h"
 #include "tests/support/sound_recorder.h"
 #include "tests/support/temp_folder.h"
@@ -839,18 +840,12 @@ protected:
     void SetUp() override {
         PartyCommandTest::SetUp();
         screen_.Open();
-        ResetTswPacks();
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
-        ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
-        OpenTswPacks();
     }
     void TearDown() override {
-        ResetTswPacks();
         screen_.Close();
         PartyCommandTest::TearDown();
     }
-    TempFolder install_{"treasure_strike"};
-    ScreenBuffer screen_;
+    PictureScreen screen_{"treasure_strike"};
 };
 
 TEST_F(TreasureStrikeTest, TheCounterRollsAtItsPlaceThenLocksWithItsSound) {

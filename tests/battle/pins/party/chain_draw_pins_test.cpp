@@ -6,6 +6,7 @@
 #include "draw/tsw_pack.h"
 #include "tests/battle/action/action_fixture.h"
 #include "tests/support/draw_recorder.h"
+#include "tests/support/picture_screen.h"
 #include "tests/support/screen_buffer.h"
 #include "tests/support/temp_folder.h"
 #include "tools/file_writer.h"
@@ -21,18 +22,12 @@ protected:
     void SetUp() override {
         ActionTest::SetUp();
         screen_.Open();
-        ResetTswPacks();
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
-        ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
-        OpenTswPacks();
     }
     void TearDown() override {
-        ResetTswPacks();
         screen_.Close();
         ActionTest::TearDown();
     }
-    TempFolder install_{"chain_draw"};
-    ScreenBuffer screen_;
+    PictureScreen screen_{"chain_draw"};
 };
 
 TEST_F(ChainDrawTest, TheTimingBarStandsAtItsPlace) {
