@@ -6,22 +6,12 @@
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
-#include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/targeting_fixture.h"
 
 namespace {
 
-class TargetingTest : public RoleTest {
+class TargetingTest : public TargetingFixture {
 protected:
-    void SetUp() override {
-        RoleTest::SetUp();
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-    }
-    void TearDown() override {
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        RoleTest::TearDown();
-    }
     // Three members whose compared value per mode is given slot by slot.
     void Party(int mode, const std::vector<int>& v) {
         for (int s = 0; s < int(v.size()); ++s) {

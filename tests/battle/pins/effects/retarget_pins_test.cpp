@@ -5,23 +5,11 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
-#include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/targeting_fixture.h"
 
 namespace {
 
-class RetargetPinsTest : public RoleTest {
-protected:
-    void SetUp() override {
-        RoleTest::SetUp();
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-    }
-    void TearDown() override {
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        RoleTest::TearDown();
-    }
-};
+using RetargetPinsTest = TargetingFixture;
 
 TEST_F(RetargetPinsTest, OneEnemyStandingAndNone) {
     struct Case {
