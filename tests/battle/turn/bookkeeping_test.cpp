@@ -10,36 +10,19 @@
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
-#include "tests/battle/manrole/man_fixture.h"
+#include "tests/battle/turn/bookkeeping_fixture.h"
 
 namespace {
 
 constexpr uint16_t kLoot = 4100;
 constexpr uint16_t kGuardItem = 4101;
 
-class BookkeepingTest : public ManRoleTest {
+class BookkeepingTest : public BookkeepingFixture {
 protected:
     void SetUp() override {
-        ManRoleTest::SetUp();
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        gSceneRepeat = 0;
+        BookkeepingFixture::SetUp();
         Table({{kLoot, ObjectRecordBytes("Loot", 0x1, {})}, {kGuardItem, ObjectRecordBytes("Bell", 0x1, {})}});
     }
-    void TearDown() override {
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        gSceneRepeat = 0;
-        ManRoleTest::TearDown();
-    }
-    MonRole& Foe(int i, uint16_t exp, uint16_t silver) {
-        MonRole& e = Enemy(i);
-        SetObjWordAt(e.objRecord, mon::kExperience, exp);
-        SetObjWordAt(e.objRecord, mon::kSilver, silver);
-        e.slot.spriteSet = uint16_t(300 + i);
-        return e;
-    }
-    static void Down(Role& r) { r.DamageRole(30000, 0, 0); }
     // An ailment of `kind` in force on the role (freed with the role).
     static void Under(Role& r, uint32_t kind) {
         EffectNode* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));

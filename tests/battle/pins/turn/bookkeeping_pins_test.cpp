@@ -10,33 +10,20 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/turn_state.h"
-#include "tests/battle/manrole/man_fixture.h"
+#include "tests/battle/turn/bookkeeping_fixture.h"
 
 namespace {
 
-class BookkeepingPinsTest : public ManRoleTest {
+class BookkeepingPinsTest : public BookkeepingFixture {
 protected:
     void SetUp() override {
-        ManRoleTest::SetUp();
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        gSceneRepeat = 0;
+        BookkeepingFixture::SetUp();
         gSceneNo = 0;
     }
     void TearDown() override {
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        gSceneRepeat = 0;
         gSceneNo = 0;
         for (auto& v : gSceneVisits) v = 0;
-        ManRoleTest::TearDown();
-    }
-    MonRole& Foe(int i, uint16_t exp, uint16_t silver) {
-        MonRole& e = Enemy(i);
-        SetObjWordAt(e.objRecord, mon::kExperience, exp);
-        SetObjWordAt(e.objRecord, mon::kSilver, silver);
-        e.slot.spriteSet = uint16_t(300 + i);
-        return e;
+        BookkeepingFixture::TearDown();
     }
     // A trigger that fires on `event` (its reaction a plain one).
     static void Listens(MonRole& e, uint16_t event) {
@@ -44,7 +31,6 @@ protected:
         SetObjWordAt(e.objRecord, mon::kReaction, 1014);
     }
     static bool Fired(const MonRole& e) { return (e.state & kStateTriggerFired) != 0; }
-    static void Down(Role& r) { r.DamageRole(30000, 0, 0); }
 };
 
 TEST_F(BookkeepingPinsTest, EachEnemysRewardsAddToTheSums) {
