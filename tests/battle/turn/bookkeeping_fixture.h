@@ -6,21 +6,18 @@
 #include "battle/role/mon_record.h"
 #include "battle/script/fight_script.h"
 #include "battle/turn/bookkeeping.h"
+#include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/manrole/man_fixture.h"
 
-class BookkeepingFixture : public ManRoleTest {
+class BookkeepingFixture : public NoGuardsTest<ManRoleTest> {
 protected:
     void SetUp() override {
-        ManRoleTest::SetUp();
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
+        NoGuardsTest::SetUp();
         gSceneRepeat = 0;
     }
     void TearDown() override {
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
         gSceneRepeat = 0;
-        ManRoleTest::TearDown();
+        NoGuardsTest::TearDown();
     }
     // Enemy i with the experience and silver its record gives.
     MonRole& Foe(int i, uint16_t exp, uint16_t silver) {

@@ -6,11 +6,11 @@
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
-#include "tests/battle/turn/targeting_fixture.h"
+#include "tests/battle/edges/edge_fixture.h"
 
 namespace {
 
-class TargetingTest : public TargetingFixture {
+class TargetingTest : public NoGuardsTest<RoleTest> {
 protected:
     // Three members whose compared value per mode is given slot by slot.
     void Party(int mode, const std::vector<int>& v) {

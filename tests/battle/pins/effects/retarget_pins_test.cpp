@@ -5,11 +5,11 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
-#include "tests/battle/turn/targeting_fixture.h"
+#include "tests/battle/edges/edge_fixture.h"
 
 namespace {
 
-using RetargetPinsTest = TargetingFixture;
+using RetargetPinsTest = NoGuardsTest<RoleTest>;
 
 TEST_F(RetargetPinsTest, OneEnemyStandingAndNone) {
     struct Case {
