@@ -56,6 +56,17 @@ protected:
         r.SetRoleName("Imp");
         return r;
     }
+    // Enemy 0 with `power` in its action, at `level`, wisdom 60, running
+    // `command`.
+    MonRole& Striker(uint16_t power, uint16_t level = 0, uint16_t command = 1) {
+        MonRole& e = Enemy(0);
+        e.SetRoleName("Ogre");
+        e.command = command;
+        e.skillAmount = power;
+        SetObjWordAt(e.objRecord, mon::kLevel, level);
+        SetObjWordAt(e.objRecord, mon::kWisdom, 60);
+        return e;
+    }
 };
 
 // `Base` in a battle without summoned guards or a fighting spirit, as the

@@ -73,16 +73,6 @@ TEST(ElementCycleTest, TheStepsTakeTheirSharesInTurn) {
 
 class AttackEdgeTest : public EdgeTest {
 protected:
-    // An enemy of `level` whose action has `power`, with wisdom 60.
-    MonRole& Striker(uint16_t power, uint16_t level = 0, uint16_t command = 1) {
-        MonRole& e = Enemy(0);
-        e.SetRoleName("Ogre");
-        e.command = command;
-        e.skillAmount = power;
-        SetObjWordAt(e.objRecord, mon::kLevel, level);
-        SetObjWordAt(e.objRecord, mon::kWisdom, 60);
-        return e;
-    }
     // Party slot 0 at level 0 with a plain attack of power 100: its roll is
     // Random(3) + 1.
     ManRole& Attacker() {

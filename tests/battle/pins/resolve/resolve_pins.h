@@ -13,17 +13,6 @@ using Percents = std::array<int8_t, 5>;
 
 class ResolvePinTest : public EdgeTest {
 protected:
-    // Enemy 0 with `power` in its action, at `level`, wisdom 60, running
-    // `command`.
-    MonRole& Striker(uint16_t power, uint16_t level = 0, uint16_t command = 1) {
-        MonRole& e = Enemy(0);
-        e.SetRoleName("Ogre");
-        e.command = command;
-        e.skillAmount = power;
-        SetObjWordAt(e.objRecord, mon::kLevel, level);
-        SetObjWordAt(e.objRecord, mon::kWisdom, 60);
-        return e;
-    }
     // Party slot 1 (member 1): life 500, the given defence in its battle
     // copy and the given element percentages, its charge gauge empty.
     ManRole& PartyTarget(uint16_t defence, const Percents& pct = {}) {
