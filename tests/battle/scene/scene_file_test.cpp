@@ -5,6 +5,7 @@
 
 #include "battle/scene/scene_file.h"
 #include "platform/headless/headless.h"
+#include "tests/battle/scene/scene_file_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/file_writer.h"
 #include "tools/scene_writer.h"
@@ -26,15 +27,9 @@ BattleSceneRecord Scene(uint32_t background, uint16_t enemies) {
     return r;
 }
 
-class SceneFileTest : public ::testing::Test {
+class SceneFileTest : public SceneFileFixture {
 protected:
-    void SetUp() override { HeadlessReset(); }
-    std::string Write(const std::vector<uint8_t>& bytes) {
-        std::string path = folder.Path() + "battle.ffd";
-        EXPECT_TRUE(WriteBytesToFile(path.c_str(), bytes));
-        return path;
-    }
-    TempFolder folder{"scene"};
+    SceneFileTest() : SceneFileFixture("scene") {}
 };
 
 TEST_F(SceneFileTest, ScenesAndVariantsRoundTripThroughTheWriter) {

@@ -8,6 +8,7 @@
 
 #include "battle/scene/scene_file.h"
 #include "platform/headless/headless.h"
+#include "tests/battle/scene/scene_file_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/file_writer.h"
 
@@ -127,15 +128,9 @@ TEST(SceneFilePins, TheLastEntryIs2000) {
     EXPECT_EQ(k, 5u);
 }
 
-class SceneFileReadPins : public ::testing::Test {
+class SceneFileReadPins : public SceneFileFixture {
 protected:
-    void SetUp() override { HeadlessReset(); }
-    std::string Write(const std::vector<uint8_t>& bytes) {
-        std::string path = folder.Path() + "battle.ffd";
-        EXPECT_TRUE(WriteBytesToFile(path.c_str(), bytes));
-        return path;
-    }
-    TempFolder folder{"scenepins"};
+    SceneFileReadPins() : SceneFileFixture("scenepins") {}
 };
 
 // A record that ends exactly at the end of the file is read; one byte less
