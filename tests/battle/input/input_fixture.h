@@ -15,6 +15,7 @@
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
 #include "tests/battle/manrole/man_fixture.h"
+#include "tools/obj_db_writer.h"
 #include "world/walk/key_state.h"
 
 class BattleInputTest : public ManRoleTest {
@@ -60,5 +61,16 @@ protected:
         gKeyInput.mouseY = y;
         gBattleInput.lastMouseX = x + 1;
         return BattleMouseHitTest();
+    }
+    // A hitting action: value 80 in element 4, follow-up act 7001, rate
+    // 1000, with `flags`.
+    static ActionSpec Hit(uint32_t flags) {
+        ActionSpec a;
+        a.value = 80;
+        a.element = 4;
+        a.followUp = 7001;
+        a.rate = 1000;
+        a.flags = flags;
+        return a;
     }
 };

@@ -38,15 +38,6 @@ protected:
              {kActionHeal, ActionRecordBytes(40, 0, 0)},
              {kActionAll, ActionRecordBytes(Hit(0x1))}});
     }
-    static ActionSpec Hit(uint32_t flags) {
-        ActionSpec a;
-        a.value = 80;
-        a.element = 4;
-        a.followUp = 7001;
-        a.rate = 1000;
-        a.flags = flags;
-        return a;
-    }
     // The list state `menu` with one entry under the cursor, chosen by the
     // keyboard as the icon entry `entry`.
     static void ChooseFirst(int menu, int entry, int count = 1) {

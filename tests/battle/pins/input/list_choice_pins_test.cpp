@@ -38,15 +38,6 @@ protected:
             {{kActionHit, ActionRecordBytes(Hit(0))}, {kActionHeal, ActionRecordBytes(40, 0, 0)},
              {kActionAll, ActionRecordBytes(Hit(0x1))}, {kActionLure, ActionRecordBytes(Hit(0x20002))}});
     }
-    static ActionSpec Hit(uint32_t flags) {
-        ActionSpec a;
-        a.value = 80;
-        a.element = 4;
-        a.followUp = 7001;
-        a.rate = 1000;
-        a.flags = flags;
-        return a;
-    }
     static void Choose(int menu, bool mouse = false) {
         fMenu = menu;
         Seld = 1;
