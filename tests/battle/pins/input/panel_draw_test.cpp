@@ -11,39 +11,15 @@
 
 namespace {
 
-using Points = std::vector<std::pair<int, int>>;
-
 class PanelDrawPinTest : public PanelPinTest {
 protected:
     void SetUp() override {
         PanelPinTest::SetUp();
         SetPanelSlide(0, 0, 0);
     }
-    // The dots of `text` drawn at (x, y): one per character.
-    static Points TextDots(int x, int y, const char* text) {
-        Points out;
-        for (int i = 0; text[i] != 0;) {
-            const bool wide = (uint8_t(text[i]) & 0x80) != 0;
-            out.push_back({x + 2 + 8 * i, y + 2});
-            i += wide ? 2 : 1;
-        }
-        return out;
-    }
-    static void Append(Points& to, const Points& from) { to.insert(to.end(), from.begin(), from.end()); }
     static Points Sorted(Points p) {
         std::sort(p.begin(), p.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
         return p;
-    }
-    static bool Has(uint16_t colour, const Points& points) {
-        for (auto [x, y] : points)
-            if (*BackPixel(x, y) != colour) return false;
-        return true;
-    }
-    ManRole& Commander() {
-        ManRole& r = Party(0, 0);
-        r.name = "Hero";
-        SEL = 20;
-        return r;
     }
 };
 

@@ -6,34 +6,7 @@
 
 namespace {
 
-using Points = std::vector<std::pair<int, int>>;
-
-Points TextDots(int x, int y, const char* text) {
-    Points out;
-    for (int i = 0; text[i] != 0;) {
-        const bool wide = (uint8_t(text[i]) & 0x80) != 0;
-        out.push_back({x + 2 + 8 * i, y + 2});
-        i += wide ? 2 : 1;
-    }
-    return out;
-}
-
-void Append(Points& to, const Points& from) { to.insert(to.end(), from.begin(), from.end()); }
-
-class PanelListPinTest : public PanelPinTest {
-protected:
-    static bool Has(uint16_t colour, const Points& points) {
-        for (auto [x, y] : points)
-            if (*BackPixel(x, y) != colour) return false;
-        return true;
-    }
-    ManRole& Commander() {
-        ManRole& r = Party(0, 0);
-        r.name = "Hero";
-        SEL = 20;
-        return r;
-    }
-};
+using PanelListPinTest = PanelPinTest;
 
 // Each list's title over its window, in the title colour: at (x + 80,
 // y + 8) of the panel at (224, 126); the talisman grid's at (x + 106, y + 8).
