@@ -38,6 +38,12 @@ protected:
     // (current values full) and agility; the battle copy follows the record.
     ManRole& Member(int slot, int member, int16_t life = 500, int16_t spirit = 100, int16_t stamina = 100,
                     uint16_t agility = 40) {
+        // The party has four member records: a test asking for another one
+        // fails here rather than writing past them.
+        if (member < 0 || member >= kPartyMembers) {
+            ADD_FAILURE() << "member " << member << " is not one of the party's " << kPartyMembers << " records";
+            member = 0;
+        }
         MemberStats& m = gMemberStats[member];
         m.gauge[0] = m.gaugeMax[0] = life;
         m.gauge[1] = m.gaugeMax[1] = spirit;

@@ -439,7 +439,7 @@ TEST_F(EntryStepTest, FusionTargetIsTheLastGuardStanding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "guards " << c.guards << ", out " << c.outs);
         for (int s = 2; s < 5; ++s) {
-            ManRole& r = Member(s, s);
+            ManRole& r = Member(s, s - 1);
             r.member = 0;
             r.SetGuardFlag((c.guards >> s) & 1);
             r.SetOut((c.outs >> s) & 1);
