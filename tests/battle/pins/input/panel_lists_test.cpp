@@ -6,7 +6,27 @@
 
 namespace {
 
-using PanelListPinTest = PanelPinTest;
+class PanelListPinTest : public PanelPinTest {
+protected:
+    // Dots as the back buffer is read: row by row, then column by column.
+    static Points InReadingOrder(Points p) {
+        std::sort(p.begin(), p.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+        return p;
+    }
+
+    // The three-row item list's rows from `top`: the name at x and its count
+    // (2, 3, 4 down the bag) at 368, 20 pixels apart from y 170.
+    static Points ItemRows(int x, const char* name, int top) {
+        Points rows;
+        for (int i = 0; top + i < 3; ++i) {
+            Append(rows, TextDots(x, 170 + 20 * i, name));
+            char have[8];
+            std::snprintf(have, sizeof have, "%2d", top + i + 2);
+            Append(rows, TextDots(368, 170 + 20 * i, have));
+        }
+        return InReadingOrder(rows);
+    }
+};
 
 // Each list's title over its window, in the title colour: at (x + 80,
 // y + 8) of the panel at (224, 126); the talisman grid's at (x + 106, y + 8).
@@ -56,14 +76,7 @@ TEST_F(PanelListPinTest, ItemRows) {
         gPanelEntry = 0;
         DrawCommandMenu();
         EXPECT_EQ(gListCount, 3);
-        Points rows;
-        for (int i = 0; top + i < 3; ++i) {
-            Append(rows, TextDots(240, 170 + 20 * i, "Fire"));
-            char have[8];
-            std::snprintf(have, sizeof have, "%2d", top + i + 2);
-            Append(rows, TextDots(368, 170 + 20 * i, have));
-        }
-        std::sort(rows.begin(), rows.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+        const Points rows = ItemRows(240, "Fire", top);
         EXPECT_EQ(Dots(HudListColour(), 0, 160, 640, 340), rows);
         const bool armed = top + cursor <= 3;
         EXPECT_EQ(Seld, armed ? 1 : 0);
@@ -103,14 +116,7 @@ TEST_F(PanelListPinTest, ThrowAndColumnRows) {
             gPanelEntry = 0;
             DrawCommandMenu();
             EXPECT_EQ(gListCount, 3);
-            Points rows;
-            for (int i = 0; top + i < 3; ++i) {
-                Append(rows, TextDots(238, 170 + 20 * i, c.name));
-                char have[8];
-                std::snprintf(have, sizeof have, "%2d", top + i + 2);
-                Append(rows, TextDots(368, 170 + 20 * i, have));
-            }
-            std::sort(rows.begin(), rows.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+            const Points rows = ItemRows(238, c.name, top);
             EXPECT_EQ(Dots(HudListColour(), 0, 160, 400, 340), rows);
             const bool armed = top + cursor <= 3;
             EXPECT_EQ(Seld, armed ? 1 : 0);
@@ -140,7 +146,7 @@ TEST_F(PanelListPinTest, SkillRows) {
         EXPECT_EQ(gSkillCount, 3);
         Points rows;
         for (int i = 0; i < 3; ++i) Append(rows, TextDots(240, 170 + 22 * i, "Sweep"));
-        std::sort(rows.begin(), rows.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+        rows = InReadingOrder(rows);
         EXPECT_EQ(Dots(HudListColour(), 0, 160, 640, 340), rows);
         const bool armed = cursor <= 3;
         EXPECT_EQ(Seld, armed ? 1 : 0);
