@@ -7,6 +7,23 @@
 
 namespace {
 
+// List state `menu` open with `count` entries at row `cursor` from `top`:
+// the magic list keeps its own cursor and top, the other lists share theirs.
+struct ListPlace {
+    int32_t& cursor;
+    int32_t& top;
+};
+ListPlace OpenList(int menu, int count, int cursor, int top) {
+    fMenu = menu;
+    const bool magic = menu == kMenuMagic;
+    ListPlace list{magic ? gMagicCursor : gListCursor, magic ? gMagicTop : gListTop};
+    gMagicCount = uint8_t(count);
+    gListCount = uint16_t(count);
+    list.cursor = cursor;
+    list.top = top;
+    return list;
+}
+
 class EntryStepTest : public BattleInputTest {};
 
 using Step = void (*)();
@@ -34,14 +51,9 @@ TEST_F(EntryStepTest, ListRowStepsTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.menu << ", " << c.count << " entries, row " << c.cursor << " from "
                                         << c.top);
-        fMenu = c.menu;
-        const bool magic = c.menu == kMenuMagic;
-        int32_t& cursor = magic ? gMagicCursor : gListCursor;
-        int32_t& top = magic ? gMagicTop : gListTop;
-        gMagicCount = uint8_t(c.count);
-        gListCount = uint16_t(c.count);
-        cursor = c.cursor;
-        top = c.top;
+        const ListPlace list = OpenList(c.menu, c.count, c.cursor, c.top);
+        int32_t& cursor = list.cursor;
+        int32_t& top = list.top;
         Seld = 0;
         SoundRecorder heard;
         c.step();
@@ -97,14 +109,10 @@ TEST_F(EntryStepTest, PageStepsTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.menu << ", " << c.count << " entries, row " << c.cursor << " from "
                                         << c.top << ", bar " << c.scrollStep);
-        fMenu = c.menu;
         const bool magic = c.menu == kMenuMagic;
-        int32_t& cursor = magic ? gMagicCursor : gListCursor;
-        int32_t& top = magic ? gMagicTop : gListTop;
-        gMagicCount = uint8_t(c.count);
-        gListCount = uint16_t(c.count);
-        cursor = c.cursor;
-        top = c.top;
+        const ListPlace list = OpenList(c.menu, c.count, c.cursor, c.top);
+        int32_t& cursor = list.cursor;
+        int32_t& top = list.top;
         gScrollStep = c.scrollStep;
         Seld = 0;
         SoundRecorder heard;
