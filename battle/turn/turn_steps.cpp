@@ -691,14 +691,17 @@ void ChooseEnemyTurn(int id, MonRole& e) {
         if (!(word & 0x8000) && e.IsRoleEffectBit5() == 0 && e.HasMonSpecial() == 1 &&
             gMonCommands[id].commandSet == 0) {
             // A special ability helps the enemy whose life is low (a unique
-            // enemy only itself).
+            // enemy only itself): the turn aims at the enemies' own side.
             int weak = -1;
             for (int i = 0; i < MonCount() && weak < 0; ++i) {
                 if (!IsStandingEnemy(i) || gMonRoles[i].IsMonLifeLow() == 0) continue;
                 if (e.IsMonUnique() && i != id) continue;
                 weak = i;
             }
-            if (weak >= 0 && e.ChooseMonSpecial() == 1) target = weak;
+            if (weak >= 0 && e.ChooseMonSpecial() == 1) {
+                target = weak;
+                onEnemies = true;
+            }
         }
         if (ChooseAction(e, &gMonHitAct[id]) == 0 && e.GetCommand() == 0 && e.GetSubCommand() == 0) e.SetCommand(1);
         gMonCommands[id].sideFlag = e.IsActionFlag1() ? 1 : 0;

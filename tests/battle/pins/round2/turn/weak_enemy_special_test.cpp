@@ -1,6 +1,6 @@
 // An enemy with a special ability aims it at the first standing enemy whose
-// life is low (below a third of its maximum), drawn as the party slot of
-// that number; with nobody low it keeps the target it drew.
+// life is low (below a third of its maximum), on the enemies' own side; with
+// nobody low it keeps the party target it drew.
 #include "battle/battle_start.h"
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
@@ -26,8 +26,9 @@ TEST_F(WeakEnemySpecialTest, TheSpecialGoesToTheFirstLowEnemy) {
     struct Case {
         uint32_t secondLife;  // of 900
         int target;
+        int onEnemies;
     };
-    const Case cases[] = {{299, 1}, {300, 0}, {900, 0}};
+    const Case cases[] = {{299, 1, 1}, {300, 0, 0}, {900, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.secondLife);
         ResetBattleServices();
@@ -60,7 +61,7 @@ TEST_F(WeakEnemySpecialTest, TheSpecialGoesToTheFirstLowEnemy) {
         RunEnemyStep(0);
         EXPECT_EQ(e.HasActed(), 1u);
         EXPECT_EQ(e.GetActionTarget(), c.target);
-        EXPECT_EQ(gMonCommands[0].commandSet, 0);
+        EXPECT_EQ(gMonCommands[0].commandSet, c.onEnemies);
     }
 }
 
