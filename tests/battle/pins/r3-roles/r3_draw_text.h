@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/act_pack.h"
+#include "draw/draw_kernel.h"
 
 namespace r3roles {
 
@@ -28,5 +29,36 @@ inline std::string Draw(unsigned pic, unsigned frame, int x, int y, unsigned fla
                         int green = 0, int blue = 0) {
     return DrawText(DrawCallInfo{uint16_t(pic), uint16_t(frame), x, y, flags, alpha, red, green, blue});
 }
+
+}  // namespace r3roles
+
+namespace r3roles {
+
+// Records each draw as its line plus the scaled height it was drawn under
+// (" s10"), while it lives; one recorder at a time.
+class ScaleRecorder {
+public:
+    ScaleRecorder() {
+        lines_ = &lines;
+        gDrawCallWatcher = &Record;
+    }
+    ~ScaleRecorder() {
+        gDrawCallWatcher = nullptr;
+        lines_ = nullptr;
+    }
+    ScaleRecorder(const ScaleRecorder&) = delete;
+    ScaleRecorder& operator=(const ScaleRecorder&) = delete;
+    std::vector<std::string> lines;
+    void Clear() { lines.clear(); }
+
+private:
+    static inline std::vector<std::string>* lines_ = nullptr;
+    static void Record(const DrawCallInfo& c) {
+        if (lines_ != nullptr) lines_->push_back(DrawText(c) + " s" + std::to_string(gScaleHeight));
+    }
+};
+
+// The expected line of a draw under a scaled height.
+inline std::string Scaled(const std::string& draw, int scale) { return draw + " s" + std::to_string(scale); }
 
 }  // namespace r3roles
