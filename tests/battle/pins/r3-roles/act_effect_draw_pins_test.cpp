@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
+#include "battle/action/action_state.h"
 #include "battle/role/act_effect.h"
+#include "battle/role/effect_node.h"
+#include "battle/role/role_resolve.h"
 #include "tests/battle/pins/r3-roles/r3_draw_text.h"
 #include "tests/battle/role/role_screen_fixture.h"
 #include "tests/battle/role/scripted_random.h"
@@ -168,6 +172,30 @@ TEST_F(ActEffectDrawPins, TheNodeCountersStopAtTheirTop) {
     EXPECT_EQ(e.PlayActEffectList(nullptr, 0), 0u);  // both land at once: no distance, no impact
     EXPECT_EQ(e.actEffectsDone, 0xFFFF);
     EXPECT_EQ(e.actEffects, nullptr);
+}
+
+// A node's hit that resolves to 0 (a target turned to stone takes no hit) is
+// still shown, as "0", and booked; the target is marked hurt.
+TEST_F(ActEffectDrawPins, AHitOfNothingIsShownAsZero) {
+    MonRole& e = PlacedEnemy(0, 100, 300);
+    ManRole& m = PlacedMember(0, 500, 300);
+    e.command = 2;
+    e.skillAmount = 40;
+    auto* stone = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
+    ASSERT_NE(stone, nullptr);
+    stone->kind = resolve::kNodeStone;
+    m.effects = stone;
+    gActionLife = 0;
+    e.AddActEffectNode(kRoleSprite, 5, 100, 100, 100, 100, 10, 0, 0, 0);
+    EXPECT_EQ(e.PlayActEffectList(&m, 0), 0u);
+    EXPECT_EQ(m.shownCursor, 1);
+    EXPECT_EQ(m.shown[0].Amount(), 0);
+    EXPECT_EQ(m.shown[0].sprite, 9097);
+    EXPECT_EQ(m.numberPending, 1u);
+    EXPECT_TRUE(m.IsHurtMarked());
+    EXPECT_EQ(gActionLife, 0);
+    EXPECT_EQ(e.actEffectsDone, 1);
+    m.FreeRoleEffects();
 }
 
 }  // namespace
