@@ -4,12 +4,15 @@
 // combatant cleared, for slot 0 and the last slot.
 #include <vector>
 
+#include "base/memory.h"
 #include "battle/battle_start.h"
+#include "battle/role/effect_node.h"
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/role/scripted_random.h"
 
 namespace {
 
@@ -297,6 +300,152 @@ TEST_F(R3TurnCloseStepTest, AnEnemysCloseGivesTimeBackUnlessTheTransferShows) {
         EXPECT_EQ(gMonActing, 0);
         gTransferOverlay = 0;
     }
+}
+
+// The lure damage a lured enemy passes on at its close is at most 9999; an
+// enemy without the lure effect passes nothing on.
+TEST_F(R3TurnCloseStepTest, ThePassedLureDamageStopsAt9999) {
+    struct Case {
+        int32_t lure;
+        bool lured;
+        uint32_t lifeAfter;  // of 30000
+        int32_t shown;       // 0: nothing shown
+    };
+    const Case cases[] = {
+        {9998, true, 30000 - 9998, 9998},
+        {9999, true, 30000 - 9999, 9999},
+        {10000, true, 30000 - 9999, 9999},
+        {25000, true, 30000 - 9999, 9999},
+        {1, true, 29999, 1},
+        {5000, false, 30000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lure << (c.lured ? " lured" : " free"));
+        Again();
+        Member(0, 0);
+        MonRole& e = Enemy(0);
+        Enemy(1).out = 1;
+        MonRole& t = Enemy(2, 30000);
+        if (c.lured) {
+            auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
+            ASSERT_NE(n, nullptr);
+            n->kind = kEffectTransfer;
+            n->turnsLeft = 3;
+            e.effects = n;
+            e.effectBits |= kEffectTransfer;
+        }
+        gTurn.lureDamage = c.lure;
+        PerformingTurn(e, 0);
+        ScriptRandom({2, 2, 2});
+        RunEnemyStep(0);
+        EXPECT_EQ(gCurRole.id, -1);
+        EXPECT_EQ(t.MonLife(), c.lifeAfter);
+        EXPECT_EQ(e.MonLife(), 300u);
+        if (c.shown > 0) {
+            ASSERT_EQ(t.shownCursor, 1);
+            EXPECT_EQ(t.shown[0].sprite, 9097);
+            EXPECT_EQ(t.shown[0].Amount(), c.shown);
+        } else {
+            EXPECT_EQ(t.shownCursor, 0);
+        }
+        EXPECT_EQ(gDyingMark[2], -1);
+    }
+}
+
+// A member's turn that closes on the enemy downed last moves the other
+// members aimed at it to the next standing enemy; a turn on the party, or on
+// another enemy, moves nobody.
+TEST_F(R3TurnCloseStepTest, AClosedTurnOnTheDownedEnemyMovesTheOthersOn) {
+    struct Case {
+        const char* what;
+        int32_t onParty;
+        int16_t lastDowned;
+        int allyTarget;
+    };
+    const Case cases[] = {
+        {"on the downed enemy", 0, 0, 1},
+        {"on the party", 1, 0, 0},
+        {"another enemy downed last", 0, 2, 0},
+        {"none downed", 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Again();
+        ManRole& m = Member(0, 0);
+        ManRole& ally = Member(1, 1);
+        Enemy(0).SetOut(1);
+        Enemy(1);
+        Enemy(2);
+        ally.BeginRoleAction(0);
+        gLastDowned = c.lastDowned;
+        gCurRole = EmptyOrderEntry();
+        gCurRole.id = 20;
+        gCurRole.manCommandSet = c.onParty;
+        gAllyQueued[0] = 1;
+        gTurnOpened = 1;
+        m.BeginRoleAction(0);
+        m.SetCommand(5);
+        RunPartyMemberStep(0);
+        EXPECT_EQ(gCurRole.id, -1);
+        EXPECT_EQ(ally.HasActed(), 1u);
+        EXPECT_EQ(ally.GetActionTarget(), c.allyTarget);
+    }
+}
+
+// A fallen member whose revert runs gets up in its step (its act cannot
+// play here, so at once): it stands with 40 % of its life and its booked
+// fall is cleared; without a revert it stays down.
+TEST_F(R3TurnCloseStepTest, AStepRunsTheRevertOfAFallenMember) {
+    for (const int slot : {0, 3}) {
+        for (const bool revert : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "slot " << slot << (revert ? " revert" : " none"));
+            Again();
+            for (int s = 0; s < 4; ++s) Member(s, s, 500);
+            Enemy(0);
+            ManRole& m = gManRoles[slot];
+            m.out = 1;
+            m.defeated = 1;
+            gMemberStats[slot].gauge[0] = 0;
+            gTurn.downBooked[20 + slot] = 1;
+            m.revertAct = revert ? 1 : 0;
+            RunPartyMemberStep(slot);
+            EXPECT_EQ(m.out, revert ? 0u : 1u);
+            EXPECT_EQ(m.defeated, revert ? 0u : 1u);
+            EXPECT_EQ(gMemberStats[slot].gauge[0], revert ? 200 : 0);
+            EXPECT_EQ(m.revertAct, 0u);
+            EXPECT_EQ(gTurn.downBooked[20 + slot], revert ? 0 : 1);
+        }
+    }
+}
+
+// A member that is out when its turn comes closes it at once: its pending
+// clean-up takes the status bits but does not fade it back in, and the turn,
+// the queue slot and the time are given back.
+TEST_F(R3TurnCloseStepTest, AnOutMembersTurnClosesWithoutFadingItIn) {
+    Again();
+    Member(0, 0);
+    ManRole& m = Member(1, 1);
+    Enemy(0);
+    m.out = 1;
+    m.status = 0x4000 | 0x8 | 0x1000;
+    gTurn.pendingCleanup[1] = 1;
+    gCurRole = EmptyOrderEntry();
+    gCurRole.id = 21;
+    gAllyQueued[1] = 1;
+    gManActing = 1;
+    Stop = mStop = 1;
+    GetCom = 1;
+    gScriptActionDone = 0;
+    RunPartyMemberStep(1);
+    EXPECT_EQ(gCurRole.id, -1);
+    EXPECT_EQ(m.status & (0x4000 | 0x8 | 0x1000 | 0x200), 0);
+    EXPECT_EQ(gTurn.pendingCleanup[1], 0u);
+    EXPECT_EQ(gAllyQueued[1], 0);
+    EXPECT_EQ(gManActing, 0);
+    EXPECT_EQ(gScriptActionDone, 1u);
+    EXPECT_EQ(Stop, 0);
+    EXPECT_EQ(mStop, 0);
+    EXPECT_EQ(GetCom, 0);
 }
 
 }  // namespace
