@@ -448,4 +448,69 @@ TEST_F(R3TurnCloseStepTest, AnOutMembersTurnClosesWithoutFadingItIn) {
     EXPECT_EQ(GetCom, 0);
 }
 
+// When an enemy's turn closes the enemies' spreading effect runs: an enemy
+// carrier past its third step passes it to the enemy drawn; the party's
+// spread waits for a party turn.
+TEST_F(R3TurnCloseStepTest, AnEnemysTurnEndsWithTheEnemiesSpread) {
+    Again();
+    Member(0, 0);
+    ManRole& partyCarrier = Member(1, 1);
+    ManRole& member = Member(2, 2);
+    MonRole& e = Enemy(0);
+    MonRole& carrier = Enemy(1);
+    MonRole& other = Enemy(2);
+    ASSERT_EQ(carrier.CatchSpreadingEffect(100, 1), 1u);
+    carrier.spreadCounter = 3;
+    ASSERT_EQ(partyCarrier.CatchSpreadingEffect(100, 1), 1u);
+    partyCarrier.spreadCounter = 3;
+    PerformingTurn(e, 0);
+    ScriptRandom({2, 2, 2});
+    RunEnemyStep(0);
+    EXPECT_EQ(gCurRole.id, -1);
+    EXPECT_NE(other.state & kStateCarrier, 0u);
+    EXPECT_EQ(carrier.spreadCounter, 4);
+    EXPECT_EQ(partyCarrier.spreadCounter, 3);
+    EXPECT_EQ(member.state & kStateCarrier, 0u);
+}
+
+// Under the facing-lock option a member's close releases the locks only
+// after a turn on the enemies with a target; a turn on the party, or the
+// close of a member that is out, keeps them.
+TEST_F(R3TurnCloseStepTest, TheFacingLocksGoOnlyAfterATurnOnTheEnemies) {
+    struct Case {
+        const char* what;
+        int32_t onParty;
+        bool out;
+        bool released;
+    };
+    const Case cases[] = {
+        {"on the enemies", 0, false, true},
+        {"on the party", 1, false, false},
+        {"the member out", 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Again();
+        Member(0, 0);
+        ManRole& m = Member(1, 1);
+        MonRole& locked = Enemy(0);
+        Enemy(1);
+        locked.facingLock = 1;
+        gBattleOptions = 0x80;
+        gCurRole = EmptyOrderEntry();
+        gCurRole.id = 21;
+        gCurRole.manCommandSet = c.onParty;
+        gAllyQueued[1] = 1;
+        gTurnOpened = 1;
+        m.BeginRoleAction(0);
+        m.SetCommand(5);
+        if (c.out) m.out = 1;
+        RunPartyMemberStep(1);
+        EXPECT_EQ(gCurRole.id, -1);
+        EXPECT_EQ(locked.facingLock, c.released ? 0u : 1u);
+        EXPECT_EQ(gBattleOptions, c.released ? 0u : 0x80u);
+        gBattleOptions = 0;
+    }
+}
+
 }  // namespace
