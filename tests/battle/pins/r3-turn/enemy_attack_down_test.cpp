@@ -1,7 +1,7 @@
 // An enemy's attack that downs a member notes the down (the someone-downed
 // word, the last member downed, its dying mark, the flash) and turns to the
 // walk back; one that leaves it standing, or lands while the party is
-// invincible, notes nothing.
+// invincible, notes nothing. Any hit that lands lets time run again.
 #include "tests/battle/action/action_fixture.h"
 
 namespace {
@@ -46,7 +46,11 @@ TEST_F(R3EnemyAttackDownTest, ADowningHitIsNoted) {
         gFlashRequest = 0;
         gAction.lastManDowned = -1;
         for (int s = 0; s < 3; ++s) gManDyingMark[s] = -1;
+        Stop = 1;  // the performance held time; the landed hit lets it run
+        gHitApplied = 0;
         EXPECT_EQ(ApplyEnemyCommand(0, c.target), 0);
+        EXPECT_EQ(Stop, 0);
+        EXPECT_EQ(gHitApplied, 1u);
         EXPECT_EQ(Life(m), c.lifeAfter);
         EXPECT_EQ(gSomeoneDowned, c.down ? 1u : 0u);
         EXPECT_EQ(gAction.lastManDowned, c.down ? c.target : -1);
