@@ -274,4 +274,25 @@ TEST_F(CommandEntryPins, TheSlotASummonsGuardTakes) {
     }
 }
 
+// A downed guard's slot is taken whichever slot it is, the first one too.
+TEST_F(CommandEntryPins, ADownedGuardsSlotIsTakenInTheFirstSlotToo) {
+    ManRole& m = Member(1, 1);
+    Enemy(0);
+    ManRole& g = gManRoles[0];
+    g.side = 1;
+    g.SetGuardFlag(1);
+    g.SetOut(1);
+    gBattleManCount = 2;
+    m.itemAct = 300;
+    m.DropSelection();
+    Turn(21);
+    m.SetCommand(15);
+    EXPECT_EQ(Run(1, 0), 2);
+    EXPECT_EQ(gBattleManCount, 2u);
+    EXPECT_EQ(g.IsGuardRole(), 1u);
+    EXPECT_EQ(g.IsOut(), 0u);
+    EXPECT_EQ(g.slot.spriteSet, 300);
+    EXPECT_EQ(gManRoles[2].IsGuardRole(), 0u);
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "battle/battle_frame.h"
+#include "battle/screen/battle_tint.h"
 #include "draw/act_pack.h"
 #include "tests/battle/action/action_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -17,7 +19,7 @@ namespace {
 
 // Acts of two frames raising the event word on their first frame.
 constexpr uint16_t kFirstAct = 700;
-const uint16_t kEvents[] = {0x1, 0x10, 0x11, 0x4, 0x1008, 0x2008, 0x4008, 0x3008, 0x2000, 0x8, 0x1000, 0x0};
+const uint16_t kEvents[] = {0x1, 0x10, 0x11, 0x4, 0x1008, 0x2008, 0x4008, 0x3008, 0x2000, 0x8, 0x1000, 0x0, 0x408, 0x400};
 
 constexpr uint16_t kLoopAct = 750;  // never ends
 
@@ -211,6 +213,37 @@ TEST_F(HitEventsPins, ALoopingSideOrRoleSlotActEndsAtTheBound) {
         EXPECT_TRUE(e.acts[kActMultiFirst + slot].Empty());
     }
     EXPECT_EQ(PlayRoleSlotAct(&e, kLoopAct, -1), 1);
+}
+
+// The tint event (0x400) starts the act's tint only with the event bit 8;
+// a frame of the hit act on one target puts the field's background back,
+// the act over a side leaves it.
+TEST_F(HitEventsPins, TheTintNeedsItsEventBitAndTheHitActRestoresTheBackground) {
+    struct Case {
+        uint16_t ev;
+        uint32_t fadeBack;
+    };
+    for (const Case& c : {Case{0x408, 1}, Case{0x400, 0}, Case{0x8, 0}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.ev);
+        ResetBattleServices();
+        ResetActionState();
+        ManRole& m = Member(0, 0);
+        MonRole& e = Enemy(0, 5000);
+        Turn(20);
+        m.BeginRoleAction(0);
+        gTintFadeBack = 0;
+        gFrame.skipBackground = 1;
+        EXPECT_EQ(PlayTargetHitAct(&e, &m, ActOf(c.ev), 0), 0);
+        EXPECT_EQ(uint32_t(gTintFadeBack), c.fadeBack);
+        EXPECT_EQ(gFrame.skipBackground, 0u);
+    }
+    ResetActionState();
+    ManRole& m = Member(0, 0);
+    MonRole& e = Enemy(0, 5000);
+    gFrame.skipBackground = 1;
+    EXPECT_EQ(PlaySideHitAct(&e, &m, ActOf(0x8), 0, 1), 0);
+    EXPECT_EQ(gFrame.skipBackground, 1u);
+    gFrame.skipBackground = 0;
 }
 
 }  // namespace
