@@ -12,6 +12,7 @@ namespace {
 // call and notes the frame each target started and ended.
 struct SeqHit {
     int frame = 0;
+    int frames = 2;
     int32_t amount = 100;
     std::array<int, kHitTargets> calls{};
     std::array<int, kHitTargets> start{};
@@ -21,7 +22,7 @@ SeqHit gSeq;
 
 int SeqTargetHit(Role*, Role*, int, int slot) {
     if (gSeq.calls[size_t(slot)]++ == 0) gSeq.start[size_t(slot)] = gSeq.frame;
-    if (gSeq.calls[size_t(slot)] < 2) return 0;
+    if (gSeq.calls[size_t(slot)] < gSeq.frames) return 0;
     gHitLife[slot] += gSeq.amount;
     gSeq.end[size_t(slot)] = gSeq.frame;
     return 1;
@@ -131,6 +132,28 @@ TEST_F(SequencePins, AnEnemysSequenceOnTheParty) {
         }
         EXPECT_EQ(gDownCount, 0u);
     }
+}
+
+// The count of started targets stops at the side's count: the last enemy
+// out is passed over without counting past it, while the others' acts
+// still run.
+TEST_F(SequencePins, TheStartedCountStopsAtTheSidesCount) {
+    Member(0, 0);
+    for (int i = 0; i < 3; ++i) Enemy(i, 1000);
+    gMonRoles[2].SetOut(1);
+    Turn(20, 0, 1, 0, 3);
+    gStaggerDelay = 1;
+    gSeq.frames = 5;
+    gActionFlags = kActionRunning;
+    const uint16_t started[] = {1, 2, 3, 3, 3};
+    for (int n = 1; n <= 5; ++n) {
+        gSeq.frame = n;
+        ASSERT_EQ(RunCurrentAction(), 0) << n;
+        EXPECT_EQ(gRetreatCount, started[n - 1]) << n;
+    }
+    gSeq.frame = 6;
+    EXPECT_EQ(RunCurrentAction(), 1);
+    EXPECT_EQ(gSeq.calls[2], 0);
 }
 
 }  // namespace
