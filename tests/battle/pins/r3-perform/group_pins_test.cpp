@@ -137,4 +137,16 @@ TEST_F(GroupPins, AnEnemysGroupActionOnTheParty) {
     }
 }
 
+// A group action on a side with no one on it ends at once, playing
+// nothing.
+TEST_F(GroupPins, AGroupActionOnAnEmptySideEndsAtOnce) {
+    ManRole& m = Member(0, 0);
+    Turn(20, 0, 1, 1, 3);
+    m.BeginRoleAction(0);
+    gActionFlags = kActionRunning;
+    EXPECT_EQ(RunCurrentAction(), 1);
+    EXPECT_EQ(gGroup.calls, 0);
+    EXPECT_TRUE(AllTargetsOpen());
+}
+
 }  // namespace

@@ -246,4 +246,34 @@ TEST_F(HitEventsPins, TheTintNeedsItsEventBitAndTheHitActRestoresTheBackground) 
     gFrame.skipBackground = 0;
 }
 
+// The side a member's act over a side reaches: the party while an enemy
+// acts, or while the member acts with its command set on the party; else
+// the enemies.
+TEST_F(HitEventsPins, TheSideAMembersSideActReaches) {
+    struct Case {
+        uint32_t monActing, manActing;
+        int commandSet;
+        bool party;
+    };
+    const Case cases[] = {
+        {0, 0, 0, false}, {0, 1, 0, false}, {0, 0, 1, false}, {0, 1, 1, true}, {1, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.monActing << c.manActing << c.commandSet);
+        ResetBattleServices();
+        ResetActionState();
+        ManRole& m = Member(0, 0);
+        Member(1, 1);
+        Enemy(0, 5000);
+        Turn(20, c.commandSet);
+        gMonActing = c.monActing;
+        gManActing = c.manActing;
+        EXPECT_EQ(PlaySideHitAct(&gMonRoles[0], &m, ActOf(0x4), 0, 1), 0);
+        EXPECT_EQ(gMonRoles[0].IsHurtMarked(), c.party ? 0u : 1u);
+        EXPECT_EQ(gManRoles[1].IsHurtMarked(), c.party ? 1u : 0u);
+        EXPECT_EQ(m.IsHurtMarked(), c.party ? 1u : 0u);
+        gMonActing = gManActing = 0;
+    }
+}
+
 }  // namespace
