@@ -103,8 +103,8 @@ TEST_F(GroupPins, AMembersGroupActionOnThePartyAppliesNothingAtItsEnd) {
     EXPECT_TRUE(AllTargetsOpen());
 }
 
-// An enemy's group action on the party: the spirit and the out member are
-// passed over, the others take the amount, and a downed member counts.
+// An enemy's group action on the party: the spirit and the flagged member
+// are passed over, the others take the amount, and a downed member counts.
 TEST_F(GroupPins, AnEnemysGroupActionOnTheParty) {
     struct Case {
         const char* what;
@@ -112,7 +112,7 @@ TEST_F(GroupPins, AnEnemysGroupActionOnTheParty) {
         std::array<int32_t, 4> life;
         uint32_t downs;
     };
-    for (const Case& c : {Case{"a hit", 100, {400, 400, 500, 0}, 0}, Case{"a downing hit", 500, {0, 0, 500, 0}, 2}}) {
+    for (const Case& c : {Case{"a hit", 100, {400, 400, 500, 500}, 0}, Case{"a downing hit", 500, {0, 0, 500, 500}, 2}}) {
         SCOPED_TRACE(c.what);
         ResetBattleServices();
         ResetActionState();
@@ -121,9 +121,7 @@ TEST_F(GroupPins, AnEnemysGroupActionOnTheParty) {
         Member(0, 0, 500);
         Member(1, 1, 500);
         Member(2, 2, 500).spirit = 1;
-        ManRole& out = Member(3, 3, 500);
-        out.baseStats->gauge[0] = 0;
-        out.SetOut(1);
+        Member(3, 3, 500).spareFlag = 1;  // flagged: passed over
         Enemy(0, 1000);
         Turn(0, 0, 1, 1, 3);
         gMonRoles[0].BeginRoleAction(1);
