@@ -24,12 +24,30 @@ struct Shot {
     uint64_t screen = 0;
 };
 
+// The window frames' picture (act 9110's in the sample).
+constexpr uint16_t kWindowPicture = 9034;
+
 // The pictures of a frame in a short form: "number/frame@x,y f flags a alpha"
-// with tints when any is set.
+// with tints when any is set; a window frame (the pieces of kWindowPicture
+// from its frame 0 to its frame 8) as "box@x,y-x,y", the points of its
+// first and last pieces.
 inline std::string CallsText(const std::vector<DrawCallInfo>& calls) {
     std::string s;
     char one[96];
-    for (const DrawCallInfo& c : calls) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const DrawCallInfo& c = calls[i];
+        if (c.number == kWindowPicture && c.frame == 0) {
+            size_t j = i;
+            while (j + 1 < calls.size() && calls[j + 1].number == kWindowPicture && calls[j + 1].frame != 0 &&
+                   calls[j].frame != 8)
+                ++j;
+            if (calls[j].frame == 8) {
+                std::snprintf(one, sizeof one, "box@%d,%d-%d,%d;", int(c.x), int(c.y), int(calls[j].x), int(calls[j].y));
+                s += one;
+                i = j;
+                continue;
+            }
+        }
         std::snprintf(one, sizeof one, "%u/%u@%d,%d", unsigned(c.number), unsigned(c.frame), int(c.x), int(c.y));
         s += one;
         if (c.flags != 0 || c.alpha != 0) {
