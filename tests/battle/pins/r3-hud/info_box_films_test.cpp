@@ -4,6 +4,9 @@
 // pictures drawn and the whole screen's digest.
 #include <cstdio>
 #include <functional>
+#include <vector>
+
+#include "draw/widgets.h"
 #include <string>
 #include <vector>
 
@@ -94,6 +97,53 @@ TEST_F(InfoBoxFilms, TheGuardianAndStackCountBoxes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Expect(c.what, Frame(c.draw), c.calls, c.screen);
+    }
+}
+
+}  // namespace
+}  // namespace r3hud
+
+namespace r3hud {
+namespace {
+
+// Without the window frame's act (9110) the boxes draw no frame: their
+// grounds show whole, the gradient to its last column and row.
+class InfoBoxWithoutFrame : public InfoBoxFilms {
+protected:
+    void AddArt(std::vector<TswEntryData>& pictures, std::vector<PackEntryData>& acts) override {
+        InfoBoxFilms::AddArt(pictures, acts);
+        std::erase_if(acts, [](const PackEntryData& a) { return a.index == 110; });
+    }
+};
+
+TEST_F(InfoBoxWithoutFrame, TheObjectBoxsGroundsReachTheirEdges) {
+    SEL = 20;
+    ManRole& r = Member(0, 0, 300, 60, 40, "Hero");
+    for (int uses : {9, 10}) {
+        SCOPED_TRACE(uses);
+        Object({3, 0, 0, 0, 0});
+        r.selectedItemId = 300;
+        FreeFameLists();
+        SetCount(&gFameList1, 300, uses);
+        // The ground as the rule makes it: 64 x 66 tinted, and with ten uses
+        // the element's gradient over it.
+        Fill(kGround);
+        FillMenuRect(100, 100, 64, 66, 0, 4, 4, kFillTint);
+        if (uses >= 10) FillMenuRect(100, 100, 64, 66, 31, 31, 1, kFillGradient);
+        std::vector<uint16_t> want;
+        for (int y = 96; y < 170; ++y)
+            for (int x = 96; x < 168; ++x) want.push_back(At(x, y));
+        Fill(kGround);
+        // The rows' texts (pinned above) are left out: no text is drawn
+        // without the locked pixels.
+        uint16_t* const pixels = gBackPixels;
+        gBackPixels = nullptr;
+        DrawSelectedItemInfo(100, 100);
+        gBackPixels = pixels;
+        std::vector<uint16_t> got;
+        for (int y = 96; y < 170; ++y)
+            for (int x = 96; x < 168; ++x) got.push_back(At(x, y));
+        EXPECT_EQ(got, want);
     }
 }
 
