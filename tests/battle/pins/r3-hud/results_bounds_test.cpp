@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/settings.h"
@@ -14,6 +15,7 @@
 #include "battle/results/battle_results.h"
 #include "battle/turn/turn_state.h"
 #include "media/sound_bank.h"
+#include "platform/headless/headless.h"
 #include "tests/battle/enemy/enemy_fixture.h"
 #include "tests/support/sound_recorder.h"
 #include "tools/obj_db_writer.h"
@@ -386,6 +388,37 @@ TEST_F(ResultBounds, TheVictoryPageHoldsTheFightOrEndsQuickly) {
     EXPECT_EQ(gResults.booked, 0u);
     EXPECT_EQ(hero.baseStats->experience, 0u);
     EXPECT_EQ(SEL, 21);
+}
+
+}  // namespace
+
+namespace {
+
+// A level the table lacks stops that member's level-ups with one trace per
+// member, however often it is asked; another member's is told too.
+TEST_F(ResultBounds, AMissingLevelIsToldOncePerMember) {
+    auto told = [](int member) {
+        int n = 0;
+        const std::string want = "results: the level table has no record for member " + std::to_string(member);
+        for (const std::string& t : HeadlessTraces()) n += t.find(want) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    ManRole& hero = Hero(4, 100000);
+    ManRole& other = Member(1, 1);
+    other.baseStats->level = 1;
+    other.baseStats->experience = 100000;
+    for (int k = 0; k < 3; ++k) ApplyLevelUps();
+    EXPECT_EQ(told(1), 1);
+    EXPECT_EQ(told(2), 1);
+    EXPECT_EQ(gResults.levelTraced, 3u);
+    EXPECT_EQ(hero.baseStats->level, 4);
+    EXPECT_EQ(other.baseStats->level, 1);
+    EXPECT_EQ(int(gResultPick), int(kNoPick));
+    ApplyLevelUpsTo(0, 9);
+    EXPECT_EQ(told(1), 1);
+    ResetBattleResults();
+    ApplyLevelUpsTo(0, 9);
+    EXPECT_EQ(told(1), 2);
 }
 
 }  // namespace
