@@ -17,7 +17,11 @@
 #include "media/sound_bank.h"
 #include "platform/headless/headless.h"
 #include "tests/battle/enemy/enemy_fixture.h"
+#include "platform/headless/headless_media.h"
 #include "tests/support/sound_recorder.h"
+#include "tests/support/temp_folder.h"
+#include "tools/file_writer.h"
+#include "tools/snd_writer.h"
 #include "tools/obj_db_writer.h"
 #include "world/org/count_list.h"
 #include "world/party/item_list.h"
@@ -419,6 +423,30 @@ TEST_F(ResultBounds, AMissingLevelIsToldOncePerMember) {
     ResetBattleResults();
     ApplyLevelUpsTo(0, 9);
     EXPECT_EQ(told(1), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A level-up silences the victory jingle under its own sound (299).
+TEST_F(ResultBounds, ALevelUpSilencesTheJingle) {
+    TempFolder folder{"results_level_sounds"};
+    const std::vector<uint8_t> tone = BuildWaveFile(ToneSamples(440, 500, 22050, 2, 12000), 22050, 2);
+    ASSERT_TRUE(WriteBytesToFile((folder / "all.snd").c_str(),
+                                 BuildSoundPack({{299, tone, kSoundKindWholeFile}, {300, tone, kSoundKindWholeFile}})));
+    ASSERT_TRUE(gSoundBank.OpenSound(folder.Path().c_str())) << gSoundBank.LastError();
+    Hero(1, 0);
+    gRewardExp = 100;
+    Book();
+    ASSERT_GE(gSoundBank.VoiceOf(300), 0);
+    ApplyLevelUps();
+    ASSERT_EQ(gResultPick, 0);
+    EXPECT_EQ(gSoundBank.VoiceOf(300), -1);
+    EXPECT_GE(gSoundBank.VoiceOf(299), 0);
+    EXPECT_EQ(gSoundBank.BusyCount(), 1);
+    ResetSoundBank();
+    HeadlessAudioReset();
 }
 
 }  // namespace
