@@ -189,6 +189,71 @@ TEST_F(MemberPerformPins, TheFusionZoomsOutOfTheMemberThenPlaysItsAct) {
                 });
 }
 
+// A fusion act that loops for ever ends at the cap of its second phase: the
+// 52 frames of the zoom, then 300 frames and the zoom's 51 more, one trace.
+TEST_F(MemberPerformPins, ALoopingFusionActEndsAtItsCap) {
+    Effects({{kFusionSet, {{0, "SD 0 XY 5 10 RF 6001 PA 0 ED PA 1 OV"}}}});
+    ManRole& m = Performer();
+    ManRole& other = PlacedMember(1, 450, 250);
+    const size_t traces = HeadlessTraces().size();
+    int calls = 0;
+    while (calls < 1000 && m.RunFusionAct(&other, kRoleSprite) == 0) ++calls;
+    EXPECT_EQ(calls + 1, 52 + 300 + 51 + 1);
+    EXPECT_EQ(HeadlessTraces().size(), traces + 1);
+    EXPECT_EQ(m.performPhase, 0);
+    EXPECT_TRUE(m.acts[kActPerform].Empty());
+}
+
+// The pose is skipped at a quarter of the life or less; the retreat of a
+// member that is out ends at once with the member not acting; skill 24
+// without its act gives the acting mark back.
+TEST_F(MemberPerformPins, TheEarlyEnds) {
+    const struct {
+        int16_t life;
+        int calls;
+        size_t draws;
+    } poses[] = {{125, 1, 0}, {124, 1, 0}, {126, 4, 8}, {500, 4, 8}};
+    for (const auto& c : poses) {
+        SCOPED_TRACE(c.life);
+        ManRole& m = Performer();
+        m.baseStats->gauge[0] = c.life;
+        m.stats->gauge[0] = c.life;
+        ASSERT_TRUE(StartBlockAct(&m.acts[kActPerform], kRoleSprite, 46));
+        m.performPhase = 0;
+        DrawRecorder drawn;
+        int calls = 1;
+        while (calls < 10 && m.RunQueuedPoseAct() == 0) ++calls;
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(drawn.calls.size(), c.draws);
+        EXPECT_TRUE(m.acts[kActPerform].Empty());
+        EXPECT_EQ(m.performPhase, 0);
+    }
+    {
+        ManRole& m = Performer();
+        m.SetOut(1);
+        m.acting = 1;
+        m.fadeCounter = 9;
+        ASSERT_TRUE(StartBlockAct(&m.acts[kActFade], kRoleSprite, 46));
+        DrawRecorder drawn;
+        SoundRecorder heard;
+        EXPECT_EQ(m.RunRetreatAct(1), 1);
+        EXPECT_EQ(m.acting, 0u);
+        EXPECT_TRUE(m.acts[kActFade].Empty());
+        EXPECT_EQ(m.fadeCounter, 9);
+        EXPECT_TRUE(drawn.calls.empty());
+        EXPECT_TRUE(heard.sounds.empty());
+        m.SetOut(0);
+    }
+    {
+        Acts({{kGuardAct, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}});
+        ManRole& m = Performer();
+        m.acting = 1;
+        EXPECT_EQ(m.RunSkill24Act(&Target()), 1);
+        EXPECT_EQ(m.acting, 0u);
+        EXPECT_EQ(m.performPhase, 0);
+    }
+}
+
 TEST_F(MemberPerformPins, TheRetreatFadesAndSteps) {
     const auto retreat = [this](int mode, uint32_t guard, uint32_t facing) {
         ManRole& m = Performer();
