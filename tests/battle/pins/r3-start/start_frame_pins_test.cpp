@@ -24,7 +24,10 @@
 #include "battle/turn/turn_state.h"
 #include "battle/scene/scene_file.h"
 #include "tests/support/draw_recorder.h"
+#include "tests/battle/role/scripted_random.h"
 #include "tools/act_writer.h"
+#include "world/role/dialog_setup.h"
+#include "draw/pixel_format.h"
 #include "tools/rle_writer.h"
 #include "tools/sample_art.h"
 #include "tools/tsw_writer.h"
@@ -305,6 +308,43 @@ TEST_F(StartFramePins, TheLoadShiftsTheBackgroundByAVariantOfOneToFour) {
         ReleaseBattle();
     }
     EXPECT_EQ(firsts, (std::set<int>{1000, 1320, 1427, 1480}));
+}
+
+// The gauges the load gives: one draw of ten for the whole fight; below 7
+// each enemy's gauge is drawn (360 / (1 + a draw of ten) + 50), from 7 each
+// enemy's gauge runs a drawn number of frames; the opening member starts
+// 300 short of full. The load also takes the screen's colour key and puts
+// the dialogs' camera at the corner.
+TEST_F(StartFramePins, TheLoadsGaugesByItsDraws) {
+    const struct {
+        int draw;  // every draw gives this value modulo its range
+        uint16_t enemyGauge;
+    } cases[] = {{3, 140}, {6, 101}, {7, 0}, {8, 0}};
+    std::vector<uint16_t> stepped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        gColourKey = 0x1234;
+        gDialogScene.cameraLeft = 50;
+        gDialogScene.cameraTop = 60;
+        ScriptRandom(std::vector<int>(50, c.draw));
+        LoadBattleScene(1);
+        EXPECT_EQ(gBattleColourKey, 0x1234u);
+        EXPECT_EQ(gDialogScene.cameraLeft, 0);
+        EXPECT_EQ(gDialogScene.cameraTop, 0);
+        ASSERT_EQ(gBattleMonCount, 2u);
+        if (c.enemyGauge != 0) {
+            EXPECT_EQ(gMonRoles[0].gauge, c.enemyGauge);
+            EXPECT_EQ(gMonRoles[1].gauge, c.enemyGauge);
+        } else {
+            // c.draw frames of the gauge from empty, pinned below.
+            stepped.push_back(gMonRoles[0].gauge);
+            EXPECT_GT(gMonRoles[0].gauge, 0);
+        }
+        EXPECT_EQ(int(gManRoles[0].gauge), gGaugeFull - 300);
+        ReleaseBattle();
+    }
+    ASSERT_EQ(stepped.size(), 2u);
+    EXPECT_EQ(stepped, (std::vector<uint16_t>{35, 40}));  // 5 a frame
 }
 
 // The countdown of story flag 74 is drawn over the field from (10, 8),
