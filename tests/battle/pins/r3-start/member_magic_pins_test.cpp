@@ -4,7 +4,11 @@
 // sounds, the performer's words and the target's shown numbers.
 #include "perform_trace.h"
 
+#include "battle/effects/actor_effects.h"
+#include "battle/hud/accumulator.h"
 #include "battle/manrole/man_battle.h"
+#include "battle/role/role_resolve.h"
+#include "battle/screen/battle_tint.h"
 
 namespace r3start {
 namespace {
@@ -467,6 +471,282 @@ TEST_F(MemberMagicPins, TheDrainLandsWithItsFollowUpOrAtOnce) {
         "0: d1.0@484,273/13/0t-6,-6,-6 d1.0@484,260/1/0 d6001.1@95,290/1/0 s88.7.-48 | ph13 fr3 ct0 h1 a1 sh2 fl0 ap0 ec0 ft0 so0 me4",
         "1: d1.1@484,273/13/0t-6,-6,-6 d1.1@484,260/1/0 d6001.0@95,290/1/0 | ph0 fr0 ct0 h1 a1 sh2 fl0 ap0 ec0 ft0 so0 me4",
                 });
+}
+
+// The drain's numbers: the damage on the target (counted in the running
+// total), and on the member the life it takes back (at once) and the
+// stamina (8 frames later), both regained.
+TEST_F(MemberMagicPins, TheDrainShowsAndRegainsWhatItTakes) {
+    ManRole& m = Performer(kHitting);
+    m.action.followUp = 0;
+    m.baseStats->gauge[0] = 100;
+    m.baseStats->gauge[2] = 10;
+    m.shownCursor = 0;
+    Target().shownCursor = 0;
+    ResetAccumulator();
+    SetAccumulatorCap(100000);
+    int calls = 1;
+    while (calls < 20 && m.RunCode405Act(&Target()) == 0) ++calls;
+    EXPECT_EQ(calls, 4);
+    ASSERT_EQ(Target().shownCursor, 1);
+    const int damage = Target().shown[0].Amount();
+    EXPECT_EQ(damage, 100);
+    EXPECT_EQ(gAccumTotal, damage);
+    ASSERT_EQ(m.shownCursor, 2);
+    EXPECT_EQ(m.shown[0].sprite, resolve::kDigitsHeal);
+    EXPECT_EQ(m.shown[0].Amount(), damage);
+    EXPECT_EQ(m.shown[0].delay, 0);
+    EXPECT_EQ(m.shown[1].sprite, resolve::kDigitsStamina);
+    EXPECT_EQ(m.shown[1].delay, 8);
+    EXPECT_EQ(m.baseStats->gauge[0], std::min(100 + damage, 500));
+    EXPECT_EQ(m.baseStats->gauge[2], 10 + m.shown[1].Amount());
+    EXPECT_EQ(m.performHits, 1);
+    ResetAccumulator();
+}
+
+// Without a target the flight goes nowhere: it starts and ends at the member.
+// The volley of an action aimed at no point (flag 0x2) shoots at the
+// screen's edge.
+TEST_F(MemberMagicPins, TheFlightWithoutATargetAndTheVolleyAtTheEdge) {
+    {
+        ManRole& m = Performer(kPlain);
+        ExpectTrace(Trace([&] { return m.RunCommand13Act(nullptr); }, WordsOf(m)), {
+        "1: d6001.0@495,290/1/0 | ph0 fr0 ct0 h0 a0 sh0 fl0 ap0 ec0 ft0 so0",
+                });
+    }
+    {
+        ManRole& m = Performer(kHitting);
+        m.action.followUp = kEffect;
+        m.action.flags |= 0x2;
+        ExpectTrace(Trace([&] { return m.RunCode402Act(&Target()); }, WordsOf(m), 120), {
+        "0: d1.0@484,273/13/0t-6,-6,-6 d1.0@484,260/5/0 | ph1 fr1 ct0 h0 a1 sh0 fl0 ap0 ec0 ft0 so0",
+        "0: d1.1@484,273/13/0t-6,-6,-6 d1.1@484,260/5/0 d6001.0@484,190/1/0 s62.7.0 | ph201 fr2 ct1 h0 a1 sh0 fl0 ap0 ec0 ft0 so0",
+        "0: d1.0@484,273/13/0t-6,-6,-6 d1.0@484,260/5/0 d6001.1@482,189/1/0 s88.7.48 | ph201 fr3 ct2 h0 a1 sh0 fl0 ap0 ec0 ft0 so0",
+        "0: d1.1@484,273/13/0t-6,-6,-6 d1.1@484,260/5/0 d6001.0@478,187/1/0 | ph205 fr4 ct3 h0 a1 sh0 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@470,184/1/0 d6001.0@484,389/1/0 s62.7.0 | ph205 fr5 ct4 h0 a1 sh0 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@454,178/1/0 d6001.1@482,388/1/0 s88.7.48 | ph205 fr6 ct5 h0 a1 sh0 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@422,165/1/0 d6001.0@478,384/1/0 | ph205 fr7 ct6 h0 a1 sh0 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@358,139/1/0 d6001.0@470,378/1/0 d6001.0@364,289/1/0 s62.7.0 | ph205 fr8 ct7 h0 a1 sh0 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@246,94/1/0 d6001.0@454,365/1/0 d6001.1@362,288/1/0 s88.7.48 | ph205 fr9 ct8 h0 a1 sh0 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@86,30/1/0 d6001.0@422,340/1/0 d6001.0@358,284/1/0 | ph205 fr10 ct9 h0 a1 sh0 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@-15,-10/1/0 d6001.0@358,288/1/0 d6001.0@350,278/1/0 d6001.0@604,290/1/0 s62.7.0 | ph205 fr11 ct10 h0 a1 sh1 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@246,199/1/0 d6001.0@334,266/1/0 d6001.1@602,289/1/0 s88.7.48 | ph205 fr12 ct11 h0 a1 sh1 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@86,71/1/0 d6001.0@302,240/1/0 d6001.0@598,287/1/0 | ph205 fr13 ct12 h0 a1 sh1 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@-15,-10/1/0 d6001.0@238,190/1/0 d6001.0@590,283/1/0 d6001.0@414,239/1/0 s62.7.0 | ph205 fr14 ct13 h0 a1 sh2 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@126,101/1/0 d6001.0@574,275/1/0 d6001.1@412,238/1/0 s88.7.48 | ph205 fr15 ct14 h0 a1 sh2 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@-15,-10/1/0 d6001.0@542,260/1/0 d6001.0@408,236/1/0 | ph205 fr16 ct15 h0 a1 sh3 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@478,229/1/0 d6001.0@400,231/1/0 d6001.0@554,240/1/0 s62.7.0 | ph205 fr17 ct16 h0 a1 sh3 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@366,174/1/0 d6001.0@384,222/1/0 d6001.1@552,239/1/0 s88.7.48 | ph205 fr18 ct17 h0 a1 sh3 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@206,97/1/0 d6001.0@352,203/1/0 d6001.0@548,237/1/0 | ph205 fr19 ct18 h0 a1 sh3 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@-2,-4/1/0 d6001.0@288,166/1/0 d6001.0@540,233/1/0 d6001.0@414,339/1/0 s62.7.0 | ph205 fr20 ct19 h0 a1 sh3 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@-15,-10/1/0 d6001.0@176,101/1/0 d6001.0@524,226/1/0 d6001.1@412,338/1/0 s88.7.48 | ph205 fr21 ct20 h0 a1 sh4 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@16,8/1/0 d6001.0@492,212/1/0 d6001.0@408,334/1/0 | ph205 fr22 ct21 h0 a1 sh4 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@-15,-10/1/0 d6001.0@428,184/1/0 d6001.0@400,328/1/0 d6001.0@554,339/1/0 s62.7.0 | ph205 fr23 ct22 h0 a1 sh5 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@316,135/1/0 d6001.0@384,315/1/0 d6001.1@552,338/1/0 s88.7.48 | ph205 fr24 ct22 h0 a1 sh5 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@156,65/1/0 d6001.0@352,289/1/0 d6001.0@548,336/1/0 | ph205 fr25 ct22 h0 a1 sh5 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@-15,-10/1/0 d6001.0@288,237/1/0 d6001.0@540,331/1/0 | ph205 fr26 ct22 h0 a1 sh6 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@176,145/1/0 d6001.0@524,321/1/0 | ph205 fr27 ct22 h0 a1 sh6 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@16,15/1/0 d6001.0@492,301/1/0 | ph205 fr28 ct22 h0 a1 sh6 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@-15,-10/1/0 d6001.0@428,262/1/0 | ph205 fr29 ct22 h0 a1 sh7 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@316,193/1/0 | ph205 fr30 ct22 h0 a1 sh7 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@156,95/1/0 | ph205 fr31 ct22 h0 a1 sh7 fl0 ap0 ec0 ft0 so0",
+        "0: d6001.0@-15,-10/1/0 | ph205 fr32 ct22 h0 a1 sh8 fl0 ap0 ec0 ft0 so0",
+        "1: | ph0 fr0 ct0 h0 a1 sh8 fl0 ap0 ec0 ft0 so0",
+                });
+    }
+    {
+        // Without a follow-up act there is nothing to shoot: one sound.
+        ManRole& m = Performer(kHitting);
+        m.action.followUp = 0;
+        ExpectTrace(Trace([&] { return m.RunCode402Act(&Target()); }, WordsOf(m), 120), {
+        "0: d1.0@484,273/13/0t-6,-6,-6 d1.0@484,260/5/0 | ph1 fr1 ct0 h0 a1 sh8 fl0 ap0 ec0 ft0 so0",
+        "0: d1.1@484,273/13/0t-6,-6,-6 d1.1@484,260/5/0 s62.7.0 | ph201 fr2 ct1 h0 a1 sh8 fl0 ap0 ec0 ft0 so0",
+        "0: d1.0@484,273/13/0t-6,-6,-6 d1.0@484,260/5/0 | ph201 fr3 ct2 h0 a1 sh8 fl0 ap0 ec0 ft0 so0",
+        "1: d1.1@484,273/13/0t-6,-6,-6 d1.1@484,260/5/0 | ph0 fr0 ct0 h0 a1 sh8 fl0 ap0 ec0 ft0 so0",
+                });
+    }
+}
+
+// Code 4's events on the frame that raises them: 0x800 makes the view
+// follow, 0x40 recentre it (for the party's side); 0x4 marks the target
+// hurt; the act's tint starts with 0x8 and 0x400 together.
+TEST_F(MemberMagicPins, Code4sEventsMoveTheViewMarkTheTargetAndTint) {
+    const struct {
+        const char* events;
+        int32_t pan;
+        uint32_t hurt;
+        int tint;
+    } cases[] = {{"0", kPanOff, 0, 0},       {"0x800", kPanFollow, 0, 0}, {"0x40", kPanRecentre, 0, 0},
+                 {"0x840", kPanRecentre, 0, 0}, {"4", kPanOff, 1, 0},       {"0x408", kPanOff, 0, 1},
+                 {"8", kPanOff, 0, 0},       {"0x400", kPanOff, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.events);
+        const std::string act = std::string("SD 0 XY 4 40 RF 1 PA 0 ED PA 1 AT ") + c.events + " ED PA 0 O2";
+        Acts({{kPlain, act.c_str()}});
+        ManRole& m = Performer(kPlain);
+        gPanMode = kPanOff;
+        gPanSide = 0;
+        gTintFadeBack = 0;
+        Target().state &= ~kStateHurt;
+        EXPECT_EQ(m.RunCode4Act(&Target()), 0);
+        EXPECT_EQ(gPanMode, kPanOff);
+        EXPECT_EQ(m.RunCode4Act(&Target()), 0);
+        EXPECT_EQ(gPanMode, c.pan);
+        EXPECT_EQ(gPanSide, c.pan != kPanOff ? 1 : 0);
+        EXPECT_EQ(Target().IsHurtMarked(), c.hurt);
+        EXPECT_EQ(gTintFadeBack, c.tint);
+        EXPECT_EQ(m.RunCode4Act(&Target()), 1);
+    }
+    gPanMode = kPanOff;
+    gPanSide = 0;
+    gTintFadeBack = 0;
+}
+
+// Code 409 without its second act goes straight to the strike (one trace);
+// the strike stage marks the action (word 20, 0x8). An act that never
+// raises the effect ends without waiting for the battle.
+TEST_F(MemberMagicPins, Code409WithoutItsSecondActStrikesAtOnce) {
+    Acts({{kStages, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 ED PA 0 O2"},
+          {kStages + 2, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 AT 1 ED PA 0 O2"}});
+    ManRole& m = Performer(kStages);
+    const size_t traces = HeadlessTraces().size();
+    const auto words = WordsOf(m);
+    ExpectTrace(Trace([&] { return m.RunCode409Act(&Target()); },
+                      [&] { return words() + " w" + std::to_string(m.action.word20 & 0x8); }),
+                {
+        "0: d1.0@484,260/1/0 | ph1 fr1 ct0 h0 a1 sh0 fl0 ap0 ec0 ft0 so0 w0",
+        "0: d1.1@484,260/1/0 | ph1 fr2 ct0 h0 a1 sh0 fl0 ap0 ec0 ft0 so0 w0",
+        "0: d1.0@484,260/1/0 | ph1 fr3 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.0@172,273/12/0t-6,-6,-6 d1.0@172,260/0/0 | ph1 fr4 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.1@200,273/12/0t-6,-6,-6 d1.1@200,260/0/0 | ph1 fr5 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.0@228,273/12/0t-6,-6,-6 d1.0@228,260/0/0 | ph1 fr6 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.0@256,273/12/0t-6,-6,-6 d1.0@256,260/0/0 | ph1 fr7 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.0@284,273/12/0t-6,-6,-6 d1.0@284,260/0/0 | ph1 fr8 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.0@312,273/12/0t-6,-6,-6 d1.0@312,260/0/0 | ph1 fr9 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.0@340,273/12/0t-6,-6,-6 d1.0@340,260/0/0 | ph1 fr10 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.0@368,273/12/0t-6,-6,-6 d1.0@368,260/0/0 | ph1 fr11 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.0@396,273/12/0t-6,-6,-6 d1.0@396,260/0/0 | ph1 fr12 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.0@424,273/12/0t-6,-6,-6 d1.0@424,260/0/0 | ph1 fr13 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.0@452,273/12/0t-6,-6,-6 d1.0@452,260/0/0 | ph1 fr14 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.0@480,273/12/0t-6,-6,-6 d1.0@480,260/0/0 | ph1 fr15 ct0 h0 a1 sh0 fl0 ap2 ec0 ft0 so0 w8",
+        "0: d1.0@496,273/12/0t-6,-6,-6 d1.0@496,260/0/0 | ph1 fr16 ct0 h0 a1 sh0 fl0 ap3 ec0 ft0 so0 w8",
+        "1: | ph0 fr0 ct0 h0 a1 sh0 fl0 ap0 ec0 ft0 so0 w8",
+                });
+    EXPECT_EQ(HeadlessTraces().size(), traces + 1);
+}
+
+// Skill 33's flights leave their after-images in the member's list: a copy
+// every second frame where the flight was, fading by 1 on the way out and
+// by 7 on the way back.
+TEST_F(MemberMagicPins, Skill33sFlightsLeaveFadingCopies) {
+    ManRole& m = Performer(kPlain);
+    Acts({{kThrowAct, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 AT 1 ED PA 0 ED PA 1 O2"}});
+    ASSERT_EQ(m.afterImages.first, nullptr);
+    int calls = 1;
+    while (calls < 100 && m.RunSkill33Act(&Target(), 0) == 0) ++calls;
+    std::vector<std::string> copies;
+    for (const ActorEffectNode* n = m.afterImages.first; n != nullptr; n = n->next) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%u.%u@%d,%d/%u l%d f%d", unsigned(n->picture), unsigned(n->frame), int(n->x),
+                      int(n->y), unsigned(n->drawFlags), int(n->level), int(n->fade));
+        copies.push_back(line);
+    }
+    ExpectTrace(copies, {
+        "6001.0@401,290/1 l12 f1",
+        "6001.0@345,290/1 l12 f1",
+        "6001.0@289,290/1 l12 f1",
+        "6001.0@233,290/1 l12 f1",
+        "6001.0@177,290/1 l12 f1",
+        "6001.0@121,290/1 l12 f1",
+        "6001.0@85,290/1 l12 f1",
+        "6001.0@181,290/1 l12 f7",
+        "6001.0@245,290/1 l12 f7",
+        "6001.0@309,290/1 l12 f7",
+        "6001.0@373,290/1 l12 f7",
+        "6001.0@437,290/1 l12 f7",
+        "6001.0@485,290/1 l12 f7",
+                });
+}
+
+// The dash act's after-images in the member's list: a copy every second
+// frame where the slide left the member, fading by 3.
+TEST_F(MemberMagicPins, TheDashLeavesFadingCopies) {
+    const auto copies = [this](uint32_t facing) {
+        ResetManBattle();
+        ManRole& m = Performer(kDashing);
+        m.SetRoleFacing(facing);
+        m.action.followUp = kEffect;
+        FreeActorEffects(&m.afterImages);
+        int calls = 1;
+        while (calls < 100 && m.RunCode400Act(&Target(), 0) == 0) ++calls;
+        std::vector<std::string> out;
+        for (const ActorEffectNode* n = m.afterImages.first; n != nullptr; n = n->next) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%u.%u@%d,%d/%u l%d f%d", unsigned(n->picture), unsigned(n->frame),
+                          int(n->x), int(n->y), unsigned(n->drawFlags), int(n->level), int(n->fade));
+            out.push_back(line);
+        }
+        return out;
+    };
+    ExpectTrace(copies(0), {
+        "1.1@334,260/1 l12 f3",
+        "1.1@334,260/1 l12 f3",
+                });
+    ExpectTrace(copies(1), {
+        "1.1@646,260/0 l12 f3",
+        "1.1@646,260/0 l12 f3",
+                });
+}
+
+// Every performer whose act loops for ever ends at its cap with one trace:
+// 300 frames (1200 for the magics that wait for their effect), the call
+// after the cap ending it; the cap's own clean-up with it.
+TEST_F(MemberMagicPins, LoopingActsEndAtTheirCaps) {
+    constexpr int kLooping = 90;
+    constexpr const char* kLoop = "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 OV";
+    Acts({{kLooping, kLoop}, {kStealAct, kLoop}, {kSkill24Act, kLoop}, {kPoseAct, kLoop}, {kThrowAct, kLoop},
+          {kSkillAct, kLoop}});
+    const struct {
+        const char* what;
+        std::function<int(ManRole&)> step;
+        int calls;
+    } cases[] = {
+        {"steal", [](ManRole& m) { return m.RunStealAct(&Target()); }, 301},
+        {"skill 24", [](ManRole& m) { return m.RunSkill24Act(&Target()); }, 301},
+        {"pose", [](ManRole& m) { return m.RunQueuedPoseAct(); }, 301},
+        {"strike on all", [](ManRole& m) { return m.RunStrikeAllAct(kEffect); }, 301},
+        {"skill 33", [](ManRole& m) { return m.RunSkill33Act(&Target(), 0); }, 301},
+        {"code 4", [](ManRole& m) { return m.RunCode4Act(&Target()); }, 301},
+        {"code 500", [](ManRole& m) { return m.RunCode500Act(&Target()); }, 1201},
+        {"code 406", [](ManRole& m) { return m.RunCode406Act(&Target()); }, 301},
+        {"code 409", [](ManRole& m) { return m.RunCode409Act(&Target()); }, 1201},
+        {"code 400", [](ManRole& m) { return m.RunCode400Act(&Target(), 0); }, 301},
+        {"code 402", [](ManRole& m) { return m.RunCode402Act(&Target()); }, 301},
+        {"code 405", [](ManRole& m) { return m.RunCode405Act(&Target()); }, 301},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManRole& m = Performer(kLooping);
+        gActionFlags = 0;
+        m.player.running = 1;
+        m.slideOffset = 5;
+        const size_t traces = HeadlessTraces().size();
+        int calls = 1;
+        while (calls < 2000 && c.step(m) == 0) ++calls;
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(HeadlessTraces().size(), traces + 1);
+        EXPECT_EQ(m.performPhase, 0);
+        EXPECT_EQ(m.performFrames, 0);
+        EXPECT_TRUE(m.acts[kActPerform].Empty());
+        EXPECT_TRUE(m.acts[kActBegin].Empty());
+        EXPECT_EQ(m.actPhase, 0);
+        EXPECT_EQ(gActionFlags & kActionOver, std::string(c.what) == "code 500" ? kActionOver : 0u);
+        EXPECT_EQ(m.player.running, std::string(c.what) == "code 409" ? 0u : 1u);
+        EXPECT_EQ(m.slideOffset, std::string(c.what) == "code 400" ? 0 : 5);
+        EXPECT_EQ(m.player.trail.on, 0);
+        EXPECT_EQ(m.dashTrail.on, 0);
+    }
+    gActionFlags = 0;
 }
 
 }  // namespace
