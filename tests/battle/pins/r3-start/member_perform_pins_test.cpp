@@ -254,6 +254,50 @@ TEST_F(MemberPerformPins, TheEarlyEnds) {
     }
 }
 
+// A member held by an ailment retreats without an act, a sound or a step:
+// only the fade counts down (to 2, or to 6 in mode 1, where it acts again).
+TEST_F(MemberPerformPins, AHeldMemberRetreatsInPlace) {
+    const struct {
+        int mode;
+        int calls;
+        uint32_t acting;
+    } cases[] = {{0, 13, 0}, {1, 9, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ManRole& m = Performer();
+        m.holdFlag = 1;
+        m.out = 0;
+        m.acting = 0;
+        DrawRecorder drawn;
+        SoundRecorder heard;
+        int calls = 1;
+        while (calls < 50 && m.RunRetreatAct(c.mode) == 0) ++calls;
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_TRUE(drawn.calls.empty());
+        EXPECT_TRUE(heard.sounds.empty());
+        int16_t x, y;
+        m.GetRolePos(&x, &y);
+        EXPECT_EQ(x, 500);
+        EXPECT_EQ(m.fadeCounter, 15);
+        EXPECT_EQ(m.acting, c.acting);
+        EXPECT_TRUE(m.acts[kActFade].Empty());
+        m.holdFlag = 0;
+    }
+}
+
+// A summoned sprite set without its act: one trace, the tint still rises
+// and falls over its 64 frames.
+TEST_F(MemberPerformPins, ASummonWithoutItsActStillTints) {
+    ManRole& m = Performer();
+    m.itemAct = 77;
+    const size_t traces = HeadlessTraces().size();
+    int calls = 1;
+    while (calls < 200 && m.RunSummonAct(200, 250) == 0) ++calls;
+    EXPECT_EQ(calls, 64);
+    EXPECT_EQ(HeadlessTraces().size(), traces + 1);
+    for (const int16_t b : m.blend) EXPECT_EQ(b, 0);
+}
+
 TEST_F(MemberPerformPins, TheRetreatFadesAndSteps) {
     const auto retreat = [this](int mode, uint32_t guard, uint32_t facing) {
         ManRole& m = Performer();
