@@ -24,6 +24,8 @@
 #include "battle/turn/turn_state.h"
 #include "battle/scene/scene_file.h"
 #include "tests/support/draw_recorder.h"
+#include "tests/support/sound_recorder.h"
+#include "draw/surface.h"
 #include "tests/battle/role/scripted_random.h"
 #include "tools/act_writer.h"
 #include "world/role/dialog_setup.h"
@@ -345,6 +347,46 @@ TEST_F(StartFramePins, TheLoadsGaugesByItsDraws) {
     }
     ASSERT_EQ(stepped.size(), 2u);
     EXPECT_EQ(stepped, (std::vector<uint16_t>{35, 40}));  // 5 a frame
+}
+
+// The start of the opening: its sound, time stopped, the kind (its low word;
+// past 2 it is 0), the old picture taken and the new one for kinds 1 and 2.
+// Without a back buffer the opening ends at once.
+TEST_F(StartFramePins, TheOpeningStartsWithItsSoundAndPictures) {
+    const struct {
+        int kind;
+        int taken;
+        bool newPicture;
+    } cases[] = {{0, 0, false}, {1, 1, true}, {2, 2, true}, {3, 0, false}, {0x10001, 1, true}, {-1, 0, false}};
+    gSfxVolume = 6;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        LoadBattleScene(1);
+        Stop = 0;
+        SoundRecorder heard;
+        StartBattle(c.kind);
+        ASSERT_EQ(heard.sounds.size(), 1u);
+        EXPECT_EQ(heard.sounds[0].id, 192);
+        EXPECT_EQ(heard.sounds[0].volume, 6);
+        EXPECT_EQ(Stop, 1);
+        EXPECT_EQ(gBattleStart.openingKind, c.taken);
+        EXPECT_EQ(gBattleStart.openingPhase, 1);
+        EXPECT_EQ(gBattleStart.openingFrame, 0);
+        EXPECT_NE(gBattleStart.oldPicture, nullptr);
+        EXPECT_EQ(gBattleStart.newPicture != nullptr, c.newPicture);
+        EXPECT_EQ(IsBattleOpeningRunning(), 1);
+        ReleaseBattle();
+    }
+    LoadBattleScene(1);
+    Surface* back = gBackBuffer;
+    gBackBuffer = nullptr;
+    Stop = 0;
+    StartBattle(1);
+    gBackBuffer = back;
+    EXPECT_EQ(gBattleStart.openingPhase, 0);
+    EXPECT_EQ(Stop, 0);
+    EXPECT_EQ(gBattleStart.oldPicture, nullptr);
+    EXPECT_EQ(IsBattleOpeningRunning(), 0);
 }
 
 // The countdown of story flag 74 is drawn over the field from (10, 8),
