@@ -480,6 +480,7 @@ TEST_F(MemberMagicPins, TheDrainShowsAndRegainsWhatItTakes) {
     ManRole& m = Performer(kHitting);
     m.action.followUp = 0;
     m.baseStats->gauge[0] = 100;
+    m.baseStats->gauge[1] = 50;
     m.baseStats->gauge[2] = 10;
     m.shownCursor = 0;
     Target().shownCursor = 0;
@@ -500,6 +501,7 @@ TEST_F(MemberMagicPins, TheDrainShowsAndRegainsWhatItTakes) {
     EXPECT_EQ(m.shown[1].delay, 8);
     EXPECT_EQ(m.baseStats->gauge[0], std::min(100 + damage, 500));
     EXPECT_EQ(m.baseStats->gauge[2], 10 + m.shown[1].Amount());
+    EXPECT_EQ(m.baseStats->gauge[1], 50);  // the spirit is not touched
     EXPECT_EQ(m.performHits, 1);
     ResetAccumulator();
 }
