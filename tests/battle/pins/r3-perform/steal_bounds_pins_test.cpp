@@ -1,0 +1,67 @@
+// The steal at the bound of the carried word: ids below 25000 are items
+// taken (named when the table knows them), 25000 and above mean nothing to
+// steal.
+#include <cstdio>
+#include <string>
+
+#include "battle/action/action_texts.h"
+#include "battle/role/mon_record.h"
+#include "battle/screen/battle_messages.h"
+#include "tests/battle/action/action_fixture.h"
+#include "tests/support/sound_recorder.h"
+
+namespace {
+
+class StealBoundsPins : public ActionTest {
+protected:
+    void SetUp() override {
+        ActionTest::SetUp();
+        Table({{1000, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
+    }
+};
+
+TEST_F(StealBoundsPins, TheCarriedWordsBound) {
+    struct Case {
+        uint16_t carried;
+        bool taken;
+        const char* name;
+    };
+    for (const Case& c : {Case{300, true, "herb"}, Case{24999, true, ""}, Case{25000, false, ""},
+                          Case{65535, false, ""}}) {
+        SCOPED_TRACE(c.carried);
+        ResetBattleServices();
+        ResetActionState();
+        ClearBattleMessages();
+        FreeItemLists();
+        gFakes = {};
+        ManRole& m = Party(0, 0);
+        MonRole& e = Enemy(0);
+        SetObjWordAt(e.objRecord, mon::kStealObject, c.carried);
+        SetObjByteAt(e.objRecord, mon::kStealChance, 10);
+        Turn(20);
+        m.BeginRoleAction(0);
+        m.command = 23;
+        SoundRecorder heard;
+        EXPECT_EQ(ApplyBattleCommand(0, 0), 0);
+        EXPECT_EQ(m.command, 300);
+        char ok[96];
+        std::snprintf(ok, sizeof ok, kStealOkText, c.name);
+        ASSERT_NE(gBattleMsgs, nullptr);
+        EXPECT_EQ(std::string(gBattleMsgs->text), c.taken ? std::string(ok) : std::string(kStealNothingText));
+        EXPECT_EQ(gBattleMsgs->life, c.taken ? 50 : 30);
+        EXPECT_EQ(gBattleMsgs->flags, 0x80000002u);
+        EXPECT_EQ(gBattleMsgs->x, 280);
+        EXPECT_EQ(gBattleMsgs->y, 10);
+        EXPECT_EQ(gBattleMsgs->next, nullptr);
+        ASSERT_EQ(heard.sounds.size(), 1u);
+        EXPECT_EQ(heard.sounds[0].id, c.taken ? 279 : 278);
+        if (c.carried == 300) {
+            ASSERT_NE(FindBagItem(300), nullptr);
+            EXPECT_EQ(FindBagItem(300)->newCount, 1);
+        }
+        // The performer is armed again for the walk back.
+        EXPECT_EQ(gAction.performerDone, 0u);
+    }
+}
+
+}  // namespace
