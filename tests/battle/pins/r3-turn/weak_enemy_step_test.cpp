@@ -1,7 +1,7 @@
 // An enemy's special ability goes to the first standing enemy whose life is
-// low, taken as the party slot of that number; a unique enemy helps only
-// itself; an enemy that is out is passed over; with nobody low the drawn
-// target stays. The drawn slot stays the noted target either way.
+// low, on the enemies' own side; a unique enemy helps only itself; an enemy
+// that is out is passed over; with nobody low the drawn party target stays.
+// The drawn slot stays the noted target either way.
 #include "battle/battle_start.h"
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
@@ -31,17 +31,18 @@ TEST_F(R3WeakEnemyStepTest, TheSpecialHelpsTheFirstLowEnemyAndAUniqueOneOnlyItse
         uint32_t life[3];  // of 900
         int outEnemy;      // -1 none
         int target;
+        int onEnemies;
     };
     // Party slot 1 is drawn.
     const Case cases[] = {
-        {"nobody low", 0, false, {900, 900, 900}, -1, 1},
-        {"enemy 0 low", 1, false, {299, 900, 900}, -1, 0},
-        {"the last enemy low", 0, false, {900, 900, 299}, -1, 2},
-        {"the first of two low", 2, false, {299, 900, 299}, -1, 0},
-        {"a low enemy out is passed over", 0, false, {900, 299, 299}, 1, 2},
-        {"unique: another low", 0, true, {900, 900, 299}, -1, 1},
-        {"unique: itself low", 2, true, {299, 900, 299}, -1, 2},
-        {"unique enemy 0: itself low", 0, true, {299, 900, 900}, -1, 0},
+        {"nobody low", 0, false, {900, 900, 900}, -1, 1, 0},
+        {"enemy 0 low", 1, false, {299, 900, 900}, -1, 0, 1},
+        {"the last enemy low", 0, false, {900, 900, 299}, -1, 2, 1},
+        {"the first of two low", 2, false, {299, 900, 299}, -1, 0, 1},
+        {"a low enemy out is passed over", 0, false, {900, 299, 299}, 1, 2, 1},
+        {"unique: another low", 0, true, {900, 900, 299}, -1, 1, 0},
+        {"unique: itself low", 2, true, {299, 900, 299}, -1, 2, 1},
+        {"unique enemy 0: itself low", 0, true, {299, 900, 900}, -1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +81,7 @@ TEST_F(R3WeakEnemyStepTest, TheSpecialHelpsTheFirstLowEnemyAndAUniqueOneOnlyItse
         EXPECT_EQ(e.HasActed(), 1u);
         EXPECT_EQ(gMonTarget, 1);
         EXPECT_EQ(e.GetActionTarget(), c.target);
-        EXPECT_EQ(gMonCommands[c.actor].commandSet, 0);
+        EXPECT_EQ(gMonCommands[c.actor].commandSet, c.onEnemies);
         EXPECT_EQ(gMonTimerRunning[c.actor], 1);
     }
 }
