@@ -192,6 +192,10 @@ TEST_F(IconControlPictureTest, TargetMarkersAndTheirState) {
     gManRoles[0].slot.homeY = 300;
     gManRoles[1].slot.homeX = 560;
     gManRoles[1].slot.homeY = 320;
+    // The third enemy's frame 40 wide: its marker stands 20 further right.
+    PicFrame wide{};
+    wide.width = 40;
+    gMonRoles[2].picture = &wide;
     struct Mark {
         uint16_t act;
         int x, y;
@@ -208,13 +212,13 @@ TEST_F(IconControlPictureTest, TargetMarkersAndTheirState) {
         {6, 0, 0, 2, 1, 0, true, {{9103, 192, 188}}, 0x2, 1, 2, 200, 1},
         {6, 0, 0, 2, 1, 0, false, {{9107, 192, 188}}, 0x2, 1, 2, 200, 0},
         {80, 0, 0, 2, 1, 0, false, {{9107, 192, 188}}, 0x2, 1, 2, 200, 0},
-        {80, 0, 0, 3, 2, 0, true, {{9103, 292, 188}}, 0x4, 2, 3, 300, 1},
+        {80, 0, 0, 3, 2, 0, true, {{9103, 312, 188}}, 0x4, 2, 3, 300, 1},
         {1, 0, 0, 2, 1, 0, false, {{9103, 192, 188}}, 0x2, 1, 2, 200, 0},
         {7, 0, 0, 2, 1, 0, false, {{9103, 192, 188}}, 0x2, 1, 2, 200, 0},
         {1, 0, 0, 1, 0, 0x1, true, {{9103, 192, 188}}, 0x2, 1, 2, 200, 1},
         {1, 0, 0, 1, -1, 0, true, {{9103, 92, 188}}, 0x1, 0, 1, 100, 1},
         {1, 0, 0, 1, 3, 0x1, true, {{9103, 192, 188}}, 0x2, 1, 2, 200, 1},
-        {1, 1, 0, 1, 0, 0x2, true, {{9103, 92, 188}, {9103, 292, 188}}, 0x5, 0, 1, -7, 9},
+        {1, 1, 0, 1, 0, 0x2, true, {{9103, 92, 188}, {9103, 312, 188}}, 0x5, 0, 1, -7, 9},
         {1, 1, 1, 1, 0, 0, true, {{9103, 492, 288}, {9103, 552, 308}}, 0x30, 0, 1, -7, 9},
         {1, 0, 1, 2, 0, 0, true, {{9103, 552, 308}}, 0x20, 0, 2, -7, 9},
         {1, 0, 1, 0, 0, 0, true, {}, 0, 0, 0, -7, 9},
@@ -270,6 +274,7 @@ TEST_F(IconControlPictureTest, TargetMarkersAndTheirState) {
     EXPECT_EQ(gTargetEnemy, 1);
     EXPECT_EQ(MS, 2);
     EXPECT_TRUE(drawn.calls.empty());
+    gMonRoles[2].picture = nullptr;
 }
 
 }  // namespace

@@ -111,6 +111,35 @@ TEST_F(ListPictureTest, MagicListWhole) {
     }
 }
 
+// A member without stats has no spirit and no stamina to pay with: every
+// cost above 0 is grey.
+TEST_F(ListPictureTest, MagicCostsWithoutStats) {
+    enum : uint16_t { kGlim = 100, kTap = 101, kFree = 102 };
+    Table({{kGlim, Obj("Glim", 0x10, 1, 0x8001, 17)}, {kTap, Obj("Tap", 0x10, 1, 0x4001, 17)},
+           {kFree, Obj("Free", 0x10, 1, 0x8000, 17)}},
+          {{1, ActionRecordBytes(80, 8, 0)}});
+    ManRole& r = Commander();
+    for (uint16_t id : {kGlim, kTap, kFree}) Learn(0, id);
+    r.baseStats = nullptr;
+    fMenu = kMenuMagic;
+    gMagicTab = 0;
+    gMagicCursor = 0;
+    gMagicTop = 0;
+    gPanelOpenStep = 7;
+    Fill();
+    DrawCommandMenu();
+    const Picture panel = Snap();
+    Fill();
+    Tabs(224, 126, 3, 0, 190);
+    Text(248, 174, "Glim", HudGreyColour());
+    Text(376, 174, "  1", HudGreyColour());
+    Text(248, 194, "Tap", HudGreyColour());
+    Text(376, 194, "  1", HudGreyColour());
+    Text(248, 214, "Free", HudListColour());
+    Text(376, 214, "  0", HudListColour());
+    ExpectPicture(panel);
+}
+
 // The item list at (224, 126) under four tabs: rows 20 apart from y 170,
 // "+" at x + 6 for a stamina cost raised by use, the name at x + 16, the
 // count ("%2d") at x + 144, grey when the member's stamina is short of the
