@@ -87,6 +87,8 @@ TEST_F(GuardLifePictureTest, TargetLifeBoxWhole) {
         {"Goblin", 3, 15, 299, true, 200, 14},   {"Ox", 4, 16, 1, false, 20, 30},    {"Orc", 5, 15, 0, false, 12, 14},
         {"Oxen", 5, 9, 300, false, 12, 14},     {"Oxen", 2, 14, 300, true, 240, 14}, {"O", 1, 0, 300, false, 12, 14},
         {"Wolves", 3, 15, 300, false, 100, 50},
+        // A name counts at most 32 bytes for the width: 16 * 20 + 8.
+        {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 2, 9, 300, false, 12, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " element " << c.element << ", " << c.defeats << " defeats, life "
@@ -104,7 +106,7 @@ TEST_F(GuardLifePictureTest, TargetLifeBoxWhole) {
         const Picture panel = Snap();
 
         static constexpr int kTints[6][3] = {{-8, -8, 1}, {31, 31, 1}, {14, 18, 7}, {2, 24, 31}, {31, 13, 9}, {21, 14, 8}};
-        const int width = int(std::strlen(c.name)) / 2 * 20 + 8;
+        const int width = std::min<int>(int(std::strlen(c.name)), 32) / 2 * 20 + 8;
         const int bx = c.mirrored ? 630 - width - c.x : c.x;
         Fill();
         FillMenuRect(bx, c.y, width, 28, 0, 4, 4, kFillTint);

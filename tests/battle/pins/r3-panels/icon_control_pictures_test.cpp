@@ -30,6 +30,9 @@ TEST_F(IconControlPictureTest, IconPanelWhole) {
         {0, 6, 0, 1, 0, 240, 140, "Hero", 1},    {2, 6, 0, 2, 0, 200, 100, "Hero", 1},   {0, 2, 0, 0, 1, 240, 140, "Hero", 1},
         {2, 2, 0, 0, 5, 240, 140, "Hero", 1},    {0, 12, 0, 0, 0, 240, 140, "Hero", 1},  {0, 0, 0, 0, 0, 240, 140, "Hero", 1},
         {0, 9, 0, 0, 0, 240, 140, "Hero", 1},    {2, 4, 3, 1, 2, 240, 140, "Hero", 1},
+        // The name centred on at most 32 bytes.
+        {0, 1, 0, 0, 0, 240, 140, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 1},
+        {0, 1, 0, 0, 0, 240, 140, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.extras << " extras, entry " << c.entry << ", order " << c.order
@@ -67,7 +70,7 @@ TEST_F(IconControlPictureTest, IconPanelWhole) {
 
         Fill();
         DrawNinePartFrame(9095, c.x, c.y, 9, c.extras >= 2 ? 6 : 4, 255);
-        Text(c.x + (12 - int(std::strlen(c.name)) / 2) * 8, c.y + 14, c.name, kHudTextTitle);
+        Text(c.x + (12 - std::min<int>(int(std::strlen(c.name)), 32) / 2) * 8, c.y + 14, c.name, kHudTextTitle);
         const int gx = c.x + 14, gy = c.y + 40;
         const char* extraNames[2] = {kSkillNames[27 - kFirstSkillCode], kSkillNames[30 - kFirstSkillCode]};
         for (int i = 0; i < 5 + c.extras; ++i) {
