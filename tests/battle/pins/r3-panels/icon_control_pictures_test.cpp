@@ -29,7 +29,8 @@ TEST_F(IconControlPictureTest, IconPanelWhole) {
         {2, 7, 0, 0, 0, 240, 140, "Hero", 2},    {2, 3, 1, 0, 0, 240, 140, "Hero", 1},   {0, 2, 8, 0, 0, 240, 140, "Hero", 1},
         {0, 6, 0, 1, 0, 240, 140, "Hero", 1},    {2, 6, 0, 2, 0, 200, 100, "Hero", 1},   {0, 2, 0, 0, 1, 240, 140, "Hero", 1},
         {2, 2, 0, 0, 5, 240, 140, "Hero", 1},    {0, 12, 0, 0, 0, 240, 140, "Hero", 1},  {0, 0, 0, 0, 0, 240, 140, "Hero", 1},
-        {0, 9, 0, 0, 0, 240, 140, "Hero", 1},    {2, 4, 3, 1, 2, 240, 140, "Hero", 1},
+        {0, 9, 0, 0, 0, 240, 140, "Hero", 1},    {2, 4, 3, 1, 2, 240, 140, "Hero", 1},   {0, 10, 0, 0, 0, 240, 140, "Hero", 1},
+        {0, -1, 0, 0, 0, 240, 140, "Hero", 1},
         // The name centred on at most 32 bytes.
         {0, 1, 0, 0, 0, 240, 140, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 1},
         {0, 1, 0, 0, 0, 240, 140, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 1},

@@ -177,6 +177,8 @@ TEST_F(ListPictureTest, ItemListWhole) {
         ManRole& r = Party(0, 0, 500, 100, int16_t(c.stamina));
         r.name = "Hero";
         SEL = 20;
+        // The chosen item's box shows the member's selected object.
+        r.selectedItemId = kCharm;
         const bool charms = c.tab == 3 || c.tab == 7;
         for (int i = 0; i < c.count; ++i) Bag(charms ? kCharm : uint16_t(kFire + i % 3), int16_t(i + 1));
         fMenu = kMenuItems;
@@ -248,6 +250,7 @@ TEST_F(ListPictureTest, TitledListsWhole) {
         FreeItemLists();
         ManRole& r = Party(0, 0, 500, 100, 20);
         r.name = "Hero";
+        r.selectedItemId = kCharm;
         SEL = 20;
         const bool fusion = c.menu == kMenuFusionList;
         auto idOf = [&](int i) -> uint16_t {
