@@ -82,3 +82,27 @@ TEST_F(TraceTest, EachEndOfTheActionWaitEndsItAndNothingElse) {
 
 }  // namespace
 }  // namespace r3_script
+
+namespace r3_script {
+namespace {
+
+// A member's scripted command on a member marks it as acting on the party;
+// on an enemy it leaves its stored command as it is.
+TEST_F(TraceTest, AMembersCommandOnThePartyMarksItsSide) {
+    const struct {
+        const char* line;
+        int32_t commandSet;
+    } cases[] = {{"attack 20 19", 7}, {"attack 20 20", 1}, {"attack 20 0", 7}, {"use 5 20 20", 1}, {"use 5 20 1", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        LoadOne(c.line);
+        gMonBattle.triggerHold = 1;
+        gManCommands[0].commandSet = 7;
+        RunFightScript();
+        gMonBattle.triggerHold = 0;
+        EXPECT_EQ(gManCommands[0].commandSet, c.commandSet);
+    }
+}
+
+}  // namespace
+}  // namespace r3_script

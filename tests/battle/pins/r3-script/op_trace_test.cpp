@@ -3,6 +3,8 @@
 // words it leaves, its result and its sounds.
 #include "trace_fixture.h"
 
+#include "base/input.h"
+#include "battle/battle_debug.h"
 #include "battle/battle_state.h"
 
 namespace r3_script {
@@ -81,6 +83,57 @@ TEST_F(TraceTest, EachInstructionsCallsFramesAndWords) {
         EXPECT_EQ(Calls(c.calls), c.trace);
     }
     gSfxVolume = volume;
+}
+
+
+// The debug key's end inside an instruction's frame ends the script there.
+TEST_F(TraceTest, TheDebugEndInAFrameEndsTheScript) {
+    const struct {
+        const char* line;
+        int callsBefore;  // calls before the key is down
+        const char* trace;
+    } cases[] = {{"frame", 0, "0/0 [] L1 S0 =0"},
+                 {"wait 3", 1, "0/0 [] L1 S0 =0"},
+                 {"sfx 3", 0, "0/0 [] L1 S0 =0 sfx3:7"},
+                 {"fight 2", 1, "0/0 [] L1 S0 =0"},
+                 {"nop", 0, "46/0 [] L1 S0 =1"}};
+    const uint32_t volume = gSfxVolume;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetInput();
+        LoadOne(c.line);
+        ResetBattleDebug();
+        gBattle.battleDebug = 1;
+        gSfxVolume = 7;
+        for (int i = 0; i < c.callsBefore; ++i) RunFightScript();
+        gInput.PressKey(0x1D);
+        gInput.PressKey(0x12);
+        EXPECT_EQ(Call(), c.trace);
+        ResetInput();
+    }
+    gSfxVolume = volume;
+}
+
+}  // namespace
+}  // namespace r3_script
+
+namespace r3_script {
+namespace {
+
+// A fight that ends in its frame ends the script with the frame's result.
+TEST_F(TraceTest, AFightEndedInItsFrameEndsTheScriptWithItsResult) {
+    Load("battle 1\n  forcewin\n  fight 100\n  setflag 9\n  end\n");
+    gFightWord = 0x56780000u;
+    std::string last;
+    int calls = 0;
+    for (; calls < 3000; ++calls) {
+        last = Call();
+        if (!FigScriptState().running) break;
+    }
+    EXPECT_EQ(last, "0/0 [1] L1 S0 =0");
+    EXPECT_EQ(gFightWord, 0u);
+    EXPECT_FALSE(IsFlag(9));
+    EXPECT_EQ(gBattleMonCount, 0u);
 }
 
 }  // namespace
