@@ -6,6 +6,7 @@
 #include "base/input.h"
 #include "battle/battle_debug.h"
 #include "battle/battle_state.h"
+#include "world/script/talk_machine.h"
 
 namespace r3_script {
 namespace {
@@ -76,6 +77,7 @@ TEST_F(TraceTest, EachInstructionsCallsFramesAndWords) {
         ResetStoryFlags();
         SetFlag(30);
         LoadOne(c.line);
+        gTalkMachine.flow.choice = 0;
         gSfxVolume = 7;
         gBattleLive = 1;
         Stop = 0;
