@@ -48,3 +48,30 @@ TEST_F(TraceTest, TheSwitchLoadsTheOtherBattleAndItsScript) {
 
 }  // namespace
 }  // namespace r3_script
+
+namespace r3_script {
+namespace {
+
+// The enemy record instructions name an enemy: a party word is traced as
+// -1, any other word as itself.
+TEST_F(TraceTest, TheRecordInstructionsTraceAPartyWordAsMinusOne) {
+    const struct {
+        const char* line;
+        const char* role;
+    } cases[] = {{"level 20 12", "-1"},       {"level 19 12", "19"},   {"level 2 12", "2"},
+                 {"reload 21 5", "-1"},       {"elements 25 1 2 3 4 5", "-1"},
+                 {"attackitems 1000 1 2 3 4", "-1"}, {"carried 3 1 2 3 4 5 6", "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        LoadOne(c.line);
+        const int64_t at = FigScriptState().pc;
+        const size_t before = HeadlessTraces().size();
+        EXPECT_EQ(Call(), "46/0 [] L1 S0 =1");
+        ASSERT_EQ(HeadlessTraces().size(), before + 1);
+        EXPECT_EQ(HeadlessTraces().back(), std::string("battle script: role ") + c.role + " at offset " +
+                                               std::to_string(at) + " is not in the fight");
+    }
+}
+
+}  // namespace
+}  // namespace r3_script
