@@ -56,6 +56,30 @@ TEST_F(TraceTest, EachTalkWindowTakesItsWords) {
 namespace r3_script {
 namespace {
 
+// A window takes the frame of the scene's first dialogue frame act: its act
+// word is the first frame's act, so the frame is found and no box is shown.
+TEST_F(TraceTest, AWindowTakesTheFirstFrameAct) {
+    ActRecord first{}, second{};
+    ResetActRecord(&first);
+    ResetActRecord(&second);
+    first.act = 9041;
+    second.act = 9042;
+    gDialogScene.frames[0] = &first;
+    gDialogScene.frames[1] = &second;
+    for (const char* line : {"say 1000 \"hi\"", "note 1 \"hi\"", "bubble 20 \"hi\""}) {
+        SCOPED_TRACE(line);
+        FreeDialogList();
+        LoadOne(line);
+        const size_t boxes = Boxes();
+        RunFightScript();
+        ASSERT_NE(gDialogList, nullptr);
+        EXPECT_EQ(gDialogList->frameAct, &first);
+        EXPECT_EQ(Boxes(), boxes);
+    }
+    FreeDialogList();
+    gDialogScene.frames[0] = gDialogScene.frames[1] = nullptr;
+}
+
 // Speakers from 1000 up are nobody: the window stands at the free place
 // without a word; below, a word that names no combatant is traced once.
 TEST_F(TraceTest, SpeakersFromOneThousandUpAreNobody) {
