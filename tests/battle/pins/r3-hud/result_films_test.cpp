@@ -43,7 +43,7 @@ protected:
         std::vector<Row> got;
         for (size_t f = 0; f < (want.empty() ? 12 : want.size()); ++f) {
             const Shot s = Frame(show);
-            got.push_back({gResultHeight, gResults.busy, gResults.ready, s.screen});
+            got.push_back({gResultHeight, int(gResults.busy), int(gResults.ready), s.screen});
         }
         EXPECT_EQ(got, want);
     }
