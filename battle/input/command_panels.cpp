@@ -552,8 +552,10 @@ void DrawGuardianCommandPanel(int32_t x, int32_t y, int row) {
     // The controlled enemy: the target of the member's control.
     const int target = MS - 1;
     MonRole* enemy = (target >= 0 && target < int(std::min<uint32_t>(gBattleMonCount, kMaxMonRoles))) ? &gMonRoles[target] : nullptr;
-    char names[6][kNameBytes] = {};
-    int values[6] = {};
+    // "Attack", up to three carried objects, up to two specials, "Release".
+    constexpr int kControlRowsMax = 7;
+    char names[kControlRowsMax][kNameBytes] = {};
+    int values[kControlRowsMax] = {};
     int rows = 0;
     std::snprintf(names[rows], kNameBytes, "%s", kTextAttack);
     values[rows++] = 0;
