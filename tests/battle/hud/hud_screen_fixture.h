@@ -94,6 +94,12 @@ protected:
 
     // Party slot `slot` as member `member`, its gauges full.
     static ManRole& Member(int slot, int member, int16_t life, int16_t spirit, int16_t stamina, const char* name) {
+        // Only four member records exist: a test asking for another fails
+        // here rather than writing past them.
+        if (member < 0 || member >= 4) {
+            ADD_FAILURE() << "no member record " << member;
+            member = 0;
+        }
         MemberStats& m = gMemberStats[member];
         m.gauge[0] = m.gaugeMax[0] = life;
         m.gauge[1] = m.gaugeMax[1] = spirit;

@@ -4,6 +4,7 @@
 // comes and goes; each frame's whole screen is pinned by its digest, and
 // every fourth frame the shown numbers, bars, charge and swelling of each
 // slot, the running total's shown rows and the automatic box's place.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -25,7 +26,15 @@ TEST_F(PartyPanelFilm, FortyFramesOfThePanel) {
     ManRole& b = Member(1, 1, 300, 60, 40, "Mage");
     ManRole& c = Member(2, 2, 200, 50, 50, "Tank");
     ManRole& d = Member(3, 3, 30, 9, 5, "Kid");
-    ManRole& s = Member(4, 4, 100, 80, 0, "Spirit");
+    // The spirit keeps its record in its own copy, as the fight's set-up
+    // gives it: the four member records belong to the members.
+    ManRole& s = gManRoles[4];
+    s.side = 1;
+    for (int i = 0; i < 3; ++i) s.statsCopy.gauge[i] = s.statsCopy.gaugeMax[i] = std::array<int16_t, 3>{100, 80, 0}[i];
+    s.stats = s.baseStats = &s.statsCopy;
+    s.spriteSet = 5;
+    s.name = "Spirit";
+    gBattleManCount = 5;
     s.spirit = 1;
     s.member = 0;
     s.spiritOrder = 3;
