@@ -14,7 +14,7 @@ using Points = std::vector<std::pair<int32_t, int32_t>>;
 
 TEST_F(SteepRunPins, ASteepRunUpAndItsStrikeHomeWalkTheirLinesPointByPoint) {
     ManRole& m = PlacedMember(0, 500, 400);
-    MonRole& e = PlacedEnemy(0, 440, 100);
+    MonRole& e = PlacedEnemy(0, 446, 112);
     m.state = 0;
     m.player = ActPlayerState{};
     m.command = 200;
@@ -25,9 +25,10 @@ TEST_F(SteepRunPins, ASteepRunUpAndItsStrikeHomeWalkTheirLinesPointByPoint) {
         run.push_back({m.player.drawX, m.player.drawY});
         if (done == 1) break;
     }
-    // 24, 48, 72, 96 rows a frame, the 12 columns spread along them; it stops
-    // 48 right of the enemy.
-    EXPECT_EQ(run, (Points{{499, 376}, {497, 328}, {494, 256}, {490, 160}, {488, 100}}));
+    // 24, 48, 72, 96 rows a frame, the 6 columns spread along the 288 rows:
+    // the first column is taken on the 25th row (6 x 25 past half of 288),
+    // so not yet on the first frame; it stops 48 right of the enemy.
+    EXPECT_EQ(run, (Points{{500, 376}, {499, 328}, {497, 256}, {495, 160}, {494, 112}}));
     // Home again from the point it ran to.
     m.state = 0;
     m.skillBits |= 0x4;
@@ -38,8 +39,8 @@ TEST_F(SteepRunPins, ASteepRunUpAndItsStrikeHomeWalkTheirLinesPointByPoint) {
         if (done == 1) break;
     }
     // 28 rows a frame, no beat to speed it up.
-    EXPECT_EQ(home, (Points{{489, 128}, {490, 156}, {491, 184}, {492, 212}, {494, 240}, {495, 268}, {496, 296},
-                            {497, 324}, {498, 352}, {499, 380}, {500, 400}}));
+    EXPECT_EQ(home, (Points{{495, 140}, {495, 168}, {496, 196}, {496, 224}, {497, 252}, {497, 280}, {498, 308},
+                            {499, 336}, {499, 364}, {500, 392}, {500, 400}}));
 }
 
 }  // namespace
