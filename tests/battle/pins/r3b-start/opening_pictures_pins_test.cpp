@@ -8,7 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "battle/battle_frame.h"
 #include "battle/battle_start.h"
+#include "battle/battle_state.h"
 #include "draw/draw_kernel.h"
 #include "draw/surface.h"
 
@@ -78,10 +80,19 @@ void ExpectStep(bool clear, const std::vector<Copy>& copies, int done = 0) {
 
 class OpeningPicturesPins : public ScriptPinTest {
 protected:
+    void TearDown() override {
+        gSomeoneDowned = 0;
+        gFrame.flashLevel = 16;
+        ScriptPinTest::TearDown();
+    }
     void Start(int kind) {
         LoadBattleScene(1);
         FillPattern();
         pattern_ = Back();
+        // The down flash lights the field the battle's draws cover, so the
+        // new picture differs from the old one.
+        gSomeoneDowned = 1;
+        gFrame.flashLevel = 16;
         StartBattle(kind);
         // The old picture is drawn plainly over the battle the start drew.
         EXPECT_EQ(Differences(Back(), pattern_), 0u);
