@@ -165,3 +165,24 @@ TEST_F(OpeningPicturesPins, KindTwoSwaysUpAndDownThenAddsTheOldPicture) {
 
 }  // namespace
 }  // namespace r3bstart
+
+namespace r3bstart {
+namespace {
+
+// A scene loaded over a fight left running starts from a released fight:
+// its fade, its scroll and its opening are over.
+TEST_F(OpeningPicturesPins, TheLoadReleasesTheFightBefore) {
+    LoadBattleScene(1);
+    gBattleStart.fadeLevel = 7;
+    gBattleStart.scrollCounter = 3;
+    gBattleStart.scrollAmount = 9;
+    gBattleStart.openingPhase = 2;
+    LoadBattleScene(1);
+    EXPECT_EQ(gBattleStart.fadeLevel, 0);
+    EXPECT_EQ(gBattleStart.scrollCounter, 0);
+    EXPECT_EQ(gBattleStart.scrollAmount, 0);
+    EXPECT_EQ(gBattleStart.openingPhase, 0);
+}
+
+}  // namespace
+}  // namespace r3bstart
