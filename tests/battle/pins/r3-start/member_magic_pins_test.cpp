@@ -62,6 +62,25 @@ protected:
         return m;
     }
     static MonRole& Target() { return gMonRoles[0]; }
+    // A fresh battle with the dashing member facing `facing`, its follow-up set.
+    ManRole& DashPerformer(uint32_t facing) {
+        ResetManBattle();
+        ManRole& m = Performer(kDashing);
+        m.SetRoleFacing(facing);
+        m.action.followUp = kEffect;
+        return m;
+    }
+    // The member's after-images, first to last, one line each.
+    static std::vector<std::string> AfterImages(const ManRole& m) {
+        std::vector<std::string> out;
+        for (const ActorEffectNode* n = m.afterImages.first; n != nullptr; n = n->next) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%u.%u@%d,%d/%u l%d f%d", unsigned(n->picture), unsigned(n->frame),
+                          int(n->x), int(n->y), unsigned(n->drawFlags), int(n->level), int(n->fade));
+            out.push_back(line);
+        }
+        return out;
+    }
     std::function<std::string()> WordsOf(const ManRole& m) {
         return [&m] {
             char s[160];
@@ -329,10 +348,7 @@ TEST_F(MemberMagicPins, Skill33FliesToTheTargetAndBack) {
 
 TEST_F(MemberMagicPins, TheDashSlidesStrikesAndComesBack) {
     const auto dash = [this](uint32_t facing) {
-        ResetManBattle();
-        ManRole& m = Performer(kDashing);
-        m.SetRoleFacing(facing);
-        m.action.followUp = kEffect;
+        ManRole& m = DashPerformer(facing);
         const auto words = WordsOf(m);
         return Trace([&m] { return m.RunCode400Act(&Target(), 0); },
                      [words] { return words() + " pa" + std::to_string(gManBattle.plainAttacks); });
@@ -646,14 +662,7 @@ TEST_F(MemberMagicPins, Skill33sFlightsLeaveFadingCopies) {
     ASSERT_EQ(m.afterImages.first, nullptr);
     int calls = 1;
     while (calls < 100 && m.RunSkill33Act(&Target(), 0) == 0) ++calls;
-    std::vector<std::string> copies;
-    for (const ActorEffectNode* n = m.afterImages.first; n != nullptr; n = n->next) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%u.%u@%d,%d/%u l%d f%d", unsigned(n->picture), unsigned(n->frame), int(n->x),
-                      int(n->y), unsigned(n->drawFlags), int(n->level), int(n->fade));
-        copies.push_back(line);
-    }
-    ExpectTrace(copies, {
+    ExpectTrace(AfterImages(m), {
         "6001.0@401,290/1 l12 f1",
         "6001.0@345,290/1 l12 f1",
         "6001.0@289,290/1 l12 f1",
@@ -674,21 +683,11 @@ TEST_F(MemberMagicPins, Skill33sFlightsLeaveFadingCopies) {
 // frame where the slide left the member, fading by 3.
 TEST_F(MemberMagicPins, TheDashLeavesFadingCopies) {
     const auto copies = [this](uint32_t facing) {
-        ResetManBattle();
-        ManRole& m = Performer(kDashing);
-        m.SetRoleFacing(facing);
-        m.action.followUp = kEffect;
+        ManRole& m = DashPerformer(facing);
         FreeActorEffects(&m.afterImages);
         int calls = 1;
         while (calls < 100 && m.RunCode400Act(&Target(), 0) == 0) ++calls;
-        std::vector<std::string> out;
-        for (const ActorEffectNode* n = m.afterImages.first; n != nullptr; n = n->next) {
-            char line[96];
-            std::snprintf(line, sizeof line, "%u.%u@%d,%d/%u l%d f%d", unsigned(n->picture), unsigned(n->frame),
-                          int(n->x), int(n->y), unsigned(n->drawFlags), int(n->level), int(n->fade));
-            out.push_back(line);
-        }
-        return out;
+        return AfterImages(m);
     };
     ExpectTrace(copies(0), {
         "1.1@334,260/1 l12 f3",
