@@ -32,6 +32,13 @@ protected:
         seen_ = nullptr;
         return out;
     }
+    // The first enemy at (x, y), defeated, showing the given display.
+    MonRole& Defeated(int16_t x, int16_t y, uint8_t display) {
+        MonRole& e = PlacedEnemy(0, x, y);
+        e.defeated = 1;
+        e.defeatOverride = display;
+        return e;
+    }
 };
 
 // The frame is 20 x 40 with its feet 4 from its left edge.
@@ -54,9 +61,7 @@ TEST_F(UniqueBurstPins, TheBurstIsDrawnInsideAClipFourPixelsWiderThanItsFrame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        MonRole& e = PlacedEnemy(0, c.x, c.y);
-        e.defeated = 1;
-        e.defeatOverride = 101;
+        MonRole& e = Defeated(c.x, c.y, 101);
         for (int k = 0; k < 2; ++k) {
             SCOPED_TRACE(k);
             uint32_t result = 9;
@@ -86,9 +91,7 @@ TEST_F(UniqueBurstPins, TheBurstIsDrawnInsideAClipFourPixelsWiderThanItsFrame) {
 // plays with each call; let go, it runs on to its end at 1000.
 TEST_F(UniqueBurstPins, AHeldBurstStandsAtItsCounter) {
     gMusicVolume = 11;
-    MonRole& e = PlacedEnemy(0, 200, 300);
-    e.defeated = 1;
-    e.defeatOverride = 101;
+    MonRole& e = Defeated(200, 300, 101);
     for (int k = 0; k < 30; ++k) ASSERT_EQ(e.RunDefeatEffect(), 0u);
     ASSERT_EQ(e.defeatCounter, 30);
     e.holdFlag = 1;
@@ -118,9 +121,7 @@ TEST_F(UniqueBurstPins, AHeldBurstStandsAtItsCounter) {
 // A held tremble tints the frame's shape at its second counter again and
 // again, without swinging or a sound.
 TEST_F(UniqueBurstPins, AHeldTrembleStandsAtItsSwing) {
-    MonRole& e = PlacedEnemy(0, 200, 300);
-    e.defeated = 1;
-    e.defeatOverride = 100;
+    MonRole& e = Defeated(200, 300, 100);
     ASSERT_EQ(e.RunDefeatEffect(), 0u);  // the shatter's first frame
     e.FreeRoleParticles();
     e.defeatStarted |= 0x10;
