@@ -2,7 +2,7 @@
 // starts afresh at the arrival, so an arrival act that loops is cut on its
 // 121st call exactly, whatever the run took; the member then stands at the
 // run's end and takes up its second command.
-#include "tests/battle/role/role_screen_fixture.h"
+#include "tests/battle/pins/r3b-defeat/run_up.h"
 
 namespace {
 
@@ -13,10 +13,7 @@ TEST_F(ArrivalCapPins, ALoopingArrivalActIsCutOnItsHundredAndTwentyFirstCall) {
           {57, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 ED OV"}});
     ManRole& m = PlacedMember(0, 500, 300);
     MonRole& e = PlacedEnemy(0, 100, 300);
-    m.state = 0;
-    m.player = ActPlayerState{};
-    m.command = 200;
-    m.subCommand = 3;
+    r3b_defeat::StartRunUp(m);
     EXPECT_EQ(Run([&] { return m.StepRoleApproach(&e); }), 5);
     ASSERT_EQ(m.state & kStateArrived, kStateArrived);
     EXPECT_EQ(m.player.runFrames, 0);

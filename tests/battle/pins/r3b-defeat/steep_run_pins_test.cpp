@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/battle/role/role_screen_fixture.h"
+#include "tests/battle/pins/r3b-defeat/run_up.h"
 
 namespace {
 
@@ -15,10 +15,7 @@ using Points = std::vector<std::pair<int32_t, int32_t>>;
 TEST_F(SteepRunPins, ASteepRunUpAndItsStrikeHomeWalkTheirLinesPointByPoint) {
     ManRole& m = PlacedMember(0, 500, 400);
     MonRole& e = PlacedEnemy(0, 446, 112);
-    m.state = 0;
-    m.player = ActPlayerState{};
-    m.command = 200;
-    m.subCommand = 3;
+    r3b_defeat::StartRunUp(m);
     Points run;
     for (int call = 0; call < 20; ++call) {
         const int done = m.StepRoleApproach(&e);
