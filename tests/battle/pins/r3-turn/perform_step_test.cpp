@@ -25,10 +25,7 @@ protected:
 TEST_F(R3PerformStepTest, AMembersPerformingFrameHoldsTheFight) {
     for (const int slot : {0, 3}) {
         SCOPED_TRACE(slot);
-        Again();
-        for (int s = 0; s < 4; ++s) Member(s, s);
-        Enemy(0);
-        ManRole& m = gManRoles[slot];
+        ManRole& m = AgainWithParty(slot);
         gPerformers.approach = [](Role*, Role*, int) { return 0; };
         MemberTurn(m, slot, 200);
         m.subCommand = 1;

@@ -105,10 +105,7 @@ TEST_F(R3QueueStepTest, AHeldQueuedMemberLeavesTheQueueUnlessTheTurnIsItsOwn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Again();
-        for (int s = 0; s < 4; ++s) Member(s, s);
-        Enemy(0);
-        ManRole& m = gManRoles[c.slot];
+        ManRole& m = AgainWithParty(c.slot);
         const int id = 20 + c.slot;
         AddToAttackOrder(1, id);
         gAllyQueued[c.slot] = 1;

@@ -193,10 +193,7 @@ TEST_F(R3TurnCloseStepTest, AnEnemysBookedDefeatClearsItsMarks) {
 TEST_F(R3TurnCloseStepTest, AMembersBookedDefeatClearsItsMarks) {
     for (const int slot : {0, 3}) {
         SCOPED_TRACE(slot);
-        Again();
-        for (int s = 0; s < 4; ++s) Member(s, s);
-        Enemy(0);
-        ManRole& m = gManRoles[slot];
+        ManRole& m = AgainWithParty(slot);
         ASSERT_EQ(m.DamageRole(100000, 0, 0), 1u);
         gPendingDown = 1;
         gManDyingMark[slot] = slot;
@@ -230,10 +227,7 @@ TEST_F(R3TurnCloseStepTest, AMembersCloseGivesTimeBackUnlessTheTransferShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "overlay " << c.overlay << " repeat " << int(c.repeat) << " slot "
                                         << c.slot);
-        Again();
-        for (int s = 0; s < 4; ++s) Member(s, s);
-        Enemy(0);
-        ManRole& m = gManRoles[c.slot];
+        ManRole& m = AgainWithParty(c.slot);
         gAllyQueued[c.slot == 0 ? 3 : 0] = 1;
         gManCommands[c.slot] = StoredCommand{1, 0, 1, 5, 4};
         MemberTurn(m, c.slot, 5);

@@ -22,6 +22,14 @@ protected:
         this->Fresh();
         gOpeningSlot = 0x80;
     }
+    // A clean battle again with four members and enemy 0; returns member
+    // `slot`.
+    ManRole& AgainWithParty(int slot) {
+        Again();
+        for (int s = 0; s < 4; ++s) this->Member(s, s);
+        this->Enemy(0);
+        return gManRoles[slot];
+    }
     // The ids in the attack queue, front first.
     static std::vector<int> Queue() {
         std::vector<int> ids;
