@@ -16,24 +16,12 @@
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/role/scripted_random.h"
+#include "tests/battle/pins/r3-turn/turn_step_fixture.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
 
-class R3AutomaticRoleStepTest : public NoGuardsTest<TickingRoleTest> {
-protected:
-    void SetUp() override {
-        NoGuardsTest<TickingRoleTest>::SetUp();
-        gOpeningSlot = 0x80;
-    }
-    static std::vector<int> Queue() {
-        std::vector<int> ids;
-        for (const AttackOrderEntry& e : gAttackOrder) {
-            if (e.id == -1) break;
-            ids.push_back(e.id);
-        }
-        return ids;
-    }
+class R3AutomaticRoleStepTest : public OpeningOverTest<TickingRoleTest> {
 };
 
 TEST_F(R3AutomaticRoleStepTest, ItAttacksTheLastAimedEnemyOrADrawnOne) {
@@ -57,8 +45,7 @@ TEST_F(R3AutomaticRoleStepTest, ItAttacksTheLastAimedEnemyOrADrawnOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh();
-        gOpeningSlot = 0x80;
+        Again();
         for (int s = 0; s <= c.slot; ++s) Member(s, s % 4);
         for (int i = 0; i < 3; ++i) {
             MonRole& e = Enemy(i);
@@ -147,8 +134,7 @@ TEST_F(R3AutomaticRoleStepTest, StoneEnemiesCannotBeAimedAt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh();
-        gOpeningSlot = 0x80;
+        Again();
         ManRole& m = Member(0, 0);
         for (int i = 0; i < 3; ++i) {
             MonRole& e = Enemy(i);

@@ -12,20 +12,16 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/pins/r3-turn/turn_step_fixture.h"
 
 namespace {
 
-class R3ChosenActionTest : public NoGuardsTest<TickingRoleTest> {
+class R3ChosenActionTest : public OpeningOverTest<TickingRoleTest> {
 protected:
-    void SetUp() override {
-        NoGuardsTest<TickingRoleTest>::SetUp();
-        gOpeningSlot = 0x80;
-    }
     // Four members, three enemies (`outEnemies` and `outMembers` are masks),
     // and member `slot`'s chosen command waiting for its step.
     ManRole& Arrange(int slot, int outEnemies, int outMembers = 0) {
-        Fresh();
-        gOpeningSlot = 0x80;
+        Again();
         for (int s = 0; s < 4; ++s) {
             ManRole& m = Member(s, s);
             if (outMembers & (1 << s)) m.SetOut(1);

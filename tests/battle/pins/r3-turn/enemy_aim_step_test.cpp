@@ -14,29 +14,12 @@
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/role/scripted_random.h"
+#include "tests/battle/pins/r3-turn/turn_step_fixture.h"
 
 namespace {
 
-class R3EnemyAimStepTest : public NoGuardsTest<TickingRoleTest> {
+class R3EnemyAimStepTest : public OpeningOverTest<TickingRoleTest> {
 protected:
-    void SetUp() override {
-        NoGuardsTest<TickingRoleTest>::SetUp();
-        gOpeningSlot = 0x80;
-    }
-    void Again() {
-        Fresh();
-        gOpeningSlot = 0x80;
-    }
-    static void ChoosingTurn(int id) {
-        gMonTarget = -1;
-        gMonTargetChosen = 0;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = id;
-        gCurRole.kind = 2;
-        GetCom = 1;
-        Stop = mStop = 1;
-        gBattleLive = 0;
-    }
     static void Stone(Role& r) {
         auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
         ASSERT_NE(n, nullptr);

@@ -14,30 +14,11 @@
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/role/scripted_random.h"
+#include "tests/battle/pins/r3-turn/turn_step_fixture.h"
 
 namespace {
 
-class R3EnemyChoiceStepTest : public NoGuardsTest<TickingRoleTest> {
-protected:
-    void SetUp() override {
-        NoGuardsTest<TickingRoleTest>::SetUp();
-        gOpeningSlot = 0x80;
-    }
-    void Again() {
-        Fresh();
-        gOpeningSlot = 0x80;
-    }
-    // Enemy `id`'s choosing turn, handed to it by the queue.
-    static void ChoosingTurn(int id) {
-        gMonTarget = -1;
-        gMonTargetChosen = 0;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = id;
-        gCurRole.kind = 2;
-        GetCom = 1;
-        Stop = mStop = 1;
-        gBattleLive = 0;  // the action timer does not run in this frame
-    }
+class R3EnemyChoiceStepTest : public OpeningOverTest<TickingRoleTest> {
 };
 
 TEST_F(R3EnemyChoiceStepTest, AnEnemyThatCannotTakeItsTurnGivesItBack) {

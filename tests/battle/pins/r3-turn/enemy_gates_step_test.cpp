@@ -10,17 +10,12 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/pins/r3-turn/turn_step_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
 namespace {
 
-class R3EnemyGatesStepTest : public NoGuardsTest<TickingRoleTest> {
-protected:
-    void SetUp() override {
-        NoGuardsTest<TickingRoleTest>::SetUp();
-        gOpeningSlot = 0x80;
-    }
-};
+class R3EnemyGatesStepTest : public OpeningOverTest<TickingRoleTest> {};
 
 TEST_F(R3EnemyGatesStepTest, TheChoosingTurnRunsOnlyThroughItsGates) {
     struct Case {
@@ -41,8 +36,7 @@ TEST_F(R3EnemyGatesStepTest, TheChoosingTurnRunsOnlyThroughItsGates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh();
-        gOpeningSlot = 0x80;
+        Again();
         Member(0, 0);
         Member(1, 1);
         Enemy(0);
@@ -88,8 +82,7 @@ TEST_F(R3EnemyGatesStepTest, ThePerformingTurnRunsOnlyThroughItsGates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh();
-        gOpeningSlot = 0x80;
+        Again();
         Member(0, 0);
         MonRole& e = Enemy(0);
         Enemy(1);

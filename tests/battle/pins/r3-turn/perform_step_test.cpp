@@ -10,32 +10,24 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/pins/r3-turn/turn_step_fixture.h"
 
 namespace {
 
-class R3PerformStepTest : public NoGuardsTest<TickingRoleTest> {
+class R3PerformStepTest : public OpeningOverTest<TickingRoleTest> {
 protected:
     void TearDown() override {
         UseDefaultPerformers();
-        NoGuardsTest<TickingRoleTest>::TearDown();
+        OpeningOverTest<TickingRoleTest>::TearDown();
     }
 };
 
 TEST_F(R3PerformStepTest, AMembersPerformingFrameHoldsTheFight) {
     for (const int slot : {0, 3}) {
         SCOPED_TRACE(slot);
-        Fresh();
-        gOpeningSlot = 0x80;
-        for (int s = 0; s < 4; ++s) Member(s, s);
-        Enemy(0);
-        ManRole& m = gManRoles[slot];
+        ManRole& m = AgainWithParty(slot);
         gPerformers.approach = [](Role*, Role*, int) { return 0; };
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = 20 + slot;
-        gAllyQueued[slot] = 1;
-        gTurnOpened = 1;
-        m.BeginRoleAction(0);
-        m.SetCommand(200);
+        MemberTurn(m, slot, 200);
         m.subCommand = 1;
         gManActing = 0;
         Stop = mStop = 0;
@@ -54,8 +46,7 @@ TEST_F(R3PerformStepTest, AMembersPerformingFrameHoldsTheFight) {
 TEST_F(R3PerformStepTest, AnEnemysPerformingFrameHoldsTheFight) {
     for (const int id : {0, 2}) {
         SCOPED_TRACE(id);
-        Fresh();
-        gOpeningSlot = 0x80;
+        Again();
         Member(0, 0);
         for (int i = 0; i < 3; ++i) Enemy(i);
         MonRole& e = gMonRoles[id];

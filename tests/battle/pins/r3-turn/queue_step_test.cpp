@@ -11,27 +11,11 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/pins/r3-turn/turn_step_fixture.h"
 
 namespace {
 
-class R3QueueStepTest : public NoGuardsTest<TickingRoleTest> {
-protected:
-    void SetUp() override {
-        NoGuardsTest<TickingRoleTest>::SetUp();
-        gOpeningSlot = 0x80;
-    }
-    void Again() {
-        Fresh();
-        gOpeningSlot = 0x80;
-    }
-    static std::vector<int> Queue() {
-        std::vector<int> ids;
-        for (const AttackOrderEntry& e : gAttackOrder) {
-            if (e.id == -1) break;
-            ids.push_back(e.id);
-        }
-        return ids;
-    }
+class R3QueueStepTest : public OpeningOverTest<TickingRoleTest> {
 };
 
 TEST_F(R3QueueStepTest, ARunOutTimerQueuesByTheChosenCommand) {
@@ -121,10 +105,7 @@ TEST_F(R3QueueStepTest, AHeldQueuedMemberLeavesTheQueueUnlessTheTurnIsItsOwn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Again();
-        for (int s = 0; s < 4; ++s) Member(s, s);
-        Enemy(0);
-        ManRole& m = gManRoles[c.slot];
+        ManRole& m = AgainWithParty(c.slot);
         const int id = 20 + c.slot;
         AddToAttackOrder(1, id);
         gAllyQueued[c.slot] = 1;

@@ -12,29 +12,21 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/pins/r3-turn/turn_step_fixture.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
 
-class R3ReadyStepTest : public NoGuardsTest<TickingRoleTest> {
+class R3ReadyStepTest : public OpeningOverTest<TickingRoleTest> {
 protected:
     void SetUp() override {
-        NoGuardsTest<TickingRoleTest>::SetUp();
+        OpeningOverTest<TickingRoleTest>::SetUp();
         savedVolume_ = gSfxVolume;
         gSfxVolume = 7;
-        gOpeningSlot = 0x80;
     }
     void TearDown() override {
         gSfxVolume = savedVolume_;
-        NoGuardsTest<TickingRoleTest>::TearDown();
-    }
-    static std::vector<int> Queue() {
-        std::vector<int> ids;
-        for (const AttackOrderEntry& e : gAttackOrder) {
-            if (e.id == -1) break;
-            ids.push_back(e.id);
-        }
-        return ids;
+        OpeningOverTest<TickingRoleTest>::TearDown();
     }
 
     // What holds time or the fight in a case.
@@ -85,8 +77,7 @@ TEST_F(R3ReadyStepTest, AMemberWhoseGaugeIsFullTakesTheMenusWithTheReadySound) {
     };
     for (const MemberCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh();
-        gOpeningSlot = 0x80;
+        Again();
         Enemy(0);
         Enemy(1);
         for (int s = 0; s <= c.slot; ++s) Member(s, s % 4);
@@ -151,8 +142,7 @@ TEST_F(R3ReadyStepTest, AGaugeBelowFullStepsOnlyWhileTimeRuns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh();
-        gOpeningSlot = 0x80;
+        Again();
         Enemy(0);
         ManRole& m = Member(0, 0);
         MonRole& e = Enemy(1);
@@ -196,8 +186,7 @@ TEST_F(R3ReadyStepTest, AnEnemyWhoseGaugeIsFullIsQueuedInSilence) {
     };
     for (const EnemyCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh();
-        gOpeningSlot = 0x80;
+        Again();
         Member(0, 0);
         for (int i = 0; i <= c.id; ++i) Enemy(i);
         MonRole& e = gMonRoles[c.id];

@@ -7,11 +7,12 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/pins/r3-turn/turn_step_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
 namespace {
 
-class R3ScriptActionStepTest : public NoGuardsTest<TickingRoleTest> {};
+class R3ScriptActionStepTest : public OpeningOverTest<TickingRoleTest> {};
 
 struct ScriptCase {
     const char* what;
@@ -28,8 +29,7 @@ const ScriptCase kScriptCases[] = {
 TEST_F(R3ScriptActionStepTest, AGuardKeepsTheScriptsChoice) {
     for (const ScriptCase& c : kScriptCases) {
         SCOPED_TRACE(c.what);
-        Fresh();
-        gOpeningSlot = 0x80;
+        Again();
         Member(0, 0);
         ManRole& g = Member(1, 1);
         g.member = 0;
@@ -55,8 +55,7 @@ TEST_F(R3ScriptActionStepTest, AGuardKeepsTheScriptsChoice) {
 TEST_F(R3ScriptActionStepTest, AnEnemyKeepsTheScriptsChoice) {
     for (const ScriptCase& c : kScriptCases) {
         SCOPED_TRACE(c.what);
-        Fresh();
-        gOpeningSlot = 0x80;
+        Again();
         Member(0, 0);
         Member(1, 1);
         MonRole& e = Enemy(0);

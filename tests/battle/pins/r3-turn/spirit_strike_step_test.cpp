@@ -12,23 +12,11 @@
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/role/scripted_random.h"
+#include "tests/battle/pins/r3-turn/turn_step_fixture.h"
 
 namespace {
 
-class R3SpiritStrikeStepTest : public NoGuardsTest<RoleTest> {
-protected:
-    void SetUp() override {
-        NoGuardsTest<RoleTest>::SetUp();
-        gOpeningSlot = 0x80;
-    }
-    static std::vector<int> Queue() {
-        std::vector<int> ids;
-        for (const AttackOrderEntry& e : gAttackOrder) {
-            if (e.id == -1) break;
-            ids.push_back(e.id);
-        }
-        return ids;
-    }
+class R3SpiritStrikeStepTest : public OpeningOverTest<RoleTest> {
 };
 
 TEST_F(R3SpiritStrikeStepTest, TheSpiritStrikesBackOnlyWithinItsBounds) {

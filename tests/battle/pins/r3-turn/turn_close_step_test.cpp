@@ -13,19 +13,12 @@
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/role/scripted_random.h"
+#include "tests/battle/pins/r3-turn/turn_step_fixture.h"
 
 namespace {
 
-class R3TurnCloseStepTest : public NoGuardsTest<TickingRoleTest> {
+class R3TurnCloseStepTest : public OpeningOverTest<TickingRoleTest> {
 protected:
-    void SetUp() override {
-        NoGuardsTest<TickingRoleTest>::SetUp();
-        gOpeningSlot = 0x80;
-    }
-    void Again() {
-        Fresh();
-        gOpeningSlot = 0x80;
-    }
     // Enemy `id`'s performing turn, whose command (100) is over at once.
     static void PerformingTurn(MonRole& e, int id) {
         e.BeginRoleAction(0);
@@ -200,10 +193,7 @@ TEST_F(R3TurnCloseStepTest, AnEnemysBookedDefeatClearsItsMarks) {
 TEST_F(R3TurnCloseStepTest, AMembersBookedDefeatClearsItsMarks) {
     for (const int slot : {0, 3}) {
         SCOPED_TRACE(slot);
-        Again();
-        for (int s = 0; s < 4; ++s) Member(s, s);
-        Enemy(0);
-        ManRole& m = gManRoles[slot];
+        ManRole& m = AgainWithParty(slot);
         ASSERT_EQ(m.DamageRole(100000, 0, 0), 1u);
         gPendingDown = 1;
         gManDyingMark[slot] = slot;
@@ -237,18 +227,10 @@ TEST_F(R3TurnCloseStepTest, AMembersCloseGivesTimeBackUnlessTheTransferShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "overlay " << c.overlay << " repeat " << int(c.repeat) << " slot "
                                         << c.slot);
-        Again();
-        for (int s = 0; s < 4; ++s) Member(s, s);
-        Enemy(0);
-        ManRole& m = gManRoles[c.slot];
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = 20 + c.slot;
-        gAllyQueued[c.slot] = 1;
+        ManRole& m = AgainWithParty(c.slot);
         gAllyQueued[c.slot == 0 ? 3 : 0] = 1;
         gManCommands[c.slot] = StoredCommand{1, 0, 1, 5, 4};
-        gTurnOpened = 1;
-        m.BeginRoleAction(0);
-        m.SetCommand(5);
+        MemberTurn(m, c.slot, 5);
         m.selectedItemId = 9;
         m.acting = 1;
         gManActing = 1;
@@ -378,13 +360,7 @@ TEST_F(R3TurnCloseStepTest, AClosedTurnOnTheDownedEnemyMovesTheOthersOn) {
         Enemy(2);
         ally.BeginRoleAction(0);
         gLastDowned = c.lastDowned;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = 20;
-        gCurRole.manCommandSet = c.onParty;
-        gAllyQueued[0] = 1;
-        gTurnOpened = 1;
-        m.BeginRoleAction(0);
-        m.SetCommand(5);
+        MemberTurn(m, 0, 5, c.onParty);
         RunPartyMemberStep(0);
         EXPECT_EQ(gCurRole.id, -1);
         EXPECT_EQ(ally.HasActed(), 1u);
@@ -497,13 +473,7 @@ TEST_F(R3TurnCloseStepTest, TheFacingLocksGoOnlyAfterATurnOnTheEnemies) {
         Enemy(1);
         locked.facingLock = 1;
         gBattleOptions = 0x80;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = 21;
-        gCurRole.manCommandSet = c.onParty;
-        gAllyQueued[1] = 1;
-        gTurnOpened = 1;
-        m.BeginRoleAction(0);
-        m.SetCommand(5);
+        MemberTurn(m, 1, 5, c.onParty);
         if (c.out) m.out = 1;
         RunPartyMemberStep(1);
         EXPECT_EQ(gCurRole.id, -1);

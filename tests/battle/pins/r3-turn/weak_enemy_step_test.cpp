@@ -8,6 +8,7 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/edges/edge_fixture.h"
 #include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/pins/r3-turn/turn_step_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
 namespace {
@@ -15,13 +16,7 @@ namespace {
 constexpr uint16_t kOgre = 301, kBite = 402;
 constexpr uint16_t kPlainAction = 10, kBiteAction = 12;
 
-class R3WeakEnemyStepTest : public NoGuardsTest<EnemyTest> {
-protected:
-    void SetUp() override {
-        NoGuardsTest<EnemyTest>::SetUp();
-        gOpeningSlot = 0x80;
-    }
-};
+class R3WeakEnemyStepTest : public OpeningOverTest<EnemyTest> {};
 
 TEST_F(R3WeakEnemyStepTest, TheSpecialHelpsTheFirstLowEnemyAndAUniqueOneOnlyItself) {
     struct Case {
