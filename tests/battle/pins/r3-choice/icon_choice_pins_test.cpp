@@ -4,6 +4,7 @@
 // target confirm with nobody commanding.
 #include "battle/input/input_texts.h"
 #include "tests/battle/input/input_fixture.h"
+#include "tests/battle/pins/r3-choice/refusal_strip.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
@@ -105,12 +106,7 @@ TEST_F(IconChoicePinTest, TheChargingMembersEntriesTable) {
             EXPECT_EQ(gPanelOpenStep, 0);
         }
         if (c.messages) {
-            ASSERT_NE(gBattleMsgs, nullptr);
-            EXPECT_STREQ(gBattleMsgs->text, kChargeTooLowText);
-            EXPECT_EQ(gBattleMsgs->x, 280);
-            EXPECT_EQ(gBattleMsgs->y, 10);
-            EXPECT_EQ(gBattleMsgs->life, 20);
-            EXPECT_EQ(gBattleMsgs->flags, kMsgStrip | kMsgCentred);
+            ExpectRefusalStrip(kChargeTooLowText);
         }
     }
     // Another member charging: member 0's menu is the usual one.

@@ -4,6 +4,7 @@
 #include "battle/battle_start.h"
 #include "battle/input/input_texts.h"
 #include "tests/battle/input/input_fixture.h"
+#include "tests/battle/pins/r3-choice/refusal_strip.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
@@ -97,12 +98,7 @@ TEST_F(ListWordsPinTest, TheItemListsRefusalsByTab) {
         EXPECT_EQ(heard.sounds.size(), size_t(c.sounds));
         EXPECT_EQ(Messages(), c.messages);
         if (c.messages) {
-            ASSERT_NE(gBattleMsgs, nullptr);
-            EXPECT_STREQ(gBattleMsgs->text, kNoStaminaPointsText);
-            EXPECT_EQ(gBattleMsgs->x, 280);
-            EXPECT_EQ(gBattleMsgs->y, 10);
-            EXPECT_EQ(gBattleMsgs->life, 20);
-            EXPECT_EQ(gBattleMsgs->flags, kMsgStrip | kMsgCentred);
+            ExpectRefusalStrip(kNoStaminaPointsText);
         }
     }
 }
@@ -148,12 +144,7 @@ TEST_F(ListWordsPinTest, TheFusionIsIssuedOnItsGuard) {
             EXPECT_EQ(r.itemAct, 9);
             EXPECT_EQ(SEL, 20);
             EXPECT_EQ(fMenu, kMenuFusion);
-            ASSERT_NE(gBattleMsgs, nullptr);
-            EXPECT_STREQ(gBattleMsgs->text, kFusionTooLowText);
-            EXPECT_EQ(gBattleMsgs->x, 280);
-            EXPECT_EQ(gBattleMsgs->y, 10);
-            EXPECT_EQ(gBattleMsgs->life, 20);
-            EXPECT_EQ(gBattleMsgs->flags, kMsgStrip | kMsgCentred);
+            ExpectRefusalStrip(kFusionTooLowText);
             EXPECT_EQ(heard.Count(kSfxMenuRefused), 1);
         }
     }

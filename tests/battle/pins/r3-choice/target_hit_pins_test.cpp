@@ -8,33 +8,18 @@
 #include "battle/input/input_state.h"
 #include "battle/input/menu_choice.h"
 #include "battle/turn/targeting.h"
-#include "tests/battle/role/role_screen_fixture.h"
+#include "tests/battle/pins/r3-choice/target_scene_fixture.h"
 #include "world/walk/key_state.h"
 
 namespace {
 
-class TargetHitPinTest : public RoleScreenTest {
+class TargetHitPinTest : public TargetSceneTest {
 protected:
     void SetUp() override {
-        RoleScreenTest::SetUp();
-        ClearKeyStates();
-        // Enemy 0's frame: (96, 160) to (116, 200); enemy 1's (296, 160) to
-        // (316, 200). Member 0's: (496, 260) to (516, 300); member 1's
-        // (556, 260) to (576, 300).
-        PlacedEnemy(0, 100, 200);
-        PlacedEnemy(1, 300, 200);
-        PlacedMember(0, 500, 300);
+        TargetSceneTest::SetUp();
+        // Member 1's frame: (556, 260) to (576, 300).
         PlacedMember(1, 560, 300);
-        gEnemyTargetOrder[0] = 0;
-        gEnemyTargetOrder[1] = 1;
-        SEL = 20;
         fMenu = kMenuTarget;
-        si = 1;
-        gManCommands[0].commandSet = 0;
-    }
-    void TearDown() override {
-        ClearKeyStates();
-        RoleScreenTest::TearDown();
     }
     // The mouse moved to (x, y): the hit test's answer.
     static int MouseAt(int x, int y) {

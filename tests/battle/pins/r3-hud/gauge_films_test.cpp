@@ -16,27 +16,11 @@
 namespace r3hud {
 namespace {
 
-struct Piece {
-    const char* name;
-    std::function<void()> draw;
-    const char* calls;
-    uint64_t screen;
-};
-
 class GaugeFilms : public R3HudTest {
 protected:
     void TearDown() override {
         gBattleUiFlags = 0;
         R3HudTest::TearDown();
-    }
-    void Check(const std::vector<Piece>& pieces) {
-        for (const Piece& p : pieces) {
-            SCOPED_TRACE(p.name);
-            const Shot s = Frame(p.draw);
-            const std::string calls = CallsText(s.calls);
-            const bool same = calls == (p.calls ? p.calls : "") && s.screen == p.screen;
-            EXPECT_TRUE(same) << "{\"" << p.name << "\", ..., \"" << calls << "\", 0x" << std::hex << s.screen << "ull},";
-        }
     }
 };
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ struct Shot {
     std::vector<Drawn> texts;
     std::vector<DrawCallInfo> calls;
     uint64_t screen = 0;
+};
+
+// One piece filmed on its own screen: what it drew and the screen's digest.
+struct Piece {
+    const char* name;
+    std::function<void()> draw;
+    const char* calls;
+    uint64_t screen;
 };
 
 // The window frames' picture (act 9110's in the sample).
@@ -110,6 +119,16 @@ protected:
         }
         s.screen = ScreenDigest();
         return s;
+    }
+    // Each piece on its own screen; a mismatch prints the case as it stands.
+    static void Check(const std::vector<Piece>& pieces) {
+        for (const Piece& p : pieces) {
+            SCOPED_TRACE(p.name);
+            const Shot s = Frame(p.draw);
+            const std::string calls = CallsText(s.calls);
+            const bool same = calls == (p.calls ? p.calls : "") && s.screen == p.screen;
+            EXPECT_TRUE(same) << "{\"" << p.name << "\", ..., \"" << calls << "\", 0x" << std::hex << s.screen << "ull},";
+        }
     }
 };
 

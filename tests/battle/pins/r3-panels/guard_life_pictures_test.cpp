@@ -37,11 +37,9 @@ TEST_F(GuardLifePictureTest, GuardPanelsWhole) {
             both[k]->SetOut(uint32_t((c.outs >> k) & 1));
             both[k]->state = ((c.fused >> k) & 1) ? uint32_t(kStateFused) : 0u;
         }
-        Fill();
         gPlaceChoice = c.choice;
         fMenu = c.fusion ? kMenuFusion : kMenuGuardPlace;
-        DrawCommandMenu();
-        const Picture panel = Snap();
+        const Picture panel = MenuPicture();
 
         Fill();
         FillMenuRect(196, 176, 188, 88, 0, 4, 4, kFillTint);

@@ -59,9 +59,7 @@ TEST_F(IconControlPictureTest, IconPanelWhole) {
         gElementMenuOpen = c.element ? 1 : 0;
         gElementChoice = c.element;
         gBattleEnding = 0;
-        Fill();
-        DrawCommandMenu();
-        const Picture panel = Snap();
+        const Picture panel = MenuPicture();
         const int entry = c.entry < 1 || c.entry > 9 ? 1 : c.entry;
         EXPECT_EQ(si, c.order ? 7 : entry);
         EXPECT_EQ(gBattleEnding, 1);
@@ -158,9 +156,7 @@ TEST_F(IconControlPictureTest, ControlPanelWhole) {
         gControlCursor = c.cursor;
         gControlChoice = 77;
         gControlRows = 99;
-        Fill();
-        DrawCommandMenu();
-        const Picture panel = Snap();
+        const Picture panel = MenuPicture();
         const int rows = int(c.rows.size());
         EXPECT_EQ(gControlRows, rows);
         EXPECT_EQ(gControlChoice, c.choice < 0 ? 77 : c.choice);

@@ -13,6 +13,19 @@ protected:
         f.kind = kind;
         return ObjectRecordBytes(name, bits, {{11, 0x10}, {13, action}, {14, cost}}, f);
     }
+    // The menu drawn with no row armed before it.
+    static Picture UnarmedMenuPicture() {
+        Seld = 0;
+        gPanelEntry = 0;
+        return MenuPicture();
+    }
+    // The draw armed row `armed` (from 1; 0 for none) and the screen built
+    // from the pieces equals `panel`.
+    static void ExpectArmed(const Picture& panel, int armed) {
+        EXPECT_EQ(Seld, armed ? 1 : 0);
+        EXPECT_EQ(gPanelEntry, armed);
+        ExpectPicture(panel);
+    }
     static std::string Num(const char* format, int v) {
         char text[8];
         std::snprintf(text, sizeof text, format, v);
@@ -69,12 +82,8 @@ TEST_F(ListPictureTest, MagicListWhole) {
         gMagicTop = c.top;
         gPanelOpenStep = c.step;
         gMagicCount = 99;
-        Seld = 0;
-        gPanelEntry = 0;
         Stop = mStop = 0;
-        Fill();
-        DrawCommandMenu();
-        const Picture panel = Snap();
+        const Picture panel = UnarmedMenuPicture();
         const bool opening = c.step < 7;
         EXPECT_EQ(gPanelOpenStep, opening ? c.step + 1 : c.step);
         EXPECT_EQ(Stop, opening ? 1 : 0);
@@ -105,9 +114,7 @@ TEST_F(ListPictureTest, MagicListWhole) {
             }
             if (count >= 8) DrawListScrollBar(9002, 400, 158, 4, c.top, count, 0);
         }
-        EXPECT_EQ(Seld, armed ? 1 : 0);
-        EXPECT_EQ(gPanelEntry, armed);
-        ExpectPicture(panel);
+        ExpectArmed(panel, armed);
     }
 }
 
@@ -126,9 +133,7 @@ TEST_F(ListPictureTest, MagicCostsWithoutStats) {
     gMagicCursor = 0;
     gMagicTop = 0;
     gPanelOpenStep = 7;
-    Fill();
-    DrawCommandMenu();
-    const Picture panel = Snap();
+    const Picture panel = MenuPicture();
     Fill();
     Tabs(224, 126, 3, 0, 190);
     Text(248, 174, "Glim", HudGreyColour());
@@ -186,11 +191,7 @@ TEST_F(ListPictureTest, ItemListWhole) {
         gListCursor = c.cursor;
         gListTop = c.top;
         gListCount = 99;
-        Seld = 0;
-        gPanelEntry = 0;
-        Fill();
-        DrawCommandMenu();
-        const Picture panel = Snap();
+        const Picture panel = UnarmedMenuPicture();
 
         Fill();
         Tabs(224, 126, 4, std::clamp(c.tab, 0, 3), 204);
@@ -215,9 +216,7 @@ TEST_F(ListPictureTest, ItemListWhole) {
             if (chosen) Text(239, ry - 1, it.name, kHudTextSelected);
         }
         if (count >= 8) DrawListScrollBar(9002, 414, 158, 4, c.top, count, 0);
-        EXPECT_EQ(Seld, armed ? 1 : 0);
-        EXPECT_EQ(gPanelEntry, armed);
-        ExpectPicture(panel);
+        ExpectArmed(panel, armed);
     }
 }
 
@@ -267,11 +266,7 @@ TEST_F(ListPictureTest, TitledListsWhole) {
         gListCursor = c.cursor;
         gListTop = c.top;
         gListCount = 99;
-        Seld = 0;
-        gPanelEntry = 0;
-        Fill();
-        DrawCommandMenu();
-        const Picture panel = Snap();
+        const Picture panel = UnarmedMenuPicture();
         EXPECT_EQ(gListCount, c.count);
 
         Fill();
@@ -293,9 +288,7 @@ TEST_F(ListPictureTest, TitledListsWhole) {
             if (chosen) Text(237, ry - 1, name, kHudTextSelected);
         }
         if (c.count >= 8) DrawListScrollBar(9002, 402, 158, 4, c.top, c.count, 0);
-        EXPECT_EQ(Seld, armed ? 1 : 0);
-        EXPECT_EQ(gPanelEntry, armed);
-        ExpectPicture(panel);
+        ExpectArmed(panel, armed);
     }
 }
 
@@ -319,11 +312,7 @@ TEST_F(ListPictureTest, SkillListWhole) {
         fMenu = kMenuSkills;
         gSkillCursor = c.cursor;
         gSkillCount = 99;
-        Seld = 0;
-        gPanelEntry = 0;
-        Fill();
-        DrawCommandMenu();
-        const Picture panel = Snap();
+        const Picture panel = UnarmedMenuPicture();
         EXPECT_EQ(gSkillCount, c.count);
 
         Fill();
@@ -340,9 +329,7 @@ TEST_F(ListPictureTest, SkillListWhole) {
             Text(240, ry, name, HudListColour());
             if (chosen) Text(239, ry - 1, name, kHudTextSelected);
         }
-        EXPECT_EQ(Seld, armed ? 1 : 0);
-        EXPECT_EQ(gPanelEntry, armed);
-        ExpectPicture(panel);
+        ExpectArmed(panel, armed);
     }
 }
 
@@ -366,11 +353,7 @@ TEST_F(ListPictureTest, TalismanGridWhole) {
         fMenu = kMenuRefine;
         gListCursor = c.cell;
         gListCount = 99;
-        Seld = 0;
-        gPanelEntry = 0;
-        Fill();
-        DrawCommandMenu();
-        const Picture panel = Snap();
+        const Picture panel = UnarmedMenuPicture();
         EXPECT_EQ(gListCount, std::min(c.count, 10));
 
         Fill();
@@ -390,9 +373,7 @@ TEST_F(ListPictureTest, TalismanGridWhole) {
                 Text(cx, cy, name, HudListColour());
             }
         }
-        EXPECT_EQ(Seld, armed ? 1 : 0);
-        EXPECT_EQ(gPanelEntry, armed);
-        ExpectPicture(panel);
+        ExpectArmed(panel, armed);
     }
 }
 

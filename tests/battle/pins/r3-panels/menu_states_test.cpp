@@ -76,9 +76,7 @@ TEST_F(MenuStatePictureTest, TheChargingMembersMenu) {
         gMenuPosY = 120;
         si = choice;
         Stop = mStop = 0;
-        Fill();
-        DrawCommandMenu();
-        const Picture panel = Snap();
+        const Picture panel = MenuPicture();
         EXPECT_EQ(gPanelOpenStep, 6);
         EXPECT_EQ(gChargingAlly, 20);
         EXPECT_EQ(Stop, 0);
@@ -98,9 +96,7 @@ TEST_F(MenuStatePictureTest, TheChargingMembersMenu) {
     gPanelOpenStep = 0;
     gMenuPosX = 200;
     DrawRecorder drawn;
-    Fill();
-    DrawCommandMenu();
-    const Picture panel = Snap();
+    const Picture panel = MenuPicture();
     EXPECT_EQ(gChargingAlly, -1);
     EXPECT_EQ(gPanelOpenStep, 1);
     EXPECT_EQ(Stop, 1);

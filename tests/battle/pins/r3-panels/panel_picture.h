@@ -66,6 +66,12 @@ protected:
             for (int x = 0; x < 640; ++x) out[size_t(y * 640 + x)] = *BackPixel(x, y);
         return out;
     }
+    // The command menu as drawn on a cleared screen.
+    static Picture MenuPicture() {
+        Fill();
+        DrawCommandMenu();
+        return Snap();
+    }
     // The panels' window frame: the border only, 8 pixels out.
     static void Frame(int left, int top, int right, int bottom) {
         DrawFrameWindow(kFramePicture, left, top, right, bottom, 0, kFrameNoFill | 8);

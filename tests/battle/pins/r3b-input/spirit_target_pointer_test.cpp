@@ -7,32 +7,20 @@
 #include "battle/input/battle_input.h"
 #include "battle/input/input_state.h"
 #include "battle/input/menu_choice.h"
-#include "tests/battle/role/role_screen_fixture.h"
+#include "tests/battle/pins/r3-choice/target_scene_fixture.h"
 #include "world/walk/key_state.h"
 
 namespace {
 
-class SpiritTargetPointerTest : public RoleScreenTest {
+class SpiritTargetPointerTest : public TargetSceneTest {
 protected:
     void SetUp() override {
-        RoleScreenTest::SetUp();
-        ClearKeyStates();
-        // Enemy 0's frame: (96, 160) to (116, 200); enemy 1's (296, 160) to
-        // (316, 200), or (284, 160) to (304, 200) facing the other way.
-        PlacedEnemy(0, 100, 200);
-        PlacedEnemy(1, 300, 200);
-        PlacedMember(0, 500, 300);
-        gEnemyTargetOrder[0] = 0;
-        gEnemyTargetOrder[1] = 1;
-        SEL = 20;
-        si = 1;
-        gManCommands[0].commandSet = 0;
+        TargetSceneTest::SetUp();
         gWholeSide = 0;
     }
     void TearDown() override {
         gInput.SetMousePos(0, 0);
-        ClearKeyStates();
-        RoleScreenTest::TearDown();
+        TargetSceneTest::TearDown();
     }
     static std::pair<int, int> Pointer() {
         int32_t x = -1, y = -1;
