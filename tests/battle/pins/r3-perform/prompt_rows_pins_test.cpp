@@ -5,7 +5,7 @@
 #include "battle/action/command_common.h"
 #include "battle/effects/effect_layers.h"
 #include "battle/hud/hud_state.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
 #include "tests/support/sound_recorder.h"
 #include "world/dialog/story_timer.h"
 #include "world/story_flags.h"
@@ -14,16 +14,16 @@ namespace {
 
 constexpr uint16_t kMonster = 1000;
 
-class PromptRowsPins : public ActionTest {
+class PromptRowsPins : public PerformPinsTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        PerformPinsTest::SetUp();
         Table({{kMonster, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
     }
     void TearDown() override {
         ClearFlag(74);
         ClearFlag(75);
-        ActionTest::TearDown();
+        PerformPinsTest::TearDown();
     }
 };
 
@@ -265,12 +265,7 @@ TEST_F(PromptRowsPins, TheGroupTechniquesStages) {
 TEST_F(PromptRowsPins, TheAppearAndTheVanishSetTheTargetFlag) {
     for (uint16_t code : {uint16_t(11), uint16_t(12)}) {
         SCOPED_TRACE(code);
-        ResetBattleServices();
-        ResetActionState();
-        ManRole& m = Party(0, 0);
-        Enemy(0);
-        Turn(20);
-        m.BeginRoleAction(0);
+        ManRole& m = FreshMemberActing();
         m.targetFlag = code == 11 ? 1 : 0;
         m.actNumberSlot = 0;
         UM = 3;

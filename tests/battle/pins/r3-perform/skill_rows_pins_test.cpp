@@ -4,21 +4,21 @@
 // release's bounds.
 #include "battle/turn/attack_order.h"
 #include "battle/role/effect_node.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
 
 namespace {
 
 constexpr uint16_t kMonster = 1000;
 
-class SkillRowsPins : public ActionTest {
+class SkillRowsPins : public PerformPinsTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        PerformPinsTest::SetUp();
         Table({{kMonster, ObjectRecordBytes("beast", 0, {})}});
     }
     void TearDown() override {
         gControlledEnemy = gController = -1;
-        ActionTest::TearDown();
+        PerformPinsTest::TearDown();
     }
     int Run(int slot, int target, int limit = 100) {
         return FramesUntilDone([&] { return PartyFrame(slot, target); }, limit);
@@ -43,13 +43,8 @@ TEST_F(SkillRowsPins, TheAssistSkillsGiveTheirAssist) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " at level " << c.level);
-        ResetBattleServices();
-        ResetActionState();
+        ManRole& m = FreshMemberActing();
         gFakes = {};
-        ManRole& m = Party(0, 0);
-        Enemy(0);
-        Turn(20);
-        m.BeginRoleAction(0);
         m.skillValue = c.level;
         m.action.duration = c.duration;
         m.command = c.code;
@@ -67,12 +62,7 @@ TEST_F(SkillRowsPins, TheAssistSkillsGiveTheirAssist) {
 TEST_F(SkillRowsPins, TheOtherSkillsGiveNoAssist) {
     for (uint16_t code : {uint16_t(38), uint16_t(39)}) {
         SCOPED_TRACE(code);
-        ResetBattleServices();
-        ResetActionState();
-        ManRole& m = Party(0, 0);
-        Enemy(0);
-        Turn(20);
-        m.BeginRoleAction(0);
+        ManRole& m = FreshMemberActing();
         m.skillValue = 50;
         m.command = code;
         EXPECT_EQ(Run(0, 0), 1);

@@ -1,0 +1,19 @@
+// Set-up shared by the party command rows' pins.
+#pragma once
+
+#include "tests/battle/action/action_fixture.h"
+
+class PerformPinsTest : public ActionTest {
+protected:
+    // From a clean battle: the first member (20) with its turn begun
+    // against one enemy of `enemyLife`.
+    ManRole& FreshMemberActing(uint32_t enemyLife = 300) {
+        ResetBattleServices();
+        ResetActionState();
+        ManRole& m = Party(0, 0);
+        Enemy(0, enemyLife);
+        Turn(20);
+        m.BeginRoleAction(0);
+        return m;
+    }
+};
