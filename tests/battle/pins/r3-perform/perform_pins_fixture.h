@@ -16,4 +16,14 @@ protected:
         m.BeginRoleAction(0);
         return m;
     }
+    // The first member (20) with its turn begun against one enemy of
+    // `enemyLife`, on `command`.
+    ManRole& MemberOn(uint16_t command, uint32_t enemyLife = 300) {
+        ManRole& m = Party(0, 0);
+        Enemy(0, enemyLife);
+        Turn(20);
+        m.BeginRoleAction(0);
+        m.command = command;
+        return m;
+    }
 };

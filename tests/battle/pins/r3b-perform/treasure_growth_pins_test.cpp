@@ -6,7 +6,7 @@
 
 #include "battle/manrole/man_texts.h"
 #include "battle/screen/battle_messages.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
 #include "battle/hud/hud_state.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/picture_screen.h"
@@ -14,29 +14,25 @@
 
 namespace {
 
-class TreasureGrowthPins : public ActionTest {
+class TreasureGrowthPins : public PerformPinsTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        PerformPinsTest::SetUp();
         Table({{1000, ObjectRecordBytes("beast", 0, {})}});
         screen_.Open();
     }
     void TearDown() override {
         screen_.Close();
-        ActionTest::TearDown();
+        PerformPinsTest::TearDown();
     }
     // The first member (20) on its treasure strike (37), its treasure 700 in
     // `slot` (the other one empty) with `alt` and `growthMax`.
     ManRole& Striking(int slot, uint16_t alt, uint16_t growthMax) {
-        ManRole& m = Party(0, 0);
+        ManRole& m = MemberOn(37);
         m.treasureId[slot] = 700;
         m.treasure[slot].w[kObjAltWord] = alt;
         m.treasure[slot].w[kObjGrowthMax] = growthMax;
         m.treasureId[1 - slot] = 0;
-        Enemy(0, 300);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.command = 37;
         return m;
     }
     static int LevelUpMessages() {
