@@ -26,4 +26,18 @@ protected:
         m.command = command;
         return m;
     }
+    // From a clean battle with the performers' fakes cleared: the first
+    // battle role (20, set up through Member) with its turn begun against
+    // one enemy of 1000 life, on `command`.
+    ManRole& FreshRoleOn(uint16_t command) {
+        ResetBattleServices();
+        ResetActionState();
+        gFakes = {};
+        ManRole& m = Member(0, 0);
+        Enemy(0, 1000);
+        Turn(20);
+        m.BeginRoleAction(0);
+        m.command = command;
+        return m;
+    }
 };
