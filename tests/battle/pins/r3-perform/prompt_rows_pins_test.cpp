@@ -25,17 +25,23 @@ protected:
         ClearFlag(75);
         PerformPinsTest::TearDown();
     }
+    // The first member (20) with its turn begun against one enemy of
+    // `enemyLife`, its command set to `code`.
+    ManRole& MemberCommanded(uint16_t code, uint32_t enemyLife) {
+        ManRole& m = Party(0, 0);
+        Enemy(0, enemyLife);
+        Turn(20);
+        m.BeginRoleAction(0);
+        m.SetCommand(code);
+        return m;
+    }
 };
 
 // The timed skill's first frame: the menus shut, the flag of its end
 // cleared, a countdown of 5 seconds (150 frames) armed on that flag, the
 // hit window open.
 TEST_F(PromptRowsPins, TheTimedSkillsFirstFrameArmsAFiveSecondCountdown) {
-    ManRole& m = Party(0, 0);
-    Enemy(0, 1000);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.SetCommand(31);
+    ManRole& m = MemberCommanded(31, 1000);
     SetFlag(75);
     ClearFlag(74);
     gFlagCountdown = 0;
@@ -60,11 +66,8 @@ TEST_F(PromptRowsPins, TheTimedSkillsFirstFrameArmsAFiveSecondCountdown) {
 // running; the downing one disarms it and sets the end flag, and the next
 // frame ends the command with the flag cleared.
 TEST_F(PromptRowsPins, TheTimedSkillsPressesStrikeUntilOneDowns) {
-    ManRole& m = Party(0, 0);
-    MonRole& e = Enemy(0, 1000);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.SetCommand(31);
+    ManRole& m = MemberCommanded(31, 1000);
+    MonRole& e = gMonRoles[0];
     m.skillAmount = 320;  // the prepared power: 320 a strike
     SoundRecorder sounds;
     EXPECT_EQ(PartyFrame(0, 0), 0);
@@ -113,11 +116,8 @@ TEST_F(PromptRowsPins, TheChainedAttacksStrikesAndItsDowningEnd) {
         ResetActionState();
         gFakes = {};
         gHud = HudState{};
-        ManRole& m = Party(0, 0);
-        MonRole& e = Enemy(0, c.life);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.SetCommand(26);
+        ManRole& m = MemberCommanded(26, c.life);
+        MonRole& e = gMonRoles[0];
         gFakes[kFakeAttack].amount = 10;
         SoundRecorder sounds;
         ASSERT_EQ(ApplyBattleCommand(0, 0), 0);
