@@ -2,24 +2,14 @@
 // rolling on frames 2 to 15, locked on frame 16, where the hit the act left
 // is booked on the target and the command ends; the menus stay shut on
 // every frame of it.
-#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
-#include "tests/support/picture_screen.h"
+#include "tests/battle/pins/r3-perform/treasure_pins_fixture.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
 
-class TreasureFramesPins : public PerformPinsTest {
+class TreasureFramesPins : public TreasurePinsTest {
 protected:
-    void SetUp() override {
-        PerformPinsTest::SetUp();
-        Table({{1000, ObjectRecordBytes("beast", 0, {})}});
-        screen_.Open();
-    }
-    void TearDown() override {
-        screen_.Close();
-        PerformPinsTest::TearDown();
-    }
-    PictureScreen screen_{"treasure_frames"};
+    TreasureFramesPins() : TreasurePinsTest("treasure_frames") {}
 };
 
 TEST_F(TreasureFramesPins, TheStrikeBooksItsHitOnTheFrameTheCounterLocks) {

@@ -6,7 +6,7 @@
 
 #include "battle/manrole/man_texts.h"
 #include "battle/screen/battle_messages.h"
-#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
+#include "tests/battle/pins/r3-perform/treasure_pins_fixture.h"
 #include "battle/hud/hud_state.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/picture_screen.h"
@@ -14,17 +14,9 @@
 
 namespace {
 
-class TreasureGrowthPins : public PerformPinsTest {
+class TreasureGrowthPins : public TreasurePinsTest {
 protected:
-    void SetUp() override {
-        PerformPinsTest::SetUp();
-        Table({{1000, ObjectRecordBytes("beast", 0, {})}});
-        screen_.Open();
-    }
-    void TearDown() override {
-        screen_.Close();
-        PerformPinsTest::TearDown();
-    }
+    TreasureGrowthPins() : TreasurePinsTest("treasure_growth") {}
     // The first member (20) on its treasure strike (37), its treasure 700 in
     // `slot` (the other one empty) with `alt` and `growthMax`.
     ManRole& Striking(int slot, uint16_t alt, uint16_t growthMax) {
@@ -46,7 +38,6 @@ protected:
             }
         return n;
     }
-    PictureScreen screen_{"treasure_growth"};
 };
 
 TEST_F(TreasureGrowthPins, TheLevelTreasureGrowsByTheRewardAndFive) {
