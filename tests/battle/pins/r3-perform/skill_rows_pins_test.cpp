@@ -23,6 +23,19 @@ protected:
     int Run(int slot, int target, int limit = 100) {
         return FramesUntilDone([&] { return PartyFrame(slot, target); }, limit);
     }
+    // From a clean battle and attack order: the first member (20) on its
+    // turn with three enemies, controlling enemy `controlled`.
+    ManRole& Controlling(int controlled) {
+        ResetBattleServices();
+        ResetActionState();
+        ResetAttackOrder();
+        ManRole& m = Party(0, 0);
+        for (int i = 0; i < 3; ++i) Enemy(i);
+        Turn(20);
+        gControlledEnemy = int16_t(controlled);
+        gController = 0;
+        return m;
+    }
 };
 
 // Skills 28, 29 and 32 put their assist on the member: the kind by the
@@ -136,14 +149,7 @@ TEST_F(SkillRowsPins, TheControlledEnemyTakesTheMembersChoice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ResetActionState();
-        ResetAttackOrder();
-        ManRole& m = Party(0, 0);
-        for (int i = 0; i < 3; ++i) Enemy(i);
-        Turn(20);
-        gControlledEnemy = int16_t(c.controlled);
-        gController = 0;
+        ManRole& m = Controlling(c.controlled);
         if (c.queued) AddToAttackOrder(2, c.controlled);
         m.command = 25;
         m.subCommand = c.sub;
@@ -159,14 +165,7 @@ TEST_F(SkillRowsPins, TheControlledEnemyTakesTheMembersChoice) {
         EXPECT_EQ(UM, -1);
     }
     // Controlled past the enemies: the control ends and nothing is queued.
-    ResetBattleServices();
-    ResetActionState();
-    ResetAttackOrder();
-    ManRole& m = Party(0, 0);
-    for (int i = 0; i < 3; ++i) Enemy(i);
-    Turn(20);
-    gControlledEnemy = 3;
-    gController = 0;
+    ManRole& m = Controlling(3);
     m.command = 25;
     EXPECT_EQ(Run(0, 0), 1);
     EXPECT_EQ(gControlledEnemy, -1);
