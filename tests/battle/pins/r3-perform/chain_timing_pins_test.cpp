@@ -3,26 +3,22 @@
 // press on the last frame a mark's window holds strikes once, and a press
 // once the cursor has left that window strikes nothing more.
 #include "battle/hud/hud_state.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
 
-class ChainTimingPins : public ActionTest {
+class ChainTimingPins : public PerformPinsTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        PerformPinsTest::SetUp();
         Table({{1000, ObjectRecordBytes("beast", 0, {})}});
         gHud = HudState{};
     }
 };
 
 TEST_F(ChainTimingPins, WithoutAPressThePromptRunsOutOnItsLastFrame) {
-    ManRole& m = Party(0, 0);
-    Enemy(0, 300);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.command = 26;
+    ManRole& m = MemberOn(26);
     for (int frame = 1; frame <= 122; ++frame) ASSERT_EQ(PartyFrame(0, 0), 0) << frame;
     EXPECT_EQ(m.command, 26);
     EXPECT_EQ(PartyFrame(0, 0), 0);  // the cursor has run out: the walk back
@@ -33,11 +29,8 @@ TEST_F(ChainTimingPins, WithoutAPressThePromptRunsOutOnItsLastFrame) {
 }
 
 TEST_F(ChainTimingPins, APressAfterTheMarksWindowStrikesNothingMore) {
-    ManRole& m = Party(0, 0);
-    MonRole& e = Enemy(0, 300);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.command = 26;
+    ManRole& m = MemberOn(26);
+    MonRole& e = gMonRoles[0];
     gFakes[kFakeAttack].amount = 10;
     SoundRecorder heard;
     // The cursor stands on the first mark (20 to 22) on frames 39 to 44.

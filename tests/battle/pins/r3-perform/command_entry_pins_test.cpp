@@ -22,6 +22,32 @@ protected:
     int Run(int slot, int target, int limit = 100) {
         return FramesUntilDone([&] { return PartyFrame(slot, target); }, limit);
     }
+    // A case of a table starts from a clean battle.
+    void Fresh() {
+        ResetBattleServices();
+        ResetActionState();
+        gFakes = {};
+    }
+    // The second member (21) with its turn begun and the attack as its command.
+    ManRole& SecondMemberAttacking() {
+        Member(0, 0);
+        ManRole& m = Member(1, 1);
+        Enemy(0);
+        Turn(21);
+        m.BeginRoleAction(0);
+        m.SetCommand(1);
+        return m;
+    }
+    // The first member (20) with its turn begun and `command`, `sub` set.
+    ManRole& FirstMemberOn(uint16_t command, uint16_t sub) {
+        ManRole& m = Member(0, 0);
+        Enemy(0);
+        Turn(20);
+        m.BeginRoleAction(0);
+        m.command = command;
+        m.subCommand = sub;
+        return m;
+    }
 };
 
 // A slot outside the party ends at once and touches nothing.
@@ -47,12 +73,7 @@ TEST_F(CommandEntryPins, ASlotOutsideThePartyEndsAtOnce) {
 // The second member's command is owned by its id (21): its frames are
 // counted under it, its first frame is keyed by its code.
 TEST_F(CommandEntryPins, TheCommandIsOwnedByTheMembersIdAndCountsItsFrames) {
-    Member(0, 0);
-    ManRole& m = Member(1, 1);
-    Enemy(0);
-    Turn(21);
-    m.BeginRoleAction(0);
-    m.SetCommand(1);
+    ManRole& m = SecondMemberAttacking();
     gFakes[kFakeAttack].frames = 5;
     EXPECT_EQ(ApplyBattleCommand(1, 0), 0);
     EXPECT_EQ(gAction.commandActor, 21);
@@ -79,12 +100,7 @@ TEST_F(CommandEntryPins, TheCommandIsOwnedByTheMembersIdAndCountsItsFrames) {
 
 // A member that is out ends its turn at once; its command word stays.
 TEST_F(CommandEntryPins, AMemberThatIsOutEndsItsTurnAtOnce) {
-    Member(0, 0);
-    ManRole& m = Member(1, 1);
-    Enemy(0);
-    Turn(21);
-    m.BeginRoleAction(0);
-    m.SetCommand(1);
+    ManRole& m = SecondMemberAttacking();
     m.SetOut(1);
     EXPECT_EQ(ApplyBattleCommand(1, 0), 1);
     EXPECT_EQ(gAction.commandActor, -1);
@@ -109,9 +125,7 @@ TEST_F(CommandEntryPins, TheTargetIsBoundByItsSidesCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.onParty ? "party " : "enemy ") << c.target);
-        ResetBattleServices();
-        ResetActionState();
-        gFakes = {};
+        Fresh();
         ManRole& m = Member(0, 0);
         Member(1, 1);
         Enemy(0);
@@ -144,15 +158,8 @@ TEST_F(CommandEntryPins, TheRunUpHandsOverToTheParkedCommand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ResetActionState();
-        gFakes = {};
-        ManRole& m = Member(0, 0);
-        Enemy(0);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.command = 200;
-        m.subCommand = 1;
+        Fresh();
+        ManRole& m = FirstMemberOn(200, 1);
         if (c.arrived) m.state |= kStateArrived;
         gFakes[kFakeApproach].frames = c.frames;
         EXPECT_EQ(ApplyBattleCommand(0, 0), 0);
@@ -167,12 +174,7 @@ TEST_F(CommandEntryPins, TheRunUpHandsOverToTheParkedCommand) {
 // its parked word are cleared, the display owner is none and the command
 // has no owner.
 TEST_F(CommandEntryPins, TheWalkBackEndsTheCommand) {
-    ManRole& m = Member(0, 0);
-    Enemy(0);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.command = 300;
-    m.subCommand = 4;
+    ManRole& m = FirstMemberOn(300, 4);
     UM = 5;
     gFakes[kFakeWalkBack].frames = 2;
     EXPECT_EQ(ApplyBattleCommand(0, 0), 0);
@@ -228,9 +230,7 @@ TEST_F(CommandEntryPins, TheSlotASummonsGuardTakes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ResetActionState();
-        gFakes = {};
+        Fresh();
         ManRole& m = Member(0, 0);
         Member(1, 1);
         Enemy(0);

@@ -24,31 +24,38 @@ protected:
         gPerformers.targetHit = DrainTargetHit;
         gActionFlags = kActionRunning;
     }
+    // Enemy 0 at 100 of its 300 life, its action draining life.
+    MonRole& DrainingEnemy() {
+        MonRole& e = Enemy(0, 300);
+        SetMonLifeOf(e.objRecord, 100);
+        e.action.flags |= 0x100;
+        return e;
+    }
+    // One heal number of `amount` shown on the enemy.
+    static void ExpectOneHealShown(const MonRole& e, int amount) {
+        ASSERT_EQ(e.shownCursor, 1);
+        EXPECT_EQ(e.shown[0].sprite, 9085);
+        EXPECT_EQ(e.shown[0].Amount(), amount);
+    }
 };
 
 TEST_F(DrainEndPins, AnEnemysDrainOnOneMemberHealsItAtTheHit) {
     ManRole& t = Member(0, 0, 500);
-    MonRole& e = Enemy(0, 300);
-    SetMonLifeOf(e.objRecord, 100);
-    e.action.flags |= 0x100;
+    MonRole& e = DrainingEnemy();
     Turn(0);
     e.BeginRoleAction(0);
     EXPECT_EQ(RunCurrentAction(), 0);
     EXPECT_EQ(RunCurrentAction(), 1);
     EXPECT_EQ(Life(t), 460);
     EXPECT_EQ(e.MonLife(), 140u);
-    ASSERT_EQ(e.shownCursor, 1);
-    EXPECT_EQ(e.shown[0].sprite, 9085);
-    EXPECT_EQ(e.shown[0].Amount(), 40);
+    ExpectOneHealShown(e, 40);
     EXPECT_EQ(gAction.transferLife, 0);
 }
 
 TEST_F(DrainEndPins, AnEnemysDrainOverASequenceIsGivenOnceAtTheEnd) {
     ManRole& a = Member(0, 0, 500);
     ManRole& b = Member(1, 1, 500);
-    MonRole& e = Enemy(0, 300);
-    SetMonLifeOf(e.objRecord, 100);
-    e.action.flags |= 0x100;
+    MonRole& e = DrainingEnemy();
     Turn(0, 0, 1, 0, 9);
     ALk1 = 2;
     gStaggerDelay = 0;
@@ -64,9 +71,7 @@ TEST_F(DrainEndPins, AnEnemysDrainOverASequenceIsGivenOnceAtTheEnd) {
     EXPECT_EQ(RunCurrentAction(), 1);
     EXPECT_EQ(Life(b), 460);
     EXPECT_EQ(e.MonLife(), 180u);
-    ASSERT_EQ(e.shownCursor, 1);
-    EXPECT_EQ(e.shown[0].sprite, 9085);
-    EXPECT_EQ(e.shown[0].Amount(), 80);
+    ExpectOneHealShown(e, 80);
     EXPECT_EQ(gAction.transferLife, 0);
     EXPECT_EQ(gAction.quietTransfer, 0u);
 }

@@ -58,6 +58,17 @@ protected:
         ResetActPacks();
         ActionTest::TearDown();
     }
+    // A fresh battle: the first member (20) acting, `enemies` enemies of
+    // 5000 life.
+    ManRole& MemberActing(int enemies) {
+        ResetBattleServices();
+        ResetActionState();
+        ManRole& m = Member(0, 0);
+        for (int i = 0; i < enemies; ++i) Enemy(i, 5000);
+        Turn(20);
+        m.BeginRoleAction(0);
+        return m;
+    }
     static void ExpectSeen(Role& r, const Seen& s, int32_t gathered, int32_t hit) {
         EXPECT_EQ(r.IsHurtMarked(), s.hurt ? 1u : 0u);
         EXPECT_EQ(r.shownCursor, s.shown);
@@ -85,12 +96,8 @@ TEST_F(HitEventsPins, EachEventOnOneTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.ev);
-        ResetBattleServices();
-        ResetActionState();
-        ManRole& m = Member(0, 0);
-        MonRole& e = Enemy(0, 5000);
-        Turn(20);
-        m.BeginRoleAction(0);
+        ManRole& m = MemberActing(1);
+        MonRole& e = gMonRoles[0];
         m.skillAmount = 120;  // no command running: the prepared power as it is
         e.holdTimer[0] = e.holdTimer[1] = 7;
         Seen seen = c.seen;
@@ -118,13 +125,8 @@ TEST_F(HitEventsPins, EachEventOverTheEnemies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.ev);
-        ResetBattleServices();
-        ResetActionState();
-        ManRole& m = Member(0, 0);
-        for (int i = 0; i < 3; ++i) Enemy(i, 5000);
+        ManRole& m = MemberActing(3);
         gMonRoles[1].SetOut(1);
-        Turn(20);
-        m.BeginRoleAction(0);
         m.skillAmount = 120;
         EXPECT_EQ(PlaySideHitAct(&gMonRoles[0], &m, ActOf(c.ev), 0, 1), 0);
         for (int i : {0, 2}) {
@@ -225,12 +227,8 @@ TEST_F(HitEventsPins, TheTintNeedsItsEventBitAndTheHitActRestoresTheBackground) 
     };
     for (const Case& c : {Case{0x408, 1}, Case{0x400, 0}, Case{0x8, 0}}) {
         SCOPED_TRACE(testing::Message() << std::hex << c.ev);
-        ResetBattleServices();
-        ResetActionState();
-        ManRole& m = Member(0, 0);
-        MonRole& e = Enemy(0, 5000);
-        Turn(20);
-        m.BeginRoleAction(0);
+        ManRole& m = MemberActing(1);
+        MonRole& e = gMonRoles[0];
         gTintFadeBack = 0;
         gFrame.skipBackground = 1;
         EXPECT_EQ(PlayTargetHitAct(&e, &m, ActOf(c.ev), 0), 0);

@@ -2,14 +2,14 @@
 // group technique and the special techniques; an item, an attack or a
 // skill leaves it.
 #include "base/settings.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
 
 namespace {
 
-class MusicRowsPins : public ActionTest {
+class MusicRowsPins : public PerformPinsTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        PerformPinsTest::SetUp();
         Table({{1000, ObjectRecordBytes("beast", 0, {})}});
         volume_ = gMusicVolume;
         gMusicVolume = 11;
@@ -17,7 +17,7 @@ protected:
     void TearDown() override {
         gMusicVolume = volume_;
         gMusicLevel = -1;
-        ActionTest::TearDown();
+        PerformPinsTest::TearDown();
     }
     uint32_t volume_ = 0;
 };
@@ -34,11 +34,7 @@ TEST_F(MusicRowsPins, TheRowsThatDuckTheMusic) {
         ResetActionState();
         gFakes = {};
         for (FakeKind& f : gFakes) f.frames = 3;
-        ManRole& m = Party(0, 0);
-        Enemy(0, 1000);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.command = c.code;
+        ManRole& m = MemberOn(c.code, 1000);
         gActionFlags = 0;
         gMusicLevel = -1;
         EXPECT_EQ(ApplyBattleCommand(0, 0), 0);
@@ -54,11 +50,7 @@ TEST_F(MusicRowsPins, ALostHandOffIsRaisedAgain) {
         SCOPED_TRACE(code);
         ResetBattleServices();
         ResetActionState();
-        ManRole& m = Party(0, 0);
-        Enemy(0, 1000);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.command = code;
+        ManRole& m = MemberOn(code, 1000);
         gActionFlags = 0;
         EXPECT_EQ(ApplyBattleCommand(0, 0), 0);
         EXPECT_EQ(gActionFlags, uint32_t(kActionRunning));

@@ -50,6 +50,22 @@ protected:
         gPerformers.appear = Recorded<kFakeAppear>;
         gPerformers.vanish = Recorded<kFakeVanish>;
     }
+    // From a clean battle, every performer running 3 frames: the member in
+    // slot 1 (id 21) with its turn begun on enemy 1, on `code`.
+    ManRole& SecondMemberOn(uint16_t code) {
+        ResetBattleServices();
+        ResetActionState();
+        gFakes = {};
+        for (FakeKind& f : gFakes) f.frames = 3;
+        Member(0, 0);
+        ManRole& m = Member(1, 1);
+        Enemy(0);
+        Enemy(1);
+        Turn(21);
+        m.BeginRoleAction(1);
+        m.command = code;
+        return m;
+    }
 };
 
 TEST_F(PerformerCallsPins, EachCodeStartsItsPerformerWithItsParameter) {
@@ -78,18 +94,8 @@ TEST_F(PerformerCallsPins, EachCodeStartsItsPerformerWithItsParameter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        ResetBattleServices();
-        ResetActionState();
-        gFakes = {};
-        for (FakeKind& f : gFakes) f.frames = 3;
+        ManRole& m = SecondMemberOn(c.code);
         gCalls.clear();
-        Member(0, 0);
-        ManRole& m = Member(1, 1);
-        Enemy(0);
-        Enemy(1);
-        Turn(21);
-        m.BeginRoleAction(1);
-        m.command = c.code;
         m.subCommand = 1;
         EXPECT_EQ(ApplyBattleCommand(1, 1), 0);
         ASSERT_EQ(gCalls.size(), 1u);
@@ -108,17 +114,7 @@ TEST_F(PerformerCallsPins, TheLaterStagesCallTheirPerformers) {
     for (const Case& c : {Case{17, {kFakeRetreat, 21, -1, 1}}, Case{15, {kFakeSummon, 22, -1, 0}},
                           Case{6, {kFakeCapture, 21, 1, 0}}}) {
         SCOPED_TRACE(c.code);
-        ResetBattleServices();
-        ResetActionState();
-        gFakes = {};
-        for (FakeKind& f : gFakes) f.frames = 3;
-        Member(0, 0);
-        ManRole& m = Member(1, 1);
-        Enemy(0);
-        Enemy(1);
-        Turn(21);
-        m.BeginRoleAction(1);
-        m.command = c.code;
+        ManRole& m = SecondMemberOn(c.code);
         m.itemAct = 300;
         gSureCapture = 1;
         EXPECT_EQ(ApplyBattleCommand(1, 1), 0);

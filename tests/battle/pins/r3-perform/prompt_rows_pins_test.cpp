@@ -5,7 +5,7 @@
 #include "battle/action/command_common.h"
 #include "battle/effects/effect_layers.h"
 #include "battle/hud/hud_state.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
 #include "tests/support/sound_recorder.h"
 #include "world/dialog/story_timer.h"
 #include "world/story_flags.h"
@@ -14,16 +14,26 @@ namespace {
 
 constexpr uint16_t kMonster = 1000;
 
-class PromptRowsPins : public ActionTest {
+class PromptRowsPins : public PerformPinsTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        PerformPinsTest::SetUp();
         Table({{kMonster, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
     }
     void TearDown() override {
         ClearFlag(74);
         ClearFlag(75);
-        ActionTest::TearDown();
+        PerformPinsTest::TearDown();
+    }
+    // The first member (20) with its turn begun against one enemy of
+    // `enemyLife`, its command set to `code`.
+    ManRole& MemberCommanded(uint16_t code, uint32_t enemyLife) {
+        ManRole& m = Party(0, 0);
+        Enemy(0, enemyLife);
+        Turn(20);
+        m.BeginRoleAction(0);
+        m.SetCommand(code);
+        return m;
     }
 };
 
@@ -31,11 +41,7 @@ protected:
 // cleared, a countdown of 5 seconds (150 frames) armed on that flag, the
 // hit window open.
 TEST_F(PromptRowsPins, TheTimedSkillsFirstFrameArmsAFiveSecondCountdown) {
-    ManRole& m = Party(0, 0);
-    Enemy(0, 1000);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.SetCommand(31);
+    ManRole& m = MemberCommanded(31, 1000);
     SetFlag(75);
     ClearFlag(74);
     gFlagCountdown = 0;
@@ -60,11 +66,8 @@ TEST_F(PromptRowsPins, TheTimedSkillsFirstFrameArmsAFiveSecondCountdown) {
 // running; the downing one disarms it and sets the end flag, and the next
 // frame ends the command with the flag cleared.
 TEST_F(PromptRowsPins, TheTimedSkillsPressesStrikeUntilOneDowns) {
-    ManRole& m = Party(0, 0);
-    MonRole& e = Enemy(0, 1000);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.SetCommand(31);
+    ManRole& m = MemberCommanded(31, 1000);
+    MonRole& e = gMonRoles[0];
     m.skillAmount = 320;  // the prepared power: 320 a strike
     SoundRecorder sounds;
     EXPECT_EQ(PartyFrame(0, 0), 0);
@@ -113,11 +116,8 @@ TEST_F(PromptRowsPins, TheChainedAttacksStrikesAndItsDowningEnd) {
         ResetActionState();
         gFakes = {};
         gHud = HudState{};
-        ManRole& m = Party(0, 0);
-        MonRole& e = Enemy(0, c.life);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.SetCommand(26);
+        ManRole& m = MemberCommanded(26, c.life);
+        MonRole& e = gMonRoles[0];
         gFakes[kFakeAttack].amount = 10;
         SoundRecorder sounds;
         ASSERT_EQ(ApplyBattleCommand(0, 0), 0);
@@ -265,12 +265,7 @@ TEST_F(PromptRowsPins, TheGroupTechniquesStages) {
 TEST_F(PromptRowsPins, TheAppearAndTheVanishSetTheTargetFlag) {
     for (uint16_t code : {uint16_t(11), uint16_t(12)}) {
         SCOPED_TRACE(code);
-        ResetBattleServices();
-        ResetActionState();
-        ManRole& m = Party(0, 0);
-        Enemy(0);
-        Turn(20);
-        m.BeginRoleAction(0);
+        ManRole& m = FreshMemberActing();
         m.targetFlag = code == 11 ? 1 : 0;
         m.actNumberSlot = 0;
         UM = 3;

@@ -4,24 +4,13 @@
 // without a point it plays its sound on its first frame and hits on its
 // hundredth.
 #include "battle/action/command_common.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/ripple_pins_fixture.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
 
-class RipplePointPins : public ActionTest {
+class RipplePointPins : public RipplePinsTest {
 protected:
-    void TearDown() override {
-        command::ReleaseActionRipple();
-        FreeActionRipple();
-        ActionTest::TearDown();
-    }
-    // A member's plain attack with a prepared power on enemy 0.
-    static void Attack(ManRole& m) {
-        m.SetCommand(1);
-        m.skillAmount = 200;
-        m.BeginRoleAction(0);
-    }
     // Aims the member's action at the point `dx` line steps right of its
     // own hit point.
     static void AimAhead(ManRole& m, int dx) {

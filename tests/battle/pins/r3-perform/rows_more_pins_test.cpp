@@ -2,15 +2,15 @@
 // stamina on a member it hits, the escape an action's flag 11 asks for at
 // the end of magic or an item, the parked command and the codes without a
 // row, and the mark of a member acting on its own side.
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
 #include "battle/turn/attack_order.h"
 
 namespace {
 
-class RowsMorePins : public ActionTest {
+class RowsMorePins : public PerformPinsTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        PerformPinsTest::SetUp();
         Table({{1000, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
     }
     static int16_t Gauge(Role& r, int i) { return r.baseStats->gauge[i]; }
@@ -100,11 +100,7 @@ TEST_F(RowsMorePins, AnActionWithFlagElevenEscapesAtItsEnd) {
 // A parked command (command 0) runs the row of its parked code; with none
 // parked the turn ends at once, the command left as it is.
 TEST_F(RowsMorePins, AParkedCommandRunsItsOwnRow) {
-    ManRole& m = Party(0, 0);
-    Enemy(0, 1000);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.command = 0;
+    ManRole& m = MemberOn(0, 1000);
     m.subCommand = 4;  // the technique
     gFakes[kFakeTechnique].frames = 2;
     EXPECT_EQ(ApplyBattleCommand(0, 0), 0);
@@ -128,11 +124,7 @@ TEST_F(RowsMorePins, ACodeWithoutARowEndsTheTurn) {
         ResetBattleServices();
         ResetActionState();
         gFakes = {};
-        ManRole& m = Party(0, 0);
-        Enemy(0, 1000);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.command = code;
+        ManRole& m = MemberOn(code, 1000);
         m.subCommand = 3;
         const size_t traces = Traces();
         EXPECT_EQ(ApplyBattleCommand(0, 0), 1);

@@ -4,24 +4,37 @@
 // release's bounds.
 #include "battle/turn/attack_order.h"
 #include "battle/role/effect_node.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
 
 namespace {
 
 constexpr uint16_t kMonster = 1000;
 
-class SkillRowsPins : public ActionTest {
+class SkillRowsPins : public PerformPinsTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        PerformPinsTest::SetUp();
         Table({{kMonster, ObjectRecordBytes("beast", 0, {})}});
     }
     void TearDown() override {
         gControlledEnemy = gController = -1;
-        ActionTest::TearDown();
+        PerformPinsTest::TearDown();
     }
     int Run(int slot, int target, int limit = 100) {
         return FramesUntilDone([&] { return PartyFrame(slot, target); }, limit);
+    }
+    // From a clean battle and attack order: the first member (20) on its
+    // turn with three enemies, controlling enemy `controlled`.
+    ManRole& Controlling(int controlled) {
+        ResetBattleServices();
+        ResetActionState();
+        ResetAttackOrder();
+        ManRole& m = Party(0, 0);
+        for (int i = 0; i < 3; ++i) Enemy(i);
+        Turn(20);
+        gControlledEnemy = int16_t(controlled);
+        gController = 0;
+        return m;
     }
 };
 
@@ -43,13 +56,8 @@ TEST_F(SkillRowsPins, TheAssistSkillsGiveTheirAssist) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " at level " << c.level);
-        ResetBattleServices();
-        ResetActionState();
+        ManRole& m = FreshMemberActing();
         gFakes = {};
-        ManRole& m = Party(0, 0);
-        Enemy(0);
-        Turn(20);
-        m.BeginRoleAction(0);
         m.skillValue = c.level;
         m.action.duration = c.duration;
         m.command = c.code;
@@ -67,12 +75,7 @@ TEST_F(SkillRowsPins, TheAssistSkillsGiveTheirAssist) {
 TEST_F(SkillRowsPins, TheOtherSkillsGiveNoAssist) {
     for (uint16_t code : {uint16_t(38), uint16_t(39)}) {
         SCOPED_TRACE(code);
-        ResetBattleServices();
-        ResetActionState();
-        ManRole& m = Party(0, 0);
-        Enemy(0);
-        Turn(20);
-        m.BeginRoleAction(0);
+        ManRole& m = FreshMemberActing();
         m.skillValue = 50;
         m.command = code;
         EXPECT_EQ(Run(0, 0), 1);
@@ -146,14 +149,7 @@ TEST_F(SkillRowsPins, TheControlledEnemyTakesTheMembersChoice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ResetActionState();
-        ResetAttackOrder();
-        ManRole& m = Party(0, 0);
-        for (int i = 0; i < 3; ++i) Enemy(i);
-        Turn(20);
-        gControlledEnemy = int16_t(c.controlled);
-        gController = 0;
+        ManRole& m = Controlling(c.controlled);
         if (c.queued) AddToAttackOrder(2, c.controlled);
         m.command = 25;
         m.subCommand = c.sub;
@@ -169,14 +165,7 @@ TEST_F(SkillRowsPins, TheControlledEnemyTakesTheMembersChoice) {
         EXPECT_EQ(UM, -1);
     }
     // Controlled past the enemies: the control ends and nothing is queued.
-    ResetBattleServices();
-    ResetActionState();
-    ResetAttackOrder();
-    ManRole& m = Party(0, 0);
-    for (int i = 0; i < 3; ++i) Enemy(i);
-    Turn(20);
-    gControlledEnemy = 3;
-    gController = 0;
+    ManRole& m = Controlling(3);
     m.command = 25;
     EXPECT_EQ(Run(0, 0), 1);
     EXPECT_EQ(gControlledEnemy, -1);

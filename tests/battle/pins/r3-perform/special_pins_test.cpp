@@ -2,11 +2,11 @@
 // its first frame (every combatant within its side's count but the actor
 // and a targeted party role) with only the bits it lacked, and that exactly
 // those bits are taken back at the end; 409 empties the charge gauge.
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
 
 namespace {
 
-class SpecialPins : public ActionTest {};
+class SpecialPins : public PerformPinsTest {};
 
 TEST_F(SpecialPins, FrozenTimeFreezesEveryoneButTheActorAndTheTargetedMembers) {
     Member(0, 0);
@@ -54,15 +54,8 @@ TEST_F(SpecialPins, FrozenTimeFreezesEveryoneButTheActorAndTheTargetedMembers) {
 TEST_F(SpecialPins, OnlyTheChargedTechniqueEmptiesTheChargeGauge) {
     for (uint16_t code : {uint16_t(400), uint16_t(402), uint16_t(405), uint16_t(406), uint16_t(409), uint16_t(500)}) {
         SCOPED_TRACE(code);
-        ResetBattleServices();
-        ResetActionState();
-        gFakes = {};
-        ManRole& m = Member(0, 0);
-        Enemy(0, 1000);
-        Turn(20);
-        m.BeginRoleAction(0);
+        ManRole& m = FreshRoleOn(code);
         m.battleRecord->charge = 48;
-        m.command = code;
         EXPECT_EQ(ApplyBattleCommand(0, 0), 0);
         EXPECT_EQ(m.command, 300);
         EXPECT_EQ(m.battleRecord->charge, code == 409 ? 0u : 48u);

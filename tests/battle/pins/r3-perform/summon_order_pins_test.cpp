@@ -1,13 +1,13 @@
 // The summon's end orders the roles again by where they stand, the new
 // guard among them; a plain attack's booking gives no technique points.
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
 
 namespace {
 
-class SummonOrderPins : public ActionTest {
+class SummonOrderPins : public PerformPinsTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        PerformPinsTest::SetUp();
         Table({{1000, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
     }
 };
@@ -38,11 +38,7 @@ TEST_F(SummonOrderPins, APlainAttackGivesNoTechniquePoints) {
         ResetBattleServices();
         ResetActionState();
         gFakes = {};
-        ManRole& m = Party(0, 0);
-        Enemy(0, 300);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.command = 1;
+        ManRole& m = MemberOn(1);
         m.battleRecord->techniquePoints = 0;
         gFakes[kFakeAttack].amount = int32_t(amount);
         EXPECT_EQ(ApplyBattleCommand(0, 0), 0);

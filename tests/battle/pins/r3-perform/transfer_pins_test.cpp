@@ -10,6 +10,17 @@ namespace {
 
 class TransferPinsTest : public ActionTest {
 protected:
+    // From a clean battle: the first member, its life, spirit and stamina
+    // at 100, 10 and 10.
+    ManRole& FreshTaker() {
+        ResetBattleServices();
+        ResetActionState();
+        ManRole& taker = Member(0, 0, 500, 100, 100);
+        taker.baseStats->gauge[0] = 100;
+        taker.baseStats->gauge[1] = 10;
+        taker.baseStats->gauge[2] = 10;
+        return taker;
+    }
     // The drain kind of a role's action: 1 life, 2 spirit, 4 stamina, 8 the
     // weapon's life drain, 0 none.
     static void SetKind(Role& r, int kind) {
@@ -75,12 +86,7 @@ TEST_F(TransferPinsTest, OneDrainByItsKindAndTheGiversStore) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ResetActionState();
-        ManRole& taker = Member(0, 0, 500, 100, 100);
-        taker.baseStats->gauge[0] = 100;
-        taker.baseStats->gauge[1] = 10;
-        taker.baseStats->gauge[2] = 10;
+        ManRole& taker = FreshTaker();
         SetKind(taker, c.kind);
         Role* giver = nullptr;
         if (c.enemyGiver) {
@@ -158,12 +164,7 @@ TEST_F(TransferPinsTest, TheQuietTotalsGoToTheTakerWithTheirNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ResetActionState();
-        ManRole& taker = Member(0, 0, 500, 100, 100);
-        taker.baseStats->gauge[0] = 100;
-        taker.baseStats->gauge[1] = 10;
-        taker.baseStats->gauge[2] = 10;
+        ManRole& taker = FreshTaker();
         gAction.transferLife = c.life;
         gAction.transferSpirit = c.spirit;
         gAction.transferStamina = c.stamina;

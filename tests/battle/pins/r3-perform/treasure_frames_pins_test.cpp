@@ -2,32 +2,19 @@
 // rolling on frames 2 to 15, locked on frame 16, where the hit the act left
 // is booked on the target and the command ends; the menus stay shut on
 // every frame of it.
-#include "tests/battle/action/action_fixture.h"
-#include "tests/support/picture_screen.h"
+#include "tests/battle/pins/r3-perform/treasure_pins_fixture.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
 
-class TreasureFramesPins : public ActionTest {
+class TreasureFramesPins : public TreasurePinsTest {
 protected:
-    void SetUp() override {
-        ActionTest::SetUp();
-        Table({{1000, ObjectRecordBytes("beast", 0, {})}});
-        screen_.Open();
-    }
-    void TearDown() override {
-        screen_.Close();
-        ActionTest::TearDown();
-    }
-    PictureScreen screen_{"treasure_frames"};
+    TreasureFramesPins() : TreasurePinsTest("treasure_frames") {}
 };
 
 TEST_F(TreasureFramesPins, TheStrikeBooksItsHitOnTheFrameTheCounterLocks) {
-    ManRole& m = Party(0, 0);
-    MonRole& e = Enemy(0, 300);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.command = 37;
+    ManRole& m = MemberOn(37);
+    MonRole& e = gMonRoles[0];
     gFakes[kFakeSkill].amount = 120;
     SoundRecorder heard;
     for (int frame = 1; frame <= 15; ++frame) {

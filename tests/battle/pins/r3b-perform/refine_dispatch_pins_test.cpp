@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
 #include "tests/battle/edges/edge_fixture.h"
 
 namespace {
 
-class RefineDispatchPins : public ActionTest {};
+class RefineDispatchPins : public PerformPinsTest {};
 
 TEST_F(RefineDispatchPins, TheRefiningOnAnEnemyLaysTheMembersAilment) {
     struct Case {
@@ -66,14 +66,7 @@ TEST_F(RefineDispatchPins, OnlyTheSpecialTechniquesPlayAboveOneHundred) {
                           uint16_t(403), uint16_t(404), uint16_t(405), uint16_t(406), uint16_t(407), uint16_t(408),
                           uint16_t(409), uint16_t(410), uint16_t(499), uint16_t(500), uint16_t(501)}) {
         SCOPED_TRACE(code);
-        ResetBattleServices();
-        ResetActionState();
-        gFakes = {};
-        ManRole& m = Member(0, 0);
-        Enemy(0, 1000);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.command = code;
+        ManRole& m = FreshRoleOn(code);
         m.subCommand = 7;
         const bool special = std::find(std::begin(specials), std::end(specials), code) != std::end(specials);
         EXPECT_EQ(ApplyBattleCommand(0, 0), special ? 0 : 1);

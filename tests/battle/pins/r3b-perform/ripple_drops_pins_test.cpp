@@ -8,7 +8,7 @@
 #include "base/random.h"
 #include "battle/action/command_common.h"
 #include "draw/ripple.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/ripple_pins_fixture.h"
 
 namespace {
 
@@ -19,19 +19,15 @@ int CountedDraw() {
     return gDrawValue;
 }
 
-class RippleDropsPins : public ActionTest {
+class RippleDropsPins : public RipplePinsTest {
 protected:
     void TearDown() override {
         SetCRandSource(nullptr);
-        command::ReleaseActionRipple();
-        FreeActionRipple();
-        ActionTest::TearDown();
+        RipplePinsTest::TearDown();
     }
     // A member's plain attack with a prepared power on enemy 0, rippling.
     static void Attack(ManRole& m) {
-        m.SetCommand(1);
-        m.skillAmount = 200;
-        m.BeginRoleAction(0);
+        RipplePinsTest::Attack(m);
         command::CreateActionRipple();
     }
 };

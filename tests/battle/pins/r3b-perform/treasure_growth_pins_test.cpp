@@ -6,7 +6,7 @@
 
 #include "battle/manrole/man_texts.h"
 #include "battle/screen/battle_messages.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/pins/r3-perform/treasure_pins_fixture.h"
 #include "battle/hud/hud_state.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/picture_screen.h"
@@ -14,16 +14,18 @@
 
 namespace {
 
-class TreasureGrowthPins : public ActionTest {
+class TreasureGrowthPins : public TreasurePinsTest {
 protected:
-    void SetUp() override {
-        ActionTest::SetUp();
-        Table({{1000, ObjectRecordBytes("beast", 0, {})}});
-        screen_.Open();
-    }
-    void TearDown() override {
-        screen_.Close();
-        ActionTest::TearDown();
+    TreasureGrowthPins() : TreasurePinsTest("treasure_growth") {}
+    // The first member (20) on its treasure strike (37), its treasure 700 in
+    // `slot` (the other one empty) with `alt` and `growthMax`.
+    ManRole& Striking(int slot, uint16_t alt, uint16_t growthMax) {
+        ManRole& m = MemberOn(37);
+        m.treasureId[slot] = 700;
+        m.treasure[slot].w[kObjAltWord] = alt;
+        m.treasure[slot].w[kObjGrowthMax] = growthMax;
+        m.treasureId[1 - slot] = 0;
+        return m;
     }
     static int LevelUpMessages() {
         int n = 0;
@@ -36,7 +38,6 @@ protected:
             }
         return n;
     }
-    PictureScreen screen_{"treasure_growth"};
 };
 
 TEST_F(TreasureGrowthPins, TheLevelTreasureGrowsByTheRewardAndFive) {
@@ -58,15 +59,7 @@ TEST_F(TreasureGrowthPins, TheLevelTreasureGrowsByTheRewardAndFive) {
         FreeFameLists();
         ClearBattleMessages();
         gFakes = {};
-        ManRole& m = Party(0, 0);
-        m.treasureId[0] = 700;
-        m.treasure[0].w[kObjAltWord] = 37;
-        m.treasure[0].w[kObjGrowthMax] = 65535;
-        m.treasureId[1] = 0;
-        Enemy(0, 300);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.command = 37;
+        Striking(0, 37, 65535);
         gRewardTreasure = c.reward;
         int frames = 0;
         while (ApplyBattleCommand(0, 0) == 0 && frames < 30) ++frames;
@@ -82,15 +75,7 @@ TEST_F(TreasureGrowthPins, TheLevelTreasureGrowsByTheRewardAndFive) {
 
 // A member without a level treasure grows nothing and is told nothing.
 TEST_F(TreasureGrowthPins, NoLevelTreasureNothingGrows) {
-    ManRole& m = Party(0, 0);
-    m.treasureId[0] = 700;
-    m.treasure[0].w[kObjAltWord] = 51;
-    m.treasure[0].w[kObjGrowthMax] = 100;
-    m.treasureId[1] = 0;
-    Enemy(0, 300);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.command = 37;
+    Striking(0, 51, 100);
     gRewardTreasure = 100;
     int frames = 0;
     while (ApplyBattleCommand(0, 0) == 0 && frames < 30) ++frames;
@@ -119,16 +104,8 @@ TEST_F(TreasureGrowthPins, TheCounterRollsThenLocksEveryDigit) {
         ResetActionState();
         FreeFameLists();
         gFakes = {};
-        ManRole& m = Party(0, 0);
-        m.treasureId[0] = 0;
-        m.treasureId[1] = 700;
-        m.treasure[1].w[kObjAltWord] = 37;
-        m.treasure[1].w[kObjGrowthMax] = 65535;
+        Striking(1, 37, 65535);
         AppendCount(&gFameList3, 700)->level = c.level;
-        Enemy(0, 300);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.command = 37;
         DrawRecorder drawn;
         ASSERT_EQ(ApplyBattleCommand(0, 0), 0);
         EXPECT_EQ(gHud.digitCount, c.digits);
