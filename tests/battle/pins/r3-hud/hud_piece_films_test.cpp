@@ -29,7 +29,11 @@ TEST_F(HudPieceFilms, NumbersAndDigits) {
         {"right 10", [] { DrawDigitsRight(kHudDigitsMiddle, 10, 100, 100); }, "9080/0@100,100;9080/1@86,100;", 0x275ba141ce0da53ull},
         {"right 908", [] { DrawDigitsRight(kHudDigits, 908, 300, 10); }, "9079/8@300,10;9079/0@286,10;9079/9@272,10;", 0x7f1bfa9fc6f54da3ull},
         {"right max", [] { DrawDigitsRight(kHudDigits, 4294967295u, 600, 400); }, "9079/5@600,400;9079/9@586,400;9079/2@572,400;9079/7@558,400;9079/6@544,400;9079/9@530,400;9079/4@516,400;9079/9@502,400;9079/2@488,400;9079/4@474,400;", 0x190f7df9a762c643ull},
-        {"9072 frame 3", [] { EXPECT_EQ(DrawPack9072Frame(0, 3, 40, 50), DrawPack9072Frame(1, 3, 80, 50)); }, "9072/3@80,50;9072/3@40,50;", 0x1d63b6e7a86bd16bull},
+        {"9072 frame 3", [] {
+             // One after the other: the order of a call's arguments is the compiler's.
+             const auto second = DrawPack9072Frame(1, 3, 80, 50);
+             EXPECT_EQ(DrawPack9072Frame(0, 3, 40, 50), second);
+         }, "9072/3@80,50;9072/3@40,50;", 0x1d63b6e7a86bd16bull},
     });
 }
 
