@@ -291,6 +291,7 @@ TEST_F(GhostTest, SpendSpiritForHeal) {
     for (const Case& c : cases) {
         ManRole& r = Spirit();
         r.baseStats->gauge[1] = c.spirit;
+        r.regenAmount[0] = 7;  // an amount left from an earlier heal is always replaced
         EXPECT_EQ(r.SpendSpiritForHeal(c.have, c.max, c.percent), c.result) << c.spirit << " " << c.have;
         EXPECT_EQ(r.regenAmount[0], c.amount) << c.spirit << " " << c.have;
         EXPECT_EQ(r.baseStats->gauge[1], c.spiritAfter) << c.spirit << " " << c.have;
