@@ -1,14 +1,13 @@
-// The calls the shell makes into modules that are not built yet (the map,
-// the roles, the scripts, the map cache, the path finder, the mini-game and
-// the spirit), into the battle and the menus, and the seams tests replace
-// (input and kernel start, the databases, the release). Modules that exist
-// are called directly.
+// The calls the shell's frame and start make into the layers above it (the
+// map, the roles, the scripts, the map cache, the path finder, the mini-game,
+// the spirit, the battle and the menus): the seams tests replace to record
+// the frame's order of calls or to make a step fail (input and kernel start,
+// the databases, the release).
 //
-// Every entry has a default set by ResetShellHooks: the real work where the
-// shell or a service does it, else a named stand-in (…StandIn) that does the
-// least its caller relies on. A later module sets its entry at start-up, or
-// replaces the call with a direct one. Tests set entries to record the
-// frame's order of calls.
+// Every entry has a default set by ResetShellHooks, and every default is the
+// real work: the module's own function (LoadBattleScene, RunFightScript,
+// MenuFrame, SaveLoadScreen, ...). A test that clears an entry makes the
+// call a no-op.
 #pragma once
 #include <cstdint>
 
@@ -84,5 +83,3 @@ void RunTalkStep();
 // Talk variable 2: the spirit carried, 0 none.
 uint32_t SpiritSlot();
 
-// Stand-ins for modules not built yet: each does nothing but what its
-// caller needs to go on.
