@@ -40,7 +40,11 @@ void WriteFuzzSeeds(const std::string& dir) {
     d.mode = 1;
     SequenceFrame g;
     g.spans = {{100, std::vector<uint8_t>(50, 7)}};
-    d.frames = {g};
-    d.palettes = {{0, std::vector<uint8_t>(768, 200)}};
+    d.frames = {g, f, g};
+    d.frames[1].spans = {{640 * 2 * 3, std::vector<uint8_t>(64, 9)}};
+    d.palettes = {{0, std::vector<uint8_t>(768, 200)}, {1, std::vector<uint8_t>(768, 40)}};
     WriteBytesToFile((dir + "/eight.seq").c_str(), BuildFrameSequence(d));
+    // One palette at the end of the file, without a list.
+    d.listPalettes = false;
+    WriteBytesToFile((dir + "/eight-one.seq").c_str(), BuildFrameSequence(d));
 }

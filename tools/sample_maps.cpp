@@ -170,11 +170,13 @@ namespace {
 
 // The opening's picture: morning over the village. A sky from night blue to
 // the dawn's orange, the sun rising from behind the hills, the houses'
-// roofs dark against it. Colours are stored 555.
+// roofs dark against it. The frames hold palette indices; the second
+// palette, from the sun's clearing the hills on, is the lighter morning.
 constexpr int kSeqWidth = 640, kSeqHeight = 240;
 constexpr int kSunRadius = 26;
-
-uint16_t Rgb555(int r, int g, int b) { return uint16_t((r << 10) | (g << 5) | b); }
+constexpr int kSkyShades = 33;                  // indices 0..32, night to horizon
+constexpr uint8_t kSunIndex = 40, kHillIndex = 48, kHouseIndex = 60;
+constexpr int kMorningFrame = kSampleSequenceFrames / 2;
 
 // The top of the hills at column x: two low hills across the picture.
 int HillTop(int x) { return 170 + int(std::lround(8 * std::cos(x * 2 * 3.14159265 / 320))); }
@@ -192,28 +194,46 @@ bool InHouse(int x, int y) {
     return false;
 }
 
-// The picture with the sun's centre at row sunY.
-std::vector<uint16_t> MorningPicture(int sunY) {
-    std::vector<uint16_t> px(size_t(kSeqWidth) * kSeqHeight);
+// The picture with the sun's centre at row sunY, as palette indices.
+std::vector<uint8_t> MorningPicture(int sunY) {
+    std::vector<uint8_t> px(size_t(kSeqWidth) * kSeqHeight);
     for (int y = 0; y < kSeqHeight; ++y) {
         // Night blue at the top to orange at the horizon.
-        const int t = std::min(y, 180) * 32 / 180;
-        const uint16_t sky = Rgb555(3 + 25 * t / 32, 5 + 13 * t / 32, 16 - 10 * t / 32);
+        const uint8_t sky = uint8_t(std::min(y, 180) * (kSkyShades - 1) / 180);
         for (int x = 0; x < kSeqWidth; ++x) {
-            uint16_t c = sky;
+            uint8_t c = sky;
             const int dx = x - kSeqWidth / 2, dy = y - sunY;
-            if (dx * dx + dy * dy < kSunRadius * kSunRadius) c = Rgb555(31, 30, 14);
-            if (y >= HillTop(x)) c = Rgb555(2, 9 + (y - HillTop(x)) / 16, 3);
-            if (InHouse(x, y)) c = Rgb555(6, 3, 2);
+            if (dx * dx + dy * dy < kSunRadius * kSunRadius) c = kSunIndex;
+            if (y >= HillTop(x)) c = uint8_t(kHillIndex + (y - HillTop(x)) / 16);
+            if (InHouse(x, y)) c = kHouseIndex;
             px[size_t(y) * kSeqWidth + x] = c;
         }
     }
     return px;
 }
 
+// The palette of dawn (morning false) or of the lighter morning, 8 bits a
+// channel from 5-bit colours.
+std::vector<uint8_t> MorningPalette(bool morning) {
+    std::vector<uint8_t> rgb(768, 0);
+    auto put = [&rgb](int index, int r, int g, int b) {
+        rgb[3 * index] = uint8_t(r << 3);
+        rgb[3 * index + 1] = uint8_t(g << 3);
+        rgb[3 * index + 2] = uint8_t(b << 3);
+    };
+    for (int t = 0; t < kSkyShades; ++t) {
+        if (morning) put(t, 8 + 20 * t / 32, 13 + 13 * t / 32, 25 - 9 * t / 32);
+        else put(t, 3 + 25 * t / 32, 5 + 13 * t / 32, 16 - 10 * t / 32);
+    }
+    put(kSunIndex, 31, 30, 14);
+    for (int k = 0; k < 8; ++k) put(kHillIndex + k, morning ? 3 : 2, (morning ? 11 : 9) + k, morning ? 4 : 3);
+    put(kHouseIndex, 6, 3, 2);
+    return rgb;
+}
+
 // The rows of `now` that differ from `before` (all rows when before is
 // empty), one span a row over the columns that changed.
-SequenceFrame FrameFrom(const std::vector<uint16_t>& before, const std::vector<uint16_t>& now) {
+SequenceFrame FrameFrom(const std::vector<uint8_t>& before, const std::vector<uint8_t>& now) {
     SequenceFrame frame;
     for (int y = 0; y < kSeqHeight; ++y) {
         int first = kSeqWidth, last = -1;
@@ -227,11 +247,7 @@ SequenceFrame FrameFrom(const std::vector<uint16_t>& before, const std::vector<u
         if (last < 0) continue;
         SequenceSpan span;
         span.offset = uint32_t((y * kSeqWidth + first) * 2);
-        for (int x = first; x <= last; ++x) {
-            const uint16_t c = now[size_t(y) * kSeqWidth + x];
-            span.pixels.push_back(uint8_t(c));
-            span.pixels.push_back(uint8_t(c >> 8));
-        }
+        span.pixels.assign(now.begin() + (size_t(y) * kSeqWidth + first), now.begin() + (size_t(y) * kSeqWidth + last + 1));
         frame.spans.push_back(std::move(span));
     }
     return frame;
@@ -241,12 +257,15 @@ SequenceFrame FrameFrom(const std::vector<uint16_t>& before, const std::vector<u
 
 SequenceData SampleSequence() {
     SequenceData d;
+    d.depth = 8;
     d.height = kSeqHeight;
-    std::vector<uint16_t> shown;
+    d.palettes = {{0, MorningPalette(false)}, {uint32_t(kMorningFrame), MorningPalette(true)}};
+    std::vector<uint8_t> shown;
     for (int f = 0; f < kSampleSequenceFrames; ++f) {
-        // The sun climbs from behind the hills to well above them.
-        const std::vector<uint16_t> now = MorningPicture(200 - f * 110 / (kSampleSequenceFrames - 1));
-        d.frames.push_back(FrameFrom(shown, now));
+        // The sun climbs from behind the hills to well above them; the frame
+        // that the new palette starts at is drawn whole.
+        const std::vector<uint8_t> now = MorningPicture(200 - f * 110 / (kSampleSequenceFrames - 1));
+        d.frames.push_back(FrameFrom(f == kMorningFrame ? std::vector<uint8_t>() : shown, now));
         shown = now;
     }
     return d;

@@ -32,8 +32,9 @@ MapsTables SampleMapTables(MapsTables base = {});
 // one-cell footprint and the SM mark (scripted moves at 4 pixels a frame).
 std::vector<uint8_t> SampleWalkerAct();
 // The opening's frame sequence: morning over the village, the sun rising
-// from behind the hills over kSampleSequenceFrames frames (the first draws
-// the whole picture, the others what the sun changed).
+// from behind the hills over kSampleSequenceFrames paletted frames (the
+// first draws the whole picture, the others what the sun changed); at the
+// middle frame, drawn whole, the second palette lightens the sky.
 constexpr int kSampleSequenceFrames = 8;
 SequenceData SampleSequence();
 // Stored (555) colour of tile n of the first map at its pixel (4, 0).

@@ -4,55 +4,56 @@
 #include "base/lzo.h"
 #include "base/memory.h"
 
+namespace {
+
+void PutPalette(ByteWriter& w, const std::vector<uint8_t>& rgb) {
+    std::vector<uint8_t> colours = rgb;
+    colours.resize(768, 0);
+    w.bytes(colours.data(), colours.size());
+}
+
+} // namespace
+
 std::vector<uint8_t> BuildFrameSequence(const SequenceData& data) {
-    std::vector<std::vector<uint8_t>> packed;
-    std::vector<uint32_t> unpackedSizes;
-    for (const SequenceFrame& f : data.frames) {
-        std::vector<uint8_t> raw;
-        ByteWriter w(raw);
-        for (const SequenceSpan& s : f.spans) {
-            w.u32(uint32_t(s.pixels.size()) + 8);
-            w.u32(s.offset);
-            w.bytes(s.pixels.data(), s.pixels.size());
-        }
-        uint32_t size = 0;
-        uint8_t* block = CompressBuffer(raw.data(), uint32_t(raw.size()), &size);
-        packed.emplace_back(block, block + size);
-        FreeMem(block);
-        unpackedSizes.push_back(uint32_t(raw.size()));
-    }
+    const bool paletted = data.depth == 8;
+    const bool listed = paletted && data.listPalettes;
     std::vector<uint8_t> out;
     ByteWriter w(out);
-    w.u32(0x5145534B);
-    w.u16(1);
+    w.u32(0);
+    w.u32(36);  // the first frame follows the head
     w.u16(data.depth);
-    w.u16(640);
+    w.padding(4);
+    w.u16(uint16_t(data.frames.size()));
     w.u16(data.height);
-    w.u32(uint32_t(data.frames.size()));
+    w.padding(2);
+    w.u16(listed ? uint16_t(data.palettes.size()) : 0);
+    w.padding(2);
     w.u32(data.mode);
-    const size_t tableField = w.tell();
-    w.u32(0);
-    w.u32(uint32_t(data.palettes.size()));
-    const size_t paletteField = w.tell();
     w.u32(0);
     w.u32(0);
-    w.putU32At(tableField, uint32_t(w.tell()));
-    const size_t table = w.tell();
-    w.padding(12 * packed.size());
-    for (size_t i = 0; i < packed.size(); ++i) {
-        w.putU32At(table + 12 * i, uint32_t(w.tell()));
-        w.putU32At(table + 12 * i + 4, uint32_t(packed[i].size()));
-        w.putU32At(table + 12 * i + 8, unpackedSizes[i]);
-        w.bytes(packed[i].data(), packed[i].size());
+    // The frame chain: each frame's packed size, then its LZO block.
+    for (const SequenceFrame& f : data.frames) {
+        std::vector<uint8_t> raw;
+        ByteWriter spans(raw);
+        for (const SequenceSpan& s : f.spans) {
+            spans.u32(uint32_t(s.pixels.size()) + 8);
+            spans.u32(s.offset);
+            spans.bytes(s.pixels.data(), s.pixels.size());
+        }
+        uint32_t size = 0;
+        uint8_t* block = raw.empty() ? nullptr : CompressBuffer(raw.data(), uint32_t(raw.size()), &size);
+        w.u32(size);
+        if (block) w.bytes(block, size);
+        FreeMem(block);
     }
-    // The palettes come last.
-    w.putU32At(paletteField, uint32_t(w.tell()));
-    for (const SequencePalette& p : data.palettes) {
-        w.u32(p.frame);
-        std::vector<uint8_t> rgb = p.rgb;
-        rgb.resize(768, 0);
-        w.bytes(rgb.data(), rgb.size());
+    if (!paletted) return out;
+    if (!listed) {
+        PutPalette(w, data.palettes.empty() ? std::vector<uint8_t>() : data.palettes[0].rgb);
+        return out;
     }
+    // The palettes, then the list of the frames they start at.
+    for (const SequencePalette& p : data.palettes) PutPalette(w, p.rgb);
+    for (uint32_t i = 0; i < 256; ++i) w.u32(i < data.palettes.size() ? data.palettes[i].frame : 0);
     return out;
 }
 

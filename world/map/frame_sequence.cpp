@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/bytes.h"
+#include "base/errorbox.h"
 #include "base/file.h"
 #include "base/game_state.h"
 #include "base/lzo.h"
@@ -23,24 +24,46 @@ constexpr int32_t kLetterboxStart = -13;  // bars of 52 + 4 x step rows
 constexpr int32_t kEndStep = 10000;
 constexpr int32_t kFadeFrames = 16;
 constexpr int32_t kOpenFrames = 30;
-constexpr uint32_t kMaxFrameBytes = 640u * 480u * 2u * 2u;
+constexpr uint32_t kNoFrame = 0xFFFFFFFFu;
 
 uint16_t PaletteColour(const uint8_t* rgb) {
-    const uint16_t stored = uint16_t(((rgb[0] >> 3) << 10) | ((rgb[1] >> 3) << 5) | (rgb[2] >> 3));
+    const uint16_t stored = uint16_t(((rgb[0] & 0xF8) << 7) | ((rgb[1] & 0xF8) << 2) | (rgb[2] >> 3));
     return ToScreenPixel(stored);
 }
 
-// Takes the palette listed for frame n, when there is one.
-void TakePalette(uint32_t n) {
+bool Paletted() { return gFrameSequence.depth == kSequencePaletted; }
+
+// Where palette `number` stands: the one palette is the file's last 768
+// bytes; listed palettes stand one after another before the list.
+uint64_t PaletteAt(uint32_t number) {
+    const FrameSequence& s = gFrameSequence;
+    const uint64_t end = s.file.size();
+    if (s.palettes == 0) return end - kSequencePaletteBytes;
+    return end - (uint64_t(s.palettes - number) * kSequencePaletteBytes + kSequencePaletteList);
+}
+
+// Reads the next palette into the colours in use. The sizes were checked
+// at the start, so the palette is inside the file.
+void TakeNextPalette() {
     FrameSequence& s = gFrameSequence;
+    const uint8_t* rgb = s.file.data() + PaletteAt(s.paletteNext);
+    for (int c = 0; c < 256; ++c) s.palette[c] = PaletteColour(rgb + 3 * c);
+    ++s.paletteNext;
+}
+
+// The frame from which listed palette i is in use.
+uint32_t PaletteFrame(uint32_t i) {
+    const FrameSequence& s = gFrameSequence;
     ByteReader r(s.file);
-    for (uint32_t i = 0; i < s.palettes; ++i) {
-        r.seek(s.paletteTable + i * kSequencePaletteRecord);
-        const uint32_t at = r.u32();
-        const uint8_t* rgb = r.view(768);
-        if (!rgb || at != n) continue;
-        for (int c = 0; c < 256; ++c) s.palette[c] = PaletteColour(rgb + 3 * c);
-    }
+    r.seek(s.file.size() - kSequencePaletteList + 4 * i);
+    return r.u32();
+}
+
+// Takes the palettes listed for frames up to n that are not taken yet.
+void TakePalettes(uint32_t n) {
+    FrameSequence& s = gFrameSequence;
+    if (!Paletted()) return;
+    while (s.paletteNext < s.palettes && PaletteFrame(s.paletteNext) <= n) TakeNextPalette();
 }
 
 void ClearRows(int from, int to) {
@@ -72,28 +95,55 @@ bool Held() {
 
 } // namespace
 
+// Reads the head and walks the frame chain (docs/maps.md); every count and
+// offset is checked against the file before the sequence starts.
 bool StartFrameSequence(const uint8_t* data, size_t size) {
     StopFrameSequence();
     FrameSequence& s = gFrameSequence;
+    if (!data || size < kSequenceHeadBytes) return false;
     ByteReader r(data, size);
-    const uint32_t magic = r.u32();
-    r.u16();
+    r.seek(4);
+    s.firstFrame = r.u32();
     s.depth = r.u16();
-    r.u16();
+    r.seek(14);
+    s.frames = r.u16();
     s.height = r.u16();
-    s.frames = r.u32();
+    r.seek(20);
+    s.palettes = r.u16();
+    r.seek(24);
     s.mode = r.u32();
-    s.frameTable = r.u32();
-    s.palettes = r.u32();
-    s.paletteTable = r.u32();
-    const uint64_t tableEnd = uint64_t(s.frameTable) + uint64_t(s.frames) * kSequenceFrameRecord;
-    const uint64_t paletteEnd = uint64_t(s.paletteTable) + uint64_t(s.palettes) * kSequencePaletteRecord;
-    if (!r.ok() || magic != kSequenceMagic || (s.depth != 8 && s.depth != 16) || s.height == 0 ||
-        s.height > uint32_t(kSequenceMaxHeight) || s.frames == 0 || tableEnd > size || paletteEnd > size) {
+    s.head28 = r.u32();
+    s.head32 = r.u32();
+    // The frames end where the palettes begin.
+    uint64_t chainEnd = size;
+    if (Paletted()) {
+        const uint64_t tail = s.palettes == 0 ? kSequencePaletteBytes
+                                              : uint64_t(s.palettes) * kSequencePaletteBytes + kSequencePaletteList;
+        chainEnd = tail + kSequenceHeadBytes <= size ? size - tail : 0;
+    }
+    bool good = r.ok() && s.height != 0 && s.height <= uint32_t(kSequenceMaxHeight) && s.frames != 0 &&
+                (!Paletted() || s.palettes <= kSequenceMaxPalettes) && chainEnd != 0 && s.firstFrame >= kSequenceHeadBytes &&
+                s.firstFrame <= chainEnd;
+    uint64_t at = s.firstFrame;
+    for (uint32_t i = 0; good && i < s.frames; ++i) {
+        ByteReader f(data, size_t(chainEnd));
+        f.seek(size_t(at));
+        const uint32_t packed = f.u32();
+        good = f.ok() && packed <= kSequenceFrameBytes && at + kSequenceFrameHead + packed <= chainEnd;
+        s.frameAt.push_back(uint32_t(at));
+        at += kSequenceFrameHead + packed;
+    }
+    if (!good) {
         s = FrameSequence{};
         return false;
     }
     s.file.assign(data, data + size);
+    if (Paletted()) TakeNextPalette();
+    // The first frame is read now: a file whose frames do not unpack never starts.
+    if (!LoadSequenceFrame(0)) {
+        s = FrameSequence{};
+        return false;
+    }
     s.step = kLetterboxStart;
     s.running = true;
     gGameMode |= kModeFrameSequence;
@@ -105,7 +155,9 @@ bool OpenFrameSequence(const char* path) {
     if (!f.Open(path, kOpenExisting, kGenericRead)) return false;
     std::vector<uint8_t> bytes(f.GetSize());
     if (bytes.empty() || !f.ReadExact(bytes.data(), uint32_t(bytes.size()))) return false;
-    return StartFrameSequence(bytes.data(), bytes.size());
+    if (!StartFrameSequence(bytes.data(), bytes.size())) return false;
+    gFrameSequence.path = path;
+    return true;
 }
 
 void StopFrameSequence() {
@@ -119,36 +171,54 @@ void StopFrameSequence() {
 
 bool FrameSequenceRuns() { return gFrameSequence.running && !gFrameSequence.inScene; }
 
+// Spans are u32 size (its 8-byte head included), u32 byte offset into the
+// letterbox area (two bytes a screen pixel, for either depth), then the
+// pixels; a frame is nothing but spans, each inside the area.
+bool LoadSequenceFrame(uint32_t n) {
+    FrameSequence& s = gFrameSequence;
+    if (n >= s.frames || n >= s.frameAt.size()) return false;
+    if (s.loaded == n) return true;
+    s.loaded = kNoFrame;
+    ByteReader t(s.file);
+    t.seek(s.frameAt[n]);
+    const uint32_t packed = t.u32();
+    const uint8_t* block = t.view(packed);
+    if (!t.ok() || (packed != 0 && !block)) return false;
+    uint32_t length = 0;
+    if (packed != 0) {
+        s.unpacked.resize(kSequenceFrameBytes);
+        length = kSequenceFrameBytes;
+        if (DecompressBuffer(block, s.unpacked.data(), packed, &length) != kLzoOk) return false;
+    }
+    const uint32_t bpp = Paletted() ? 1 : 2;
+    const uint64_t area = uint64_t(s.height) * kViewWidth;  // pixels
+    ByteReader r(s.unpacked.data(), length);
+    while (r.remaining() > 0) {
+        const uint32_t spanSize = r.u32(), offset = r.u32();
+        if (!r.ok() || spanSize < kSequenceSpanHead || spanSize - kSequenceSpanHead > r.remaining()) return false;
+        const uint32_t bytes = spanSize - kSequenceSpanHead;
+        r.view(bytes);
+        if (offset % 2 != 0 || bytes % bpp != 0 || uint64_t(offset / 2) + bytes / bpp > area) return false;
+    }
+    s.unpackedLength = length;
+    s.loaded = n;
+    return true;
+}
+
 bool DrawSequenceFrame(uint32_t n) {
     FrameSequence& s = gFrameSequence;
-    if (n >= s.frames || !gBackPixels) return false;
-    ByteReader t(s.file);
-    t.seek(s.frameTable + n * kSequenceFrameRecord);
-    const uint32_t at = t.u32(), packed = t.u32(), unpacked = t.u32();
-    if (!t.ok() || unpacked == 0 || unpacked > kMaxFrameBytes || packed > LzoPackedBound(unpacked) ||
-        unpacked > LzoUnpackedBound(packed) || uint64_t(at) + packed > s.file.size())
-        return false;
-    s.unpacked.resize(unpacked);
-    uint32_t length = unpacked;
-    if (DecompressBuffer(s.file.data() + at, s.unpacked.data(), packed, &length) != kLzoOk) return false;
-    const uint32_t bpp = s.depth / 8;
+    if (!gBackPixels || !LoadSequenceFrame(n)) return false;
+    const bool paletted = Paletted();
+    const uint32_t bpp = paletted ? 1 : 2;
     const uint32_t top = (kViewHeight - s.height) / 2;
-    const uint64_t area = uint64_t(s.height) * kViewWidth * bpp;
-    ByteReader r(s.unpacked.data(), length);
+    ByteReader r(s.unpacked.data(), s.unpackedLength);
     while (r.remaining() >= kSequenceSpanHead) {
-        const uint32_t spanSize = r.u32(), offset = r.u32();
-        if (spanSize < kSequenceSpanHead || spanSize - kSequenceSpanHead > r.remaining()) return false;
-        const uint32_t bytes = spanSize - kSequenceSpanHead;
+        const uint32_t bytes = r.u32() - kSequenceSpanHead;
+        uint32_t pixel = r.u32() / 2;
         const uint8_t* src = r.view(bytes);
-        // A span must lie inside the letterbox area and start on a pixel.
-        if (offset % bpp != 0 || uint64_t(offset) + bytes > area) return false;
-        uint32_t pixel = offset / bpp;
         for (uint32_t k = 0; k < bytes / bpp; ++k, ++pixel) {
-            const uint32_t y = top + pixel / kViewWidth, x = pixel % kViewWidth;
-            uint16_t v;
-            if (bpp == 2) v = ToScreenPixel(uint16_t(src[2 * k] | (src[2 * k + 1] << 8)));
-            else v = s.palette[src[k]];
-            *BackPixel(int32_t(x), int32_t(y)) = v;
+            const uint16_t v = paletted ? s.palette[src[k]] : ToScreenPixel(uint16_t(src[2 * k] | (src[2 * k + 1] << 8)));
+            *BackPixel(int32_t(pixel % kViewWidth), int32_t(top + pixel / kViewWidth)) = v;
         }
     }
     return true;
@@ -170,11 +240,15 @@ void PlayFrameSequence() {
         return;
     }
     if (s.step < kEndStep) {
-        if (s.tick++ % 2 == 0) {
-            if (s.frame < s.frames) {
-                TakePalette(s.frame);
-                if (!DrawSequenceFrame(s.frame)) s.frame = s.frames;  // a broken frame ends the sequence
+        // A frame each game frame.
+        if (s.frame < s.frames) {
+            TakePalettes(s.frame);
+            if (DrawSequenceFrame(s.frame)) {
                 ++s.frame;
+            } else {
+                // A broken frame ends the sequence, once told.
+                ErrorBox(kSequenceErrorCaption, kSequenceErrorText, s.path.c_str());
+                s.frame = s.frames;
             }
         }
         DrawBars(52);

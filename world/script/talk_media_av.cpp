@@ -24,8 +24,6 @@ namespace {
 // "TalkOp:Scene_Music", "No map music is defined\n[%d,%d,%d,%d]"
 constexpr char kCapSceneMusic[] = "TalkOp:Scene_Music";
 constexpr char kTextNoMapMusic[] = "\xA7\xE4\xA4\xA3\xA8\xEC\xA6" "a\xB9\xCF\xAD\xB5\xBC\xD6\xA9w\xB8q\n[%d,%d,%d,%d]";
-constexpr char kCapSequenceOpen[] = "MAni Open Failure!";
-constexpr char kTextSequenceOpen[] = "MAni File Error!\n%s";
 // "Talk system(Play_avi) ,an outdated instruction"
 constexpr char kCapOldVideo[] = "\xB9\xEF\xB8\xDC\xA8t\xB2\xCE(Play_avi) ,\xB9L\xB4\xC1\xAA\xBA\xAB\xFC\xA5O";
 
@@ -138,7 +136,7 @@ TalkStep OpSequence(TalkInstr& in) {
     // The sequence is read whole before anything changes, so a file that
     // is missing or broken leaves the archive open and the pace as it was.
     if (path.empty() || !OpenFrameSequence(path.c_str())) {
-        ErrorBox(kCapSequenceOpen, kTextSequenceOpen, path.empty() ? std::string(text, size).c_str() : path.c_str());
+        ErrorBox(kSequenceErrorCaption, kSequenceErrorText, path.empty() ? std::string(text, size).c_str() : path.c_str());
         return TalkStep::kYield;
     }
     gLmfFile.Close();
@@ -150,7 +148,7 @@ TalkStep OpSequence(TalkInstr& in) {
 
 uint64_t SequenceProgress() {
     const FrameSequence& s = gFrameSequence;
-    return Mix(Mix(Mix(s.frame, uint32_t(s.step)), uint32_t(s.closing)), uint32_t(s.tick));
+    return Mix(Mix(s.frame, uint32_t(s.step)), uint32_t(s.closing));
 }
 
 TalkStep OpWaitSequence(TalkInstr& in) {

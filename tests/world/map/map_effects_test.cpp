@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/bytes.h"
 #include "base/game_state.h"
+#include "base/lzo.h"
+#include "base/memory.h"
 #include "base/nick_names.h"
 #include "base/random.h"
 
@@ -203,6 +206,121 @@ int RunSequence(int limit = 200) {
     return frames;
 }
 
+// A paletted sequence put together byte by byte where an installed
+// sequence keeps its words: frame k paints 8 pixels of index 7 at the start
+// of row k of a 100-row picture; palette p gives index 7 its own colour and
+// every other index a colour no palette gives index 7. The head's unread
+// bytes are junk, and four junk bytes stand between the head and the first
+// frame.
+constexpr int kUserFrames = 5, kUserHeight = 100, kUserTop = (480 - kUserHeight) / 2;
+
+std::vector<uint8_t> UserPalette(uint32_t p) {
+    std::vector<uint8_t> rgb(768);
+    for (int i = 0; i < 256; ++i) {
+        rgb[3 * i] = uint8_t(i == 7 ? 32 * (p + 1) : 8);
+        rgb[3 * i + 1] = uint8_t(i == 7 ? 0 : 248);
+        rgb[3 * i + 2] = uint8_t(i == 7 ? 255 - 40 * p : 8);
+    }
+    return rgb;
+}
+
+uint16_t UserColour(uint32_t p) {
+    const std::vector<uint8_t> rgb = UserPalette(p);
+    return ToScreenPixel(uint16_t((rgb[21] & 0xF8) << 7 | (rgb[22] & 0xF8) << 2 | rgb[23] >> 3));
+}
+
+std::vector<uint8_t> UserSequence(uint16_t palettes, const std::vector<uint32_t>& startFrames) {
+    constexpr uint32_t kFirst = 40;
+    std::vector<uint8_t> file(kFirst, 0xEE);
+    ByteWriter w(file);
+    w.putU32At(4, kFirst);
+    w.putU16At(8, 8);  // paletted frames
+    w.putU16At(14, kUserFrames);
+    w.putU16At(16, kUserHeight);
+    w.putU16At(20, palettes);
+    w.putU32At(24, 0);  // mode word: no fade, no hold
+    for (int k = 0; k < kUserFrames; ++k) {
+        std::vector<uint8_t> spans;
+        ByteWriter sw(spans);
+        sw.u32(8 + 8);
+        sw.u32(uint32_t(k) * 640 * 2);
+        sw.padding(8, 7);
+        uint32_t packed = 0;
+        uint8_t* block = CompressBuffer(spans.data(), uint32_t(spans.size()), &packed);
+        w.u32(packed);
+        w.bytes(block, packed);
+        FreeMem(block);
+    }
+    const size_t chainEnd = file.size();
+    if (palettes == 0) {
+        file.resize(chainEnd + 768);
+        const std::vector<uint8_t> rgb = UserPalette(0);
+        std::copy(rgb.begin(), rgb.end(), file.end() - 768);  // end - 768
+        return file;
+    }
+    file.resize(chainEnd + palettes * 768 + 1024, 0xEE);
+    const size_t end = file.size();
+    for (uint32_t p = 0; p < palettes; ++p) {
+        const std::vector<uint8_t> rgb = UserPalette(p);
+        std::copy(rgb.begin(), rgb.end(), file.begin() + long(end - ((palettes - p) * 768 + 1024)));
+    }
+    for (uint32_t i = 0; i < startFrames.size(); ++i) w.putU32At(end - 1024 + 4 * i, startFrames[i]);
+    return file;
+}
+
+struct UserCase {
+    uint16_t palettes;
+    std::vector<uint32_t> startFrames;
+    std::vector<uint32_t> paletteOfFrame;
+};
+
+TEST_F(MapEffectsTest, AnInstalledSequencePlaysEachFrameInItsPalette) {
+    const UserCase cases[] = {
+        {0, {}, {0, 0, 0, 0, 0}},          // one palette, the file's last 768 bytes
+        {3, {0, 2, 3}, {0, 0, 1, 2, 2}},   // a list of three, taken at frames 0, 2 and 3
+    };
+    for (const UserCase& c : cases) {
+        SCOPED_TRACE(c.palettes);
+        Fill(0x1234);
+        const std::vector<uint8_t> file = UserSequence(c.palettes, c.startFrames);
+        ASSERT_TRUE(StartFrameSequence(file.data(), file.size()));
+        EXPECT_EQ(gFrameSequence.frames, uint32_t(kUserFrames));
+        EXPECT_EQ(gFrameSequence.height, uint32_t(kUserHeight));
+        // The map frame draws it: the letterbox closes, then a frame each.
+        for (int i = 0; i < 13; ++i) RenderScene();
+        for (int k = 0; k < kUserFrames; ++k) {
+            SCOPED_TRACE(k);
+            RenderScene();
+            for (int x : {0, 7}) EXPECT_EQ(At(x, kUserTop + k), UserColour(c.paletteOfFrame[size_t(k)]));
+            EXPECT_EQ(At(8, kUserTop + k), 0x1234);
+            // A new palette leaves what earlier frames drew as it was.
+            for (int j = 0; j < k; ++j) EXPECT_EQ(At(3, kUserTop + j), UserColour(c.paletteOfFrame[size_t(j)]));
+        }
+        EXPECT_EQ(At(3, kUserTop + kUserFrames), 0x1234);
+        // It plays to its end and hands the frame back to the map.
+        int frames = 0;
+        while (FrameSequenceRuns() && frames < 100) RenderScene(), ++frames;
+        EXPECT_FALSE(FrameSequenceRuns());
+        EXPECT_EQ(gGameMode & kModeFrameSequence, 0u);
+        EXPECT_EQ(gFrameInterval, 35u);
+        EXPECT_EQ(BoxCount(), 0u);
+    }
+}
+
+TEST_F(MapEffectsTest, ASequenceShowsANewFrameEveryGameFrame) {
+    SequenceData d;
+    d.height = 100;
+    const uint16_t colours[] = {0x7C00, 0x03E0, 0x001F, 0x7FFF};
+    for (uint16_t c : colours) d.frames.push_back({{SolidSpan16(0, 4, c)}});
+    const std::vector<uint8_t> file = BuildFrameSequence(d);
+    ASSERT_TRUE(StartFrameSequence(file.data(), file.size()));
+    for (int i = 0; i < 13; ++i) RenderScene();
+    for (uint16_t c : colours) {
+        RenderScene();
+        EXPECT_EQ(At(2, 190), ToScreenPixel(c));
+    }
+}
+
 TEST_F(MapEffectsTest, SequencePlaysBetweenTheBarsAndEnds) {
     std::vector<uint8_t> file = BuildFrameSequence(TwoFrames());
     ASSERT_TRUE(StartFrameSequence(file.data(), file.size()));
@@ -215,7 +333,6 @@ TEST_F(MapEffectsTest, SequencePlaysBetweenTheBarsAndEnds) {
     EXPECT_EQ(At(5, 0), 0);
     EXPECT_EQ(At(5, 479), 0);
     PlayFrameSequence();
-    PlayFrameSequence();
     EXPECT_EQ(At(9, 359), ToScreenPixel(0x001F));
     EXPECT_EQ(At(10, 359), 0x1234);
     EXPECT_LT(RunSequence(), 100);
@@ -223,40 +340,66 @@ TEST_F(MapEffectsTest, SequencePlaysBetweenTheBarsAndEnds) {
     EXPECT_EQ(gFrameInterval, 35u);
 }
 
-TEST_F(MapEffectsTest, SequencePaletteChangesAtItsFrame) {
-    SequenceData d;
-    d.depth = 8;
-    d.height = 100;
-    SequenceFrame f;
-    f.spans = {{0, std::vector<uint8_t>(4, 3)}};
-    d.frames = {f, f};
-    std::vector<uint8_t> red(768, 0), blue(768, 0);
-    red[9] = 255;
-    blue[11] = 255;
-    d.palettes = {{0, red}, {1, blue}};
-    std::vector<uint8_t> file = BuildFrameSequence(d);
-    ASSERT_TRUE(StartFrameSequence(file.data(), file.size()));
-    for (int i = 0; i < 14; ++i) PlayFrameSequence();
-    EXPECT_EQ(At(0, 190), ToScreenPixel(0x7C00));
-    PlayFrameSequence();
-    PlayFrameSequence();
-    EXPECT_EQ(At(0, 190), ToScreenPixel(0x001F));
-}
-
-TEST_F(MapEffectsTest, BrokenSequencesAreRefusedOrStopped) {
-    std::vector<uint8_t> tall = BuildFrameSequence(TwoFrames(481));
-    EXPECT_FALSE(StartFrameSequence(tall.data(), tall.size()));
-    std::vector<uint8_t> cut = BuildFrameSequence(TwoFrames());
-    cut.resize(40);
-    EXPECT_FALSE(StartFrameSequence(cut.data(), cut.size()));
-    // A span past the letterbox area ends the sequence without drawing.
+TEST_F(MapEffectsTest, BrokenSequencesAreRefusedAtTheStart) {
+    const std::vector<uint8_t> good = UserSequence(3, {0, 2, 3});
+    auto with = [&good](size_t at, uint32_t value, int bytes) {
+        std::vector<uint8_t> f = good;
+        ByteWriter w(f);
+        if (bytes == 2) w.putU16At(at, uint16_t(value));
+        else w.putU32At(at, value);
+        return f;
+    };
+    std::vector<uint8_t> cutHead(good.begin(), good.begin() + 30);
+    std::vector<uint8_t> cutTail(good.begin(), good.end() - 200);       // the palettes reach into the frames
+    std::vector<uint8_t> cutChain(good.begin(), good.begin() + 60);
+    std::vector<uint8_t> brokenFirst = good;
+    for (size_t i = 44; i < 60; ++i) brokenFirst[i] = 0xFF;               // the first frame's LZO block
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+        {"short head", cutHead},
+        {"cut palettes", cutTail},
+        {"cut in the frames", cutChain},
+        {"no frames", with(14, 0, 2)},
+        {"height 0", with(16, 0, 2)},
+        {"height 481", with(16, 481, 2)},
+        {"257 palettes", with(20, 257, 2)},
+        {"more palettes than the file holds", with(20, 60, 2)},
+        {"first frame inside the head", with(4, 20, 4)},
+        {"first frame past the frames", with(4, uint32_t(good.size()), 4)},
+        {"a frame longer than the file", with(40, 0x00100000, 4)},
+        {"more frames than the chain holds", with(14, 40, 2)},
+        {"a first frame that does not unpack", brokenFirst},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(StartFrameSequence(bytes.data(), bytes.size()));
+        EXPECT_FALSE(gFrameSequence.running);
+        EXPECT_EQ(gGameMode & kModeFrameSequence, 0u);
+    }
+    // A first frame with a span past the letterbox area is refused too.
     SequenceData d = TwoFrames(10);
     d.frames[0].spans = {SolidSpan16(10 * 640 * 2 - 4, 4, 0x7FFF)};
     std::vector<uint8_t> file = BuildFrameSequence(d);
+    EXPECT_FALSE(StartFrameSequence(file.data(), file.size()));
+    EXPECT_EQ(BoxCount(), 0u);  // the caller tells the player
+}
+
+TEST_F(MapEffectsTest, ABrokenFrameEndsTheSequenceWithOneBox) {
+    SequenceData d = TwoFrames(10);
+    d.frames.push_back(d.frames[0]);
+    d.frames[1].spans = {SolidSpan16(10 * 640 * 2 - 4, 4, 0x7FFF)};  // past the area
+    std::vector<uint8_t> file = BuildFrameSequence(d);
     ASSERT_TRUE(StartFrameSequence(file.data(), file.size()));
-    EXPECT_FALSE(DrawSequenceFrame(0));
+    EXPECT_FALSE(DrawSequenceFrame(1));
     EXPECT_EQ(At(638, 245), 0x1234);
+    for (int i = 0; i < 14; ++i) PlayFrameSequence();
+    EXPECT_EQ(At(5, 235), ToScreenPixel(0x7C00));
+    EXPECT_EQ(BoxCount(), 0u);
+    PlayFrameSequence();  // frame 1: told once, nothing drawn
+    EXPECT_EQ(At(638, 244), 0x1234);
+    EXPECT_EQ(BoxCount(), 1u);
     EXPECT_LT(RunSequence(), 100);
+    EXPECT_EQ(BoxCount(), 1u);
+    EXPECT_EQ(gGameMode & kModeFrameSequence, 0u);
 }
 
 TEST_F(MapEffectsTest, TheClosingPhaseDrawsTheMapWithoutComingBack) {

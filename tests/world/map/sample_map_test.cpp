@@ -7,6 +7,8 @@
 #include "draw/surface.h"
 #include "tests/world/map/map_fixture.h"
 #include "world/map/zone_table.h"
+#include "world/map/frame_sequence.h"
+#include "world/map/map_effects.h"
 #include "tools/sample_maps.h"
 #include "world/game_buffers.h"
 #include "world/map/map_load.h"
@@ -50,6 +52,28 @@ TEST_F(SampleMapTest, TheStartMapIsDrawnAroundThePlayer) {
     CenterView();
     EXPECT_EQ(gCamera.left, 20 * 16);
     EXPECT_EQ(gCamera.right, 60 * 16);
+}
+
+// The opening's sequence is paletted: dawn's sky in the first half, the
+// morning's lighter sky from the middle frame on (drawn whole), the sun in
+// the same colour in both.
+TEST_F(SampleMapTest, TheOpeningSequenceLightensTheSkyWithItsSecondPalette) {
+    const std::vector<uint8_t> file = BuildFrameSequence(SampleSequence());
+    ASSERT_TRUE(StartFrameSequence(file.data(), file.size()));
+    EXPECT_EQ(gFrameSequence.depth, 8u);
+    EXPECT_EQ(gFrameSequence.palettes, 2u);
+    const uint16_t dawn = ToScreenPixel(uint16_t(3 << 10 | 5 << 5 | 16));
+    const uint16_t morning = ToScreenPixel(uint16_t(8 << 10 | 13 << 5 | 25));
+    for (int i = 0; i < 13; ++i) PlayFrameSequence();
+    for (int f = 0; f < kSampleSequenceFrames; ++f) {
+        SCOPED_TRACE(f);
+        PlayFrameSequence();
+        // The top of the sky, left and right of the sun.
+        for (int x : {10, 630}) EXPECT_EQ(*BackPixel(x, 122), f < kSampleSequenceFrames / 2 ? dawn : morning);
+    }
+    EXPECT_EQ(*BackPixel(320, 120 + 90), ToScreenPixel(uint16_t(31 << 10 | 30 << 5 | 14)));
+    EXPECT_EQ(BoxCount(), 0u);
+    StopFrameSequence();
 }
 
 TEST_F(SampleMapTest, TheCaveIsExactlyOneScreen) {

@@ -112,6 +112,47 @@ TEST_F(AvTest, ASequenceStartsOnlyWhenItsFileIsGood) {
     EXPECT_EQ(HeadlessMessageBoxes().size(), 1u);
 }
 
+// An installed sequence cut short anywhere, or with a frame that does not
+// unpack, is refused with the one box; the talk's wait passes at once and
+// the story goes on with the pace and the map archive as they were.
+TEST_F(AvTest, ABrokenSequenceIsRefusedWithOneBoxAndTheTalkGoesOn) {
+    SequenceData d;
+    d.depth = 8;
+    d.height = 8;
+    for (uint8_t i = 0; i < 4; ++i) d.frames.push_back({{{0, std::vector<uint8_t>(16, i)}}});
+    d.palettes = {{0, std::vector<uint8_t>(768, 100)}, {2, std::vector<uint8_t>(768, 200)}};
+    const std::vector<uint8_t> good = BuildFrameSequence(d);
+    std::vector<uint8_t> unpackable = good;
+    for (size_t i = 40; i < 52; ++i) unpackable[i] = 0xFF;  // the first frame's block
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+        {"in the head", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
+        {"in the frames", std::vector<uint8_t>(good.begin(), good.begin() + 70)},
+        {"in the palettes", std::vector<uint8_t>(good.begin(), good.end() - 700)},
+        {"in the palette list", std::vector<uint8_t>(good.begin(), good.end() - 4)},
+        {"a frame that does not unpack", unpackable},
+    };
+    install.MakeFolder("Video");
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const size_t before = HeadlessMessageBoxes().size();
+        gFrameInterval = 35;
+        ASSERT_TRUE(WriteBytesToFile((install / "Video/cut.seq").c_str(), bytes));
+        EXPECT_EQ(Run("sequence \"cut.seq\""), TalkStep::kYield);
+        ASSERT_EQ(HeadlessMessageBoxes().size(), before + 1);
+        EXPECT_EQ(HeadlessMessageBoxes().back().caption, "MAni Open Failure!");
+        EXPECT_FALSE(gFrameSequence.running);
+        EXPECT_EQ(gGameMode & kModeFrameSequence, 0u);
+        EXPECT_EQ(gFrameInterval, 35u);
+        EXPECT_EQ(Run("waitsequence"), TalkStep::kContinue);
+        EXPECT_EQ(Run("waitseqframe 2"), TalkStep::kContinue);
+        EXPECT_EQ(HeadlessMessageBoxes().size(), before + 1);
+    }
+    // The whole file plays.
+    ASSERT_TRUE(WriteBytesToFile((install / "Video/cut.seq").c_str(), good));
+    EXPECT_EQ(Run("sequence \"cut.seq\""), TalkStep::kYield);
+    EXPECT_TRUE(gFrameSequence.running);
+}
+
 TEST_F(AvTest, SequenceOptions) {
     WriteSequence("b.seq", 4);
     EXPECT_EQ(Run("sequence \"%*b.seq\""), TalkStep::kYield);
