@@ -11,6 +11,7 @@
 #include "base/errorbox.h"
 #include "base/settings.h"
 #include "battle/battle_state.h"
+#include "battle/hud/hud_pieces.h"
 #include "battle/role/mon_battle.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
@@ -666,7 +667,7 @@ uint32_t Role::DrawStatusBanner() {
     const bool popped = std::all_of(bannerPop, bannerPop + 4, [](int16_t c) { return c >= kPopDone; });
     if (!popped) {
         for (int k = 0; k < 4; ++k)
-            DrawPictureFrame(kBannerPicture, uint16_t(k), x + kBannerX[k], y - 20 - kBounce[bannerPop[k]], 0, 0);
+            DrawPack9072Frame(k > 0, uint16_t(k), x + kBannerX[k], y - 20 - kBounce[bannerPop[k]]);
         if (!held) {
             if (bannerPop[0] < kPopDone) ++bannerPop[0];
             for (int k = 1; k < 4; ++k)
