@@ -29,6 +29,7 @@ enum BattleOptionBit : uint32_t {
     kOptionGuardReturned = 0x4,
     kOptionDefeatEnds = 0x8,     // a defeat ends the battle as over (result 0)
     kOptionPartyDown = 0x10,
+    kOptionPercentPanel = 0x20,  // the HUD's elemental percentage panel shows
     kOptionBit40 = 0x40,
     kOptionContinuousShake = 0x100,
     kOptionBit200 = 0x200,

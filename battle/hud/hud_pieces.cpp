@@ -168,7 +168,7 @@ int DrawPack9072Frame(int reuse, uint16_t frame, int32_t x, int32_t y) {
     (void)reuse;  // pictures come from the cache either way
     const PicFrame* f = GetTswPicture(kDigits9072, frame);
     if (!f) return 0;
-    DrawFrame(f, x, y, 0, 0);
+    DrawPictureFrame(kDigits9072, frame, x, y, 0, 0);
     return f->width;
 }
 

@@ -79,8 +79,9 @@ void DrawNinePartFrame(uint16_t pack, int32_t x, int32_t y, int cols, int rows, 
 // fills the track.
 void DrawListScrollBar(uint16_t act, int32_t x, int32_t y, int rows, int top, int count, int style);
 
-// Panels that slide in from the right (tall, square) or from above (wide);
-// the slide offset halves each frame. SetPanelSlide starts a slide.
+// Panels that slide in from the left (tall, square) or from above (wide);
+// the slide offset halves each frame. SetPanelSlide starts a slide (the
+// icon menu's sub-menus start theirs when they open).
 int DrawSlidingPanelTall(int32_t x, int32_t y);
 int DrawSlidingPanelSquare(int32_t x, int32_t y);
 int DrawSlidingPanelWide(int32_t x, int32_t y);

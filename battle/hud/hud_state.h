@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/battle_state.h"
 #include "world/org/obj_record.h"
 
 constexpr int kHudPartySlots = 4;
@@ -61,6 +62,7 @@ struct HudState {
 };
 extern HudState gHud;
 
-// Bits of the battle's UI word.
-constexpr uint32_t kUiPercentPanel = 0x20;
-extern uint32_t gBattleUiFlags;
+// The battle's UI bits live in the battle option word: bit 0x20 shows the
+// elemental percentage panel until a confirm (or the next battle) clears it.
+inline uint32_t& gBattleUiFlags = gBattleOptions;
+constexpr uint32_t kUiPercentPanel = kOptionPercentPanel;

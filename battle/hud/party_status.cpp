@@ -23,8 +23,6 @@
 #include "draw/widgets.h"
 #include "draw/zoom_render.h"
 
-uint32_t gBattleUiFlags;
-
 namespace {
 
 constexpr uint16_t kGaugePack = 9088;

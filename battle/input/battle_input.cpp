@@ -511,7 +511,7 @@ void BattleKeyInput() {
             }
         }
         gScrollZone = 0;
-        gBattleOptions &= ~0x20u;
+        gBattleOptions &= ~uint32_t(kOptionPercentPanel);
         ConfirmCommand();
     }
     // 12. A keyboard step hands the cursor back to the keyboard: the mouse

@@ -12,6 +12,7 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
+#include "battle/hud/hud_pieces.h"
 #include "battle/input/battle_input.h"
 #include "battle/input/input_common.h"
 #include "battle/input/input_state.h"
@@ -37,6 +38,9 @@ constexpr uint32_t kSummonAction = 0x10;  // the prepared item summons a guard
 constexpr uint32_t kRefineAction = 0x20;  // the refining makes the stronger talisman
 constexpr uint16_t kRefineLeftover = 768;
 constexpr int kStoryFlagSpirit = 90;
+// A sub-menu's framed piece slides in from this far off its place, the
+// offset halving each frame (7 frames).
+constexpr int32_t kSubMenuSlide = 64;
 constexpr int16_t kGuardPlaceX[2] = {375, 400};
 constexpr int16_t kGuardPlaceY[2] = {200, 350};
 
@@ -123,10 +127,12 @@ void ActOnCode(ManRole& role, int code) {
         } else {
             gCaptureMenuOpen = 1;
             gCaptureChoice = 1;
+            SetPanelSlide(0, kSubMenuSlide, 0);
         }
         return;
     case 7:
         gOrderMenuOpen = 1;
+        SetPanelSlide(kSubMenuSlide, 0, 0);
         if (const ManRole* spirit = SpiritRole()) gOrderCursor = std::clamp<int>(spirit->GetGhostOrder(), 1, 8);
         return;
     case 21: case 23: case 29: case 31: case 33: case 37:
@@ -159,6 +165,7 @@ void ActOnCode(ManRole& role, int code) {
     case 38:
         gElementMenuOpen = 1;
         gElementChoice = 1;
+        SetPanelSlide(0, 0, kSubMenuSlide);
         return;
     case 39: {
         const int id = SEL;

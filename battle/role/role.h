@@ -718,6 +718,7 @@ public:
     // act; act 0 when nothing is drawn.
     void ChooseWaitAct(uint16_t* sprite, int32_t* act) const;
     uint32_t PlayIdleAct();
+    void EndHitReactionIfDone(uint32_t ended);
     uint32_t PlayHurtAct();
     uint32_t RoleVanish();
     uint32_t RoleAppear(Role* targetRole);

@@ -11,6 +11,7 @@
 #include "base/errorbox.h"
 #include "base/settings.h"
 #include "battle/battle_state.h"
+#include "battle/hud/hud_pieces.h"
 #include "battle/role/mon_battle.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
@@ -261,7 +262,10 @@ void Role::DrawRoleWait(int mode) {
     // A role taken off the field's reach (its target flag) has no hit
     // reaction: its hurt mark ends here, before the body pass, or the frame
     // the reaction would have drawn showed no body at all.
-    if ((state & kStateHurt) && IsRoleTargeted()) PlayIdleAct();
+    if ((state & kStateHurt) && IsRoleTargeted()) {
+        EndHitReactionIfDone(PlayIdleAct());
+        Request(wait, sprite, act, wait.freeze);
+    }
     if (!Step(wait, held)) {
         // Reported once for each act, not every frame it is asked for.
         if (reportedWaitQq != wait.rec.qq) {
@@ -349,7 +353,7 @@ void DrawWaitExtras(Role& r, const Placed* p) {
         static_cast<const ManRole&>(r).DrawCaptureSprites();
     r.DrawFollowUpAct();
     r.DrawSecondAct();
-    if (p != nullptr && (r.state & kStateHurt)) r.PlayIdleAct();
+    if (p != nullptr && (r.state & kStateHurt)) r.EndHitReactionIfDone(r.PlayIdleAct());
     if (p != nullptr && r.silverShield == 1) DrawPicNumber(p->x + p->pic->width + 40, p->y, gTalkVar[0]);
     r.DrawStatusBanner();
 }
@@ -409,6 +413,15 @@ uint32_t Role::PlayIdleAct() {
     if (holdFlag == 0 && idleStep < 0xFFFF) ++idleStep;
     if (b.rec.done || idleStep >= kReactionCap) return finish();
     return 0;
+}
+
+// The end of a hit's reaction ends the role's defending too: the turn-over
+// flag of a member that chose to defend softens one hit, not every hit until
+// its next turn. The wait act starts again from its first frame.
+void Role::EndHitReactionIfDone(uint32_t ended) {
+    if (ended != 1) return;
+    turnOver = 0;
+    ClearExtraAct();
 }
 
 uint32_t Role::PlayHurtAct() {
@@ -654,7 +667,7 @@ uint32_t Role::DrawStatusBanner() {
     const bool popped = std::all_of(bannerPop, bannerPop + 4, [](int16_t c) { return c >= kPopDone; });
     if (!popped) {
         for (int k = 0; k < 4; ++k)
-            DrawPictureFrame(kBannerPicture, uint16_t(k), x + kBannerX[k], y - 20 - kBounce[bannerPop[k]], 0, 0);
+            DrawPack9072Frame(k > 0, uint16_t(k), x + kBannerX[k], y - 20 - kBounce[bannerPop[k]]);
         if (!held) {
             if (bannerPop[0] < kPopDone) ++bannerPop[0];
             for (int k = 1; k < 4; ++k)

@@ -227,7 +227,7 @@ void UpdateBattleRoles() {
         const int id = gArrangeOrder[i];
         if (id >= 0 && id < MonCount()) {
             MonRole& e = gMonRoles[id];
-            e.StepShownNumbers();
+            StepShownNumbers(id, 0);
             if (e.ApplyPendingDamage() == 1) {
                 gDyingMark[id] = id;
                 gTurn.enemyGoingOut = 1;
@@ -236,7 +236,7 @@ void UpdateBattleRoles() {
         } else if (id >= kFirstManId && id - kFirstManId < ManCount()) {
             const int s = id - kFirstManId;
             ManRole& m = gManRoles[s];
-            if (m.StepShownNumbers() == 1) gPendingDown = 1;
+            if (StepShownNumbers(s, 1) == 1) gPendingDown = 1;
             if (m.ApplyPendingDamage() == 1) {
                 gPendingDown = 1;
                 gManDyingMark[s] = s;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "base/edition.h"
 #include "base/memory.h"
@@ -93,6 +95,37 @@ TEST_F(CommandPanelTest, WhileTheIconPanelOpensNoEntryIsDrawnAndTimeStandsStill)
     // again one pixel up and left.
     EXPECT_EQ(Count(HudListColour()), 10);
     EXPECT_EQ(Count(kHudTextSelected), 2);
+}
+
+// A sub-menu of the icon panel slides in when it opens: the element row's
+// piece comes down to its place, the distance left halving each frame
+// (32, 16, 8, 4, 2, 1 pixels above it), and then stays.
+TEST_F(CommandPanelTest, TheElementRowSlidesInWhenItOpens) {
+    ManRole& r = Commander(0);
+    r.treasureId[0] = 700;
+    r.treasure[0].w[17] = 38;  // the treasure of the element change
+    fMenu = kMenuIcons;
+    gPanelOpenStep = 6;
+    gBattleEnding = 1;
+    ResetCommandFlags();
+    ASSERT_EQ(gExtraCodes[0], 38);
+    si = 6;
+    Seld = 1;
+    DoMenuChoice();
+    ASSERT_EQ(gElementMenuOpen, 1);
+    std::vector<int32_t> tops;
+    for (int frame = 0; frame < 8; ++frame) {
+        Fill();
+        DrawRecorder drawn;
+        DrawCommandMenu();
+        int32_t top = 480;
+        for (const DrawCallInfo& c : drawn.Of(gHudActs.frame.picNumber)) top = std::min(top, c.y);
+        tops.push_back(top);
+    }
+    const int32_t place = tops.back();
+    EXPECT_EQ(tops, (std::vector<int32_t>{place - 32, place - 16, place - 8, place - 4, place - 2, place - 1, place,
+                                          place}));
+    gElementMenuOpen = 0;
 }
 
 TEST_F(CommandPanelTest, ASevenEntryListHasNoScrollBarAndAnEightEntryListHasOne) {

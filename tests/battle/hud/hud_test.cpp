@@ -19,6 +19,7 @@
 #include "base/errorbox.h"
 #include "base/random.h"
 #include "base/settings.h"
+#include "battle/action/action_perform.h"
 #include "battle/battle_debug.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_start.h"
@@ -28,6 +29,7 @@
 #include "battle/hud/battle_hud.h"
 #include "battle/results/battle_results.h"
 #include "battle/hud/hud_state.h"
+#include "battle/input/battle_input.h"
 #include "battle/role/roles.h"
 #include "battle/screen/battle_messages.h"
 #include "draw/act_pack.h"
@@ -55,6 +57,7 @@
 #include "world/org/count_list.h"
 #include "world/org/obj_tables.h"
 #include "world/party/member_stats.h"
+#include "world/walk/key_state.h"
 
 namespace {
 
@@ -453,6 +456,36 @@ TEST_F(BattleHudTest, ASpiritOrderOutsideItsRangeNamesNothing) {
         EXPECT_FALSE(orderDrawn()) << order;
         EXPECT_TRUE(Touched(596, 420, 640, 446)) << "the corner is still drawn";
     }
+}
+
+// A hit of an action with flag 14 opens the elemental panel over the field;
+// it stays there until the player's next confirm, and a battle that starts
+// after it does not show it.
+TEST_F(BattleHudTest, TheElementalPanelStaysUntilTheNextConfirm) {
+    ManRole& m = Member(0, 0, 100, 50, 50, "a");
+    ManRole& t = Member(1, 1, 100, 50, 50, "b");
+    m.action.flags |= 1u << 14;
+    const auto shown = [] {
+        Fill(kGround);
+        DrawPercentPanel();
+        return Touched(236, 86, 420, 262);
+    };
+    const auto confirm = [] {
+        ClearKeyStates();
+        gKeyState[kKeyConfirm].framesHeld = 1;
+        gKeyState[kKeyConfirm].state = 1;
+        BattleKeyInput();
+        ClearKeyStates();
+    };
+    EXPECT_FALSE(shown());
+    ResolveTargetHit(&t, &m, 1, 1);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(shown()) << frame;
+    confirm();
+    EXPECT_FALSE(shown());
+    ResolveTargetHit(&t, &m, 1, 1);
+    EXPECT_TRUE(shown());
+    ResetBattleFlow();
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(BattleHudTest, ThePercentPanelHoldsItsBarsWithinTheTrack) {

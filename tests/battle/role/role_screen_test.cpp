@@ -15,6 +15,7 @@
 #include "draw/screenshot.h"
 #include "battle/turn/bookkeeping.h"
 #include "tests/battle/role/role_screen_fixture.h"
+#include "tests/battle/role/scripted_random.h"
 
 namespace {
 
@@ -327,6 +328,52 @@ TEST_F(RoleScreen, AHitKnocksTheRoleBackAndItSettlesIntoItsPlace) {
         EXPECT_EQ(r.IsHurtMarked(), 0u);
         EXPECT_TRUE(r.acts[kActSecond].Empty());
     }
+}
+
+// A member that chose to defend (turned over) takes the hit it reacts to
+// softened, in its guard pose (act 43); the end of that reaction ends its
+// defending, so the enemy's next hit lands whole. With every roll 0 an attack
+// of 198 is 200 before the defence roll, which takes 10 per cent off.
+TEST_F(RoleScreen, ADefendingMemberSoftensOnlyTheHitItReactsTo) {
+    // The wait acts (36, and 37 once life is down to a quarter) and the
+    // recoil (38) in frame 0, the guard pose in frame 1.
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+          {37, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+          {38, "SD 0 XY 4 40 RF 1 PA 0 ED PA 0 ED PA 0 O2"},
+          {43, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 ED PA 1 O2"}});
+    MonRole& e = PlacedEnemy(0, 200, 300);
+    e.command = 1;
+    e.skillAmount = 198;
+    ManRole& m = PlacedMember(0, 400, 300);
+    m.SetRoleTurnOver();
+    const auto life = [&m] {
+        int32_t cur = 0, max = 0;
+        m.GetRoleLife(&cur, &max);
+        return cur;
+    };
+    std::vector<int32_t> lives;
+    std::vector<size_t> guardFrames;
+    for (int hit = 0; hit < 2; ++hit) {
+        SCOPED_TRACE(hit);
+        ScriptRandom({});
+        const int16_t amount = e.ResolveMonRoleAction(&m);
+        m.SetHurtMark();
+        m.DamageRole(amount, 0, 0);
+        lives.push_back(life());
+        // The reaction plays out on screen: frame 1 of the picture is the
+        // guard pose's.
+        DrawRecorder drawn;
+        for (int frame = 0; frame < 20 && m.IsHurtMarked() == 1; ++frame) m.DrawRoleWait(0);
+        ASSERT_EQ(m.IsHurtMarked(), 0u);
+        size_t guard = 0;
+        for (const DrawCallInfo& c : drawn.Of(1))
+            if (c.frame == 1 && (c.flags & 0x3C) == 0) ++guard;
+        guardFrames.push_back(guard);
+    }
+    EXPECT_EQ(lives, (std::vector<int32_t>{500 - 180, 500 - 180 - 200}));
+    EXPECT_GT(guardFrames[0], 0u);
+    EXPECT_EQ(guardFrames[1], 0u);
+    EXPECT_EQ(Boxes(), 0u);
 }
 
 // Once the hold timer is done the recoil plays the wait act (36, which
