@@ -1,11 +1,13 @@
 #include "menu/frame/menu_widgets.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/errorbox.h"
 #include "draw/act_pack.h"
+#include "draw/dialog_text.h"
 #include "draw/display.h"
 #include "draw/draw_kernel.h"
 #include "draw/pixel_format.h"
@@ -90,6 +92,41 @@ int DrawActBorder(ActRecord* record, int x, int y) {
 
 int DrawActAlpha(ActRecord* record, int x, int y, int alpha) {
     return DrawActGhost(record, x, y, alpha, "Act Err(Menu::DrawActAlpha)");
+}
+
+void OpenSlidingTextBox(SlidingTextBox* box) {
+    box->y = kSlidingBoxClosedY;
+    box->step = kSlidingBoxFirstStep;
+    box->closing = false;
+}
+
+void CloseSlidingTextBox(SlidingTextBox* box) {
+    if (!SlidingTextBoxShown(*box)) return HideSlidingTextBox(box);
+    box->step = kSlidingBoxFirstStep;
+    box->closing = true;
+}
+
+void HideSlidingTextBox(SlidingTextBox* box) { *box = SlidingTextBox{}; }
+
+void StepSlidingTextBox(SlidingTextBox* box) {
+    if (box->step <= 0) return;
+    if (box->closing) {
+        box->y = std::min(kSlidingBoxClosedY, box->y + box->step);
+        if (box->y == kSlidingBoxClosedY) box->step = 0;
+    } else {
+        box->y = std::max(kSlidingBoxOpenY, box->y - box->step);
+        if (box->y == kSlidingBoxOpenY) box->step = 0;
+    }
+    if (box->step > 1) box->step /= 2;
+}
+
+void DrawSlidingTextBox(const SlidingTextBox& box, const char* text) {
+    if (!SlidingTextBoxShown(box)) return;
+    const int y = box.y;
+    SetClip(0, 0, gScreenWidth, gScreenHeight);
+    FillMenuRect(216, y - 8, 388, 486 - y, 0, 0, 0, kFillEighth);
+    DrawMenuFrame(220, y, 596, 470, true);
+    if (text) DrawMessageBox(text, 220, y + 5, 5, 360);
 }
 
 void ShowBlackScreen() {

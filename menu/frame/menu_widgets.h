@@ -27,6 +27,32 @@ int DrawActAlpha(ActRecord* record, int x, int y, int alpha);
 // tag once per tag, act, qq and dir until ResetMenuWidgets.
 bool StepMenuAct(ActRecord* record, const char* tag);
 
+// The description box of the item, equipment and magic pages: it slides
+// between y 340 (open) and 480 (closed) by a step that starts at 128 and
+// halves each frame. While it moves or stands open it is drawn as a band
+// of eighth brightness from (216, y - 8) to the screen's foot, the menus'
+// frame window (with its middle) from (220, y) to (596, 470) and the text in
+// it, wrapped at 360 pixels.
+constexpr int32_t kSlidingBoxOpenY = 340, kSlidingBoxClosedY = 480, kSlidingBoxFirstStep = 128;
+struct SlidingTextBox {
+    int32_t y = kSlidingBoxClosedY;
+    int32_t step = 0;  // 0: standing
+    bool closing = false;
+};
+// Starts the slide up from y 480.
+void OpenSlidingTextBox(SlidingTextBox* box);
+// Starts the slide back down from where the box stands.
+void CloseSlidingTextBox(SlidingTextBox* box);
+// Closed at once, no slide.
+void HideSlidingTextBox(SlidingTextBox* box);
+// One frame of the slide (the page's frame handler calls it every frame).
+void StepSlidingTextBox(SlidingTextBox* box);
+// Whether the box is on the screen (moving or open).
+inline bool SlidingTextBoxShown(const SlidingTextBox& box) { return box.y < kSlidingBoxClosedY; }
+// Draws the box where it stands, with the text (null: the box alone);
+// nothing while it is closed.
+void DrawSlidingTextBox(const SlidingTextBox& box, const char* text);
+
 // The back buffer cleared to black and shown (before a map is loaded).
 void ShowBlackScreen();
 

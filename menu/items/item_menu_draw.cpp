@@ -163,12 +163,8 @@ void DrawRefusal(const uint8_t* banner) {
 }
 
 void DrawDescription() {
-    if (gItems.panelY >= kPanelClosedY) return;
     const ItemRecord* item = SelectedItem();
-    const int y = gItems.panelY;
-    FillMenuRect(216, y - 8, 388, 486 - y, 0, 0, 0, kFillEighth);
-    DrawMenuFrame(220, y, 596, 470, false);
-    if (item && item->obj.description) DrawMessageBox(item->obj.description, 220, y + 5, 5, 360);
+    DrawSlidingTextBox(gItems.panel, item ? item->obj.description : nullptr);
 }
 } // namespace
 

@@ -117,12 +117,7 @@ void DrawMagicPage() {
     case kMagicTravelList: DrawTravelBox(); break;
     case kMagicTravelRefused: DrawRefusal(gTravelRefusalText); break;
     case kMagicExitRefused: DrawRefusal(gExitRefusalText); break;
-    case kMagicDescription:
-        if (const MagicRow* row = MagicCursorRow(); row && row->node->obj.description) {
-            DrawFramedBox(220, 340, 376, 130, kFillEighth, 0, 0, 0);
-            DrawMessageBox(row->node->obj.description, 228, 348, 5, 360);
-        }
-        break;
     default: break;
     }
+    DrawSlidingTextBox(gMagic.box, gMagic.described ? gMagic.described->obj.description : nullptr);
 }

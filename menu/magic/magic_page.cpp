@@ -232,6 +232,13 @@ void ShowDescription() {
     const MagicRow* row = MagicCursorRow();
     if (!row || row->kind != kRowCastable || IsPlaceholder(row->node)) return;
     gMagic.state = kMagicDescription;
+    gMagic.described = row->node;
+    OpenSlidingTextBox(&gMagic.box);
+}
+
+void HideDescription() {
+    gMagic.state = kMagicList;
+    CloseSlidingTextBox(&gMagic.box);
 }
 
 void ClickInList(int x, int y) {
@@ -288,6 +295,8 @@ void ReturnMagicList() {
     gMagic.owned.clear();
     gMagic.rows.clear();
     gMagic.anyCastable = false;
+    HideSlidingTextBox(&gMagic.box);
+    gMagic.described = nullptr;
 }
 
 void BuildMagicList() {
@@ -342,7 +351,7 @@ void MagicConfirm() {
     switch (gMagic.state) {
     case kMagicList: ConfirmInList(); break;
     case kMagicTarget: ConfirmTarget(); break;
-    case kMagicDescription: gMagic.state = kMagicList; break;
+    case kMagicDescription: HideDescription(); break;
     case kMagicTravelList: ConfirmTravel(); break;
     case kMagicTravelRefused:
     case kMagicExitRefused: gMagic.state = kMagicList; break;
@@ -365,7 +374,7 @@ void MagicCancel() {
         --gMenu.depth;
         break;
     case kMagicTravelList: EndTravelList(); break;
-    case kMagicDescription:
+    case kMagicDescription: HideDescription(); break;
     case kMagicTravelRefused:
     case kMagicExitRefused: gMagic.state = kMagicList; break;
     default: break;
@@ -451,6 +460,7 @@ void MagicRight() {
 }
 
 void MagicFrame() {
+    StepSlidingTextBox(&gMagic.box);
     if (gMagic.arrowFlash > 0) --gMagic.arrowFlash;
     const uint32_t buttons = gMenu.mouseButtons;
     const int x = gKeyInput.mouseX, y = gKeyInput.mouseY;
