@@ -12,8 +12,10 @@
 #include "draw/draw_kernel.h"
 #include "draw/pixel_format.h"
 #include "draw/surface.h"
+#include "draw/text_font.h"
 #include "draw/tsw_pack.h"
 #include "menu/frame/menu_frame.h"
+#include "menu/frame/menu_lists.h"
 #include "world/map/map_effects.h"
 
 namespace {
@@ -127,6 +129,23 @@ void DrawSlidingTextBox(const SlidingTextBox& box, const char* text) {
     FillMenuRect(216, y - 8, 388, 486 - y, 0, 0, 0, kFillEighth);
     DrawMenuFrame(220, y, 596, 470, true);
     if (text) DrawMessageBox(text, 220, y + 5, 5, 360);
+}
+
+void DrawTravelBox(const ListState& window) {
+    DrawFramedBox(kTravelBoxX, kTravelBoxY, 162, 208, kFillQuarter, 0, 0, 0);
+    const uint16_t ink = uint16_t(MakeColour(25, 23, 17));
+    for (int i = 0; i < window.shown && i < kTravelBoxRows; ++i) {
+        const size_t index = size_t(window.top + i);
+        if (index >= gTravelList.size()) break;
+        const int y = kTravelBoxY + kTravelEntryHeight * i;
+        if (i == window.cursor) FillMenuRect(kTravelBoxX, y, kTravelEntryWidth, kTravelEntryHeight, 20, 13, 0, kFillGradient);
+        if (gBackPixels)
+            gFontMedium.DrawTextStr(gBackPixels, kTravelBoxX + 6, y + 4, gTravelList[index].name.c_str(), ink, kTextShadowed);
+    }
+    if (gTravelList.size() > size_t(kTravelBoxRows)) {
+        const float total = float(gTravelList.size());
+        DrawBar(550, 208, 184, 0, float(window.top) / total, float(window.top + window.shown) / total);
+    }
 }
 
 void ShowBlackScreen() {

@@ -8,6 +8,7 @@
 #include "draw/widgets.h"
 
 struct ActRecord;
+struct ListState;
 
 // Where DrawBar put the bar's parts.
 struct BarPlaces {
@@ -52,6 +53,15 @@ inline bool SlidingTextBoxShown(const SlidingTextBox& box) { return box.y < kSli
 // Draws the box where it stands, with the text (null: the box alone);
 // nothing while it is closed.
 void DrawSlidingTextBox(const SlidingTextBox& box, const char* text);
+
+// The travel box of the travel item and the travel magic: a framed box at
+// (400, 196), 162 x 208, with up to 8 destinations of gTravelList 24 pixels
+// apart from the window's top, the cursor's entry lit (150 x 24), and a
+// scroll bar at (550, 208) when there are more than 8. Entry i of the
+// window is the 150 x 24 rectangle at (400, 196 + 24 i).
+constexpr int kTravelBoxX = 400, kTravelBoxY = 196, kTravelBoxRows = 8;
+constexpr int kTravelEntryWidth = 150, kTravelEntryHeight = 24;
+void DrawTravelBox(const ListState& window);
 
 // The back buffer cleared to black and shown (before a map is loaded).
 void ShowBlackScreen();

@@ -254,9 +254,9 @@ void ClickInList(int x, int y) {
     }
 }
 
-void ClickInBox(int x, int y, int left, int top, int width, int entries, int* cursor) {
+void ClickInBox(int x, int y, int left, int top, int width, int height, int entries, int* cursor) {
     for (int r = 0; r < entries; ++r) {
-        if (!Inside(x, y, left, top + 25 * r, width, 25)) continue;
+        if (!Inside(x, y, left, top + height * r, width, height)) continue;
         if (r == *cursor) return MagicConfirm();
         *cursor = r;
         MenuSfx(kMenuSfxMove);
@@ -474,8 +474,11 @@ void MagicFrame() {
     }
     switch (gMagic.state) {
     case kMagicList: ClickInList(x, y); break;
-    case kMagicTarget: ClickInBox(x, y, 340, 208, 116, MemberRows(), &gMagic.target); break;
-    case kMagicTravelList: ClickInBox(x, y, 400, 196, 200, gMagic.travel.shown, &gMagic.travel.cursor); break;
+    case kMagicTarget: ClickInBox(x, y, 340, 208, 116, 25, MemberRows(), &gMagic.target); break;
+    case kMagicTravelList:
+        ClickInBox(x, y, kTravelBoxX, kTravelBoxY, kTravelEntryWidth, kTravelEntryHeight, gMagic.travel.shown,
+                   &gMagic.travel.cursor);
+        break;
     default: MagicConfirm(); break;
     }
 }

@@ -1,9 +1,10 @@
-// The description boxes of the item, equipment and magic pages and the
-// equipment page's slot pictures on the sample install, as the presented
-// frame and the picture draws show them, played through the game frame:
-// each box slides up from y 480 to 340 by a step that starts at 128 and
-// halves each frame, over a band that darkens the page to an eighth from
-// eight pixels above its top edge down; the item and magic boxes slide back
+// The description boxes of the item, equipment and magic pages, the
+// equipment page's slot pictures and its name line on the sample install, as
+// the presented frame, the picture draws and the texts show them, played
+// through the game frame: each box slides up from y 480 to 340 by a step
+// that starts at 128 and halves each frame, over a band that darkens the
+// page to an eighth from eight pixels above its top edge down, its frame
+// window's dark middle over the page; the item and magic boxes slide back
 // down when they are left, the equipment page's is hidden at once.
 #include "sample_game.h"
 
@@ -164,6 +165,36 @@ TEST_F(DescriptionBoxTest, TheEquipmentPageShowsTheSlotPictureBeforeEachLabelled
         else EXPECT_EQ(shown, 0);
     }
     for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+}
+
+// The name line (218, 452) names the slot's item while a slot is chosen (a
+// move or an equip names it), and the candidate under the cursor while an
+// item is chosen. It stayed empty while a slot was chosen.
+TEST_F(DescriptionBoxTest, TheEquipmentPagesNameLineNamesTheSlotsItem) {
+    ASSERT_NO_FATAL_FAILURE(OpenPage(1));
+    auto nameLine = [] {
+        std::string line;
+        for (const TextDrawn& t : FrameTexts())
+            if (t.left == 218 && t.top == 452) line = t.text;
+        return line;
+    };
+    const int member = EquipMember();
+    ASSERT_GE(member, 0);
+    auto worn = [member](int slot) { return std::string(ItemName(gMemberEquip[member][slot])); };
+    EXPECT_EQ(nameLine(), worn(0)) << "the weapon slot's item";
+    Press(kMenuKeyDown);
+    EXPECT_EQ(nameLine(), worn(1)) << "the next slot's";
+    Press(kMenuKeySpace);
+    ASSERT_EQ(gEquip.state, kEquipChoosingItem);
+    const ItemRecord* chosen = EquipCursorItem();
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_NE(chosen->id, kPlaceholderItem);
+    const std::string name = ItemName(chosen);
+    EXPECT_EQ(nameLine(), name) << "the candidate under the cursor";
+    Press(kMenuKeySpace);
+    ASSERT_EQ(gEquip.state, kEquipChoosingSlot);
+    EXPECT_EQ(worn(1), name);
+    EXPECT_EQ(nameLine(), name) << "the slot's item once worn";
 }
 
 } // namespace
