@@ -37,6 +37,14 @@ constexpr int kArtDigitWidth = 14, kArtDigitHeight = 18;
 constexpr uint16_t kArtWindowEdge = ArtRgb(24, 20, 10);
 constexpr uint16_t kArtWindowFill = ArtRgb(3, 4, 10);
 constexpr uint16_t kArtMenuPage = ArtRgb(4, 6, 12);
+// The equipment page's slot picture (act 9002 qq 13, 20 x 20, drawn in
+// front of each labelled slot): its socket's rim and gem.
+constexpr uint16_t kArtEquipSlotColour = ArtRgb(12, 18, 24);
+constexpr int kArtEquipSlotSize = 20;
+// The ground of the menus' frame window (picture 9019, its middle piece),
+// which a frame window drawn with its middle shows: the description boxes,
+// the save screen's question, the refining and feeding descriptions.
+constexpr uint16_t kArtMenuBoxGround = ArtRgb(2, 3, 7);
 // The hero's body colour (roles.txt: figure 1), which the title's typist shows.
 constexpr uint16_t kArtHeroColour = ArtRgb(6, 14, 28);
 // Where a member's portrait stands on the screen, in the party list's first

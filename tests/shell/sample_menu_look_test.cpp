@@ -58,8 +58,9 @@ protected:
 // right and 16 above it), and the seven filter tabs stand on its top edge,
 // the chosen one lit. The description (the key F1) slides up to y 340 and its
 // box covers the name strip (208, 442)-(608, 478) below the list: the design
-// places both there and draws the box last, so the item's name in the strip
-// is hidden while the description shows.
+// places both there and draws the box last, its frame window with its dark
+// middle, so nothing of the item's name in the strip nor of the list's rim
+// (along y 441) shows through the box (they showed dimly under its band).
 TEST_F(SampleMenuLookTest, TheItemListsFrameLiesOnItsWindowAndTheDescriptionCoversTheNameStrip) {
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
     Press(kMenuKeyReturn);  // the item page
@@ -88,8 +89,10 @@ TEST_F(SampleMenuLookTest, TheItemListsFrameLiesOnItsWindowAndTheDescriptionCove
     Key(kDescriptionKey, false);
     Frames(1);
     ASSERT_EQ(gMenu.depth, kItemDepthDescription);
-    EXPECT_EQ(gItems.panelY, kPanelOpenY);
+    EXPECT_EQ(gItems.panel.y, kSlidingBoxOpenY);
     EXPECT_EQ(PresentedCount(218, 452, 120, 22, ink), 0) << "the description's box covers the name";
+    EXPECT_EQ(PresentedCount(222, 436, 368, 34, kArtMenuBoxGround), 368 * 34)
+        << "the box's middle over the list's rim and the name strip, nothing of them through it";
     EXPECT_GE(PresentedCount(230, 340 - 8, 300, 8, kArtWindowEdge), 100) << "the box's top edge at y 340";
     NoBoxes();
 }
