@@ -441,15 +441,7 @@ int RowFlee(Ctx& c) {
         c.m->SetGaugeHold(1);
         c.m->SetRoleStatusBits(kStatusOut);
         c.m->SetRoleTargetFlag(1);
-        if (c.slot == 0) {
-            for (uint32_t s = 0; s < std::min<uint32_t>(gBattleManCount, kMaxManRoles); ++s) {
-                ManRole& sp = gManRoles[s];
-                if (!sp.IsSpiritRole()) continue;
-                sp.SetRoleStatusBits(0x5008);
-                gTurn.pendingCleanup[s] = 1;
-                RemoveFromAttackOrder(kFirstManId + int(s));
-            }
-        }
+        if (c.slot == 0) SpiritLeavesWithBearer();
         ++gDownedMen;
         int fighting = 0;
         for (uint32_t s = 0; s < std::min<uint32_t>(gBattleManCount, kMaxManRoles); ++s)

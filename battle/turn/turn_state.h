@@ -96,6 +96,10 @@ inline uint32_t& gRewardTreasure = gTurn.rewardTreasure;
 inline uint8_t& gRepeatMode = gTurn.repeatMode;
 inline uint32_t& gRepeatFollowUp = gTurn.repeatFollowUp;
 
+// The act of the heal the spirit pays for with its own spirit (its turn's
+// heal of the weakest member, its rescue of the first member).
+constexpr uint16_t kSpiritHealAct = 6071;
+
 constexpr uint16_t kRetreatAsked = 0x4000;
 constexpr uint16_t kRetreatUnderWay = 0x8000;
 

@@ -141,7 +141,6 @@ int32_t LifeBar(const ManRole& m) {
 }
 
 constexpr int32_t kPartyTarget = int32_t(0x80000000u);
-constexpr uint16_t kSpiritHealAct = 6071;
 
 // The spirit's events may replace the target it was given.
 void SpiritEventTarget(int slot, ManRole& g) {
@@ -171,18 +170,24 @@ void SpiritEventTarget(int slot, ManRole& g) {
     }
     if (g.TakeGhostEvent32() == 0) return;
     // The weakest member below a third of its life, measured against the
-    // first standing one.
+    // first standing party role.
     int first = -1, pick = -1;
-    for (int s = 0; s < ManCount(); ++s) {
+    for (int s = 0; s < ManCount() && first < 0; ++s)
+        if (!gManRoles[s].IsOut() && gManRoles[s].defeated == 0) first = s;
+    for (int s = 0; s < ManCount() && first >= 0; ++s) {
         if (!SpiritMayHelp(s)) continue;
-        if (first < 0) first = s;
         int32_t life = 0, max = 0;
         gManRoles[s].GetRoleLife(&life, &max);
         if (int64_t(life) * 3 < max && LifeBar(gManRoles[s]) < LifeBar(gManRoles[first])) pick = s;
     }
     if (pick >= 0) {
         gAutoTarget = (pick + 1) | kPartyTarget;
-        if (g.PrepareGhostAction(1) == 0) {
+        if (g.PrepareGhostAction(1) == 1) {
+            // Its healing object is ready: it uses it by itself. Nothing
+            // else under this order would make it act by itself, and it
+            // would strike an enemy in place of the heal it prepared.
+            g.SetGhostSelfAction(1);
+        } else {
             int32_t life = 0, max = 0;
             gManRoles[pick].GetRoleLife(&life, &max);
             if (g.SpendSpiritForHeal(life, max, 70) == 1) {
@@ -197,7 +202,9 @@ void SpiritEventTarget(int slot, ManRole& g) {
     int top = FindTopEnemyScore() - 1;
     if (!IsStandingEnemy(top)) top = DrawRandomEnemyTarget();
     gAutoTarget = top + 1;
-    if (Random(100) > 50 && g.PrepareGhostAction(3) == 1) g.SetGhostSelfAction(1);
+    // It acts by itself only with its own action prepared; otherwise it
+    // attacks (an object chosen on an earlier turn is not used again).
+    g.SetGhostSelfAction(Random(100) > 50 && g.PrepareGhostAction(3) == 1 ? 1 : 0);
 }
 
 int AverageEnemyLevel() {
@@ -233,15 +240,16 @@ void ChooseAutomatically(int slot, ManRole& r) {
         }
         uint16_t act = 0;
         uint32_t onParty = 0;
-        if (gManCommands[slot].commandSet == 1) {
-            // The heal is paid for: its command is set.
-        } else if (r.TakeGhostAction(&act, &onParty) == 1) {
+        // A heal paid for with its spirit has set its command: the turn is
+        // spent (event 0x40), which this takes, with the action's name.
+        if (r.TakeGhostAction(&act, &onParty) == 1) {
             // The object's act is what its hit plays on each target.
             gManHitAct[slot] = act;
             RecordSideFlags(slot, r);
-            // An object that helps the party is used on the party's side.
+            // An object that helps the party is used on the party's side,
+            // on the member its events chose, or on a random one.
             gManCommands[slot].commandSet = onParty == 1 ? 1 : 0;
-            if (onParty == 1 && gManCommands[slot].wholeSide == 0) {
+            if (onParty == 1 && gManCommands[slot].wholeSide == 0 && !(gAutoTarget & kPartyTarget)) {
                 int pool[kMaxManRoles];
                 int n = 0;
                 for (int s = 0; s < ManCount(); ++s)
@@ -726,10 +734,15 @@ void ChooseEnemyTurn(int id, MonRole& e) {
 int SpiritSlot() { return SpiritFights() ? int(gBattleStart.spiritFlags >> 16) : -1; }
 
 // The spirit strikes back at an enemy that aimed a one-target action at the
-// first member.
+// first member (party slot 0, not an enemy of its own side). Its plain
+// attack aims at that enemy: its stored command is left clear, since the
+// command set word would turn the turn onto the party. While the first
+// member has fallen under the blow the spirit stays with its bearer (the
+// fall takes it off the field), so there is nothing to strike back for.
 void SpiritStrikesBack(int id, const MonRole& e) {
     const int sp = SpiritSlot();
     if (sp <= 0 || sp >= ManCount() || e.GetActionTarget() != 0 || gCurRole.wholeSide == 1) return;
+    if (!TurnAimsAtParty(gCurRole) || !IsStandingMember(0)) return;
     if (gAllyQueued[sp] == 1 || !IsStandingEnemy(id)) return;
     ManRole& g = gManRoles[sp];
     if (g.IsOut() || g.defeated == 1) return;
@@ -738,7 +751,7 @@ void SpiritStrikesBack(int id, const MonRole& e) {
     if (int64_t(life) * 2 < max || g.RollGhostObedience() == 0) return;
     g.SetGhostAttack();
     g.BeginRoleAction(int16_t(id));
-    gManCommands[sp].commandSet = 1;
+    gManCommands[sp] = StoredCommand{};
     InsertAttackOrder(1, kFirstManId + sp, 0);
     gAllyQueued[sp] = 1;
 }

@@ -20,6 +20,7 @@
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/role_screen_fixture.h"
+#include "tests/battle/role/scripted_random.h"
 #include "tests/battle/turn/turn_frame.h"
 #include "tools/mon_writer.h"
 #include "tools/obj_db_writer.h"
@@ -30,9 +31,8 @@ namespace {
 
 constexpr uint16_t kHitAct = kRoleSprite;  // act entry 1, stream 0
 constexpr uint16_t kGuardRecord = kRoleSprite;  // a guard's record is read by its sprite set
-constexpr uint16_t kEnemyRecord = 300, kSpell = 301, kSpiritObject = 302;
+constexpr uint16_t kEnemyRecord = 300, kSpell = 301, kSpiritObject = 302, kSalve = 303;
 constexpr uint16_t kPlainAction = 40, kOneAction = 41, kAllAction = 42;
-constexpr uint16_t kSpiritHealAct = 6071;
 constexpr const char* kHitStream = "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 AT 1 ED PA 1 ED PA 1 O2";
 
 class ChosenActionTest : public RoleScreenTest {
@@ -53,6 +53,8 @@ protected:
               {37, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
               {38, "SD 0 XY 4 40 RF 1 PA 0 ED PA 0 ED O2"},
               {39, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+              // The strike of a plain attack: its hit on its second frame.
+              {40, "SD 0 XY 4 40 RF 1 PA 0 ED PA 0 AT 1 ED PA 0 ED O2"},
               {44, "SD 0 XY 4 40 RF 1 PA 0 ED PA 0 ED O2"},
               {45, "SD 0 XY 4 40 RF 1 PA 0 ED PA 0 ED O2"},
               {47, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}});
@@ -84,7 +86,10 @@ protected:
              {kSpell, ObjectRecordBytes("Quake", 0, {{13, kAllAction}, {20, kHitAct}})},
              // The spirit's object on an enemy (type bit 0x8): its act word
              // is the hit act, it costs 10 spirit.
-             {kSpiritObject, ObjectRecordBytes("Bolt", 0x8, {{13, kOneAction}, {14, 0x8000 | 10}, {17, kHitAct}})}},
+             {kSpiritObject, ObjectRecordBytes("Bolt", 0x8, {{13, kOneAction}, {14, 0x8000 | 10}, {17, kHitAct}})},
+             // The spirit's object that helps a weak member (type bit
+             // 0x1000): a heal of 40 life, its act the hit act.
+             {kSalve, ObjectRecordBytes("Salve", 0x1000, {{8, 40}, {13, kOneAction}, {14, 0x8000 | 10}, {17, kHitAct}})}},
             {{kPlainAction, ActionRecordBytes(20, 0, 0)},
              {kOneAction, ActionRecordBytes(one)},
              {kAllAction, ActionRecordBytes(all)}});
@@ -189,6 +194,17 @@ protected:
         }
         return false;
     }
+    // Whether a damage number (picture 9097) was drawn over the role: its
+    // digits stand 30 pixels above the role's point.
+    static bool DamageDrawnOver(const std::vector<DrawCallInfo>& calls, const Role& r) {
+        int16_t x = 0, y = 0;
+        r.GetRolePos(&x, &y);
+        for (const DrawCallInfo& c : calls) {
+            if (c.number != 9097) continue;
+            if (std::abs(c.x - x) <= 40 && std::abs(c.y - (y - 30)) <= 40) return true;
+        }
+        return false;
+    }
     // Frames until actor `id`'s turn has come and gone (the performing
     // turn closed); false past the limit.
     static bool PlayTurnOf(int id, int limit = 1500) {
@@ -274,6 +290,222 @@ TEST_F(ChosenActionTest, TheSpiritsPaidHealPlaysItsActAndHeals) {
     EXPECT_EQ(gManHitAct[2], kSpiritHealAct);
     EXPECT_TRUE(HitActDrawnOn(drawn.calls, weak)) << "the heal plays on the member";
     EXPECT_GT(Life(weak), 100) << "and heals";
+    EXPECT_EQ(Boxes(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Under order 4 the spirit strikes back at an enemy that hit the first
+// member: its plain attack lands on that enemy, which loses what its number
+// showed, and the member loses nothing more than the enemy's own blow.
+TEST_F(ChosenActionTest, TheSpiritStrikesBackAtTheEnemyThatHitTheFirstMember) {
+    ManRole& hero = PlacedHero(0, 500, 200);
+    ManRole& g = PlacedSpirit(1, 460, 330, 4);
+    MonRole& e = PlacedOgre(0, 120, 260);
+    e.choiceMode[kModeByte] = 1;  // no special in its record: a plain attack on one
+    Arrange();
+    e.gauge = uint16_t(gGaugeFull);
+    ASSERT_TRUE(PlayTurnOf(0));
+    const int32_t afterBlow = Life(hero);
+    ASSERT_LT(afterBlow, 500) << "the enemy hit the first member";
+    ASSERT_GT(afterBlow, 250) << "above half: no rescue comes";
+    ASSERT_EQ(gAttackOrder[0].id, kFirstManId + 1) << "the spirit is next";
+    const uint32_t before = e.MonLife();
+    DrawRecorder drawn;
+    ASSERT_TRUE(PlayTurnOf(kFirstManId + 1));
+    EXPECT_TRUE(DamageDrawnOver(drawn.calls, e)) << "the strike's number shows over the enemy";
+    ASSERT_GE(e.shownCursor, 1);
+    EXPECT_LT(e.MonLife(), before);
+    EXPECT_EQ(e.MonLife(), before - uint32_t(e.shown[0].Amount())) << "the enemy takes what its number showed";
+    EXPECT_EQ(Life(hero), afterBlow) << "the spirit's strike does not touch the member";
+    EXPECT_EQ(Life(g), 200);
+    EXPECT_EQ(Boxes(), 0u);
+}
+
+// Under order 4 the spirit rescues the first member below half its life:
+// the heal it pays for with its spirit plays its act (6071) on the member,
+// who gets life back.
+TEST_F(ChosenActionTest, TheSpiritsRescueHealsTheFirstMember) {
+    ManRole& hero = PlacedHero(0, 500, 200);
+    hero.stats->gauge[0] = hero.baseStats->gauge[0] = 200;  // below half of 500
+    ManRole& g = PlacedSpirit(1, 460, 330, 4);
+    MonRole& e = PlacedOgre(0, 120, 260);
+    e.ready = 1;  // the enemy waits
+    Arrange();
+    gPendingDown = 1;  // a member's shown numbers have just ended
+    DrawRecorder drawn;
+    ASSERT_TRUE(PlayTurnOf(kFirstManId + 1));
+    EXPECT_EQ(gManHitAct[1], kSpiritHealAct);
+    EXPECT_TRUE(HitActDrawnOn(drawn.calls, hero)) << "the heal plays on the member";
+    EXPECT_FALSE(HitActDrawnOn(drawn.calls, e));
+    EXPECT_EQ(Life(hero), 400) << "healed up to 80 per cent";
+    EXPECT_LT(g.baseStats->gauge[1], 200) << "paid with the spirit's spirit";
+    EXPECT_EQ(Boxes(), 0u);
+}
+
+// The enemy's blow takes the first member below half: the spirit strikes
+// back first (its turn is queued when the blow's turn closes), and its
+// rescue, though the member's number ends while the strike runs, comes when
+// that turn is over, on the member and not on the enemy.
+TEST_F(ChosenActionTest, TheRescueAfterAStrikeBackHealsTheMemberNotTheEnemy) {
+    ManRole& hero = PlacedHero(0, 500, 200);
+    hero.stats->gauge[0] = hero.baseStats->gauge[0] = 251;
+    PlacedSpirit(1, 460, 330, 4);
+    MonRole& e = PlacedOgre(0, 120, 260);
+    e.choiceMode[kModeByte] = 1;  // no special in its record: a plain attack on one
+    Arrange();
+    e.gauge = uint16_t(gGaugeFull);
+    ASSERT_TRUE(PlayTurnOf(0));
+    const int32_t afterBlow = Life(hero);
+    ASSERT_LT(afterBlow, 250);
+    // The blow's number on the member has ended as the spirit's strike
+    // starts (a strike that runs up to its target takes longer than the
+    // number does).
+    gPendingDown = 1;
+    const uint32_t before = e.MonLife();
+    DrawRecorder drawn;
+    ASSERT_TRUE(PlayTurnOf(kFirstManId + 1));
+    EXPECT_LT(e.MonLife(), before) << "the strike back";
+    const uint32_t struck = e.MonLife();
+    ASSERT_TRUE(PlayTurnOf(kFirstManId + 1)) << "the rescue follows";
+    EXPECT_TRUE(HitActDrawnOn(drawn.calls, hero)) << "the heal plays on the member";
+    EXPECT_FALSE(HitActDrawnOn(drawn.calls, e)) << "not on the enemy";
+    EXPECT_EQ(Life(hero), 400);
+    EXPECT_EQ(e.MonLife(), struck) << "the enemy is not healed";
+    EXPECT_EQ(Boxes(), 0u);
+}
+
+// Under order 1 the spirit may use its object that helps a weak member
+// (type bit 0x1000): it chooses the member below half its life, and the
+// object reaches that member, not one drawn at random.
+TEST_F(ChosenActionTest, TheSpiritsHelpingObjectReachesTheWeakMemberItChose) {
+    ManRole& hero = PlacedHero(0, 500, 200);
+    ManRole& weak = PlacedHero(1, 520, 330);
+    weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
+    ManRole& g = PlacedSpirit(2, 460, 260, 1);
+    gSpirit.Field(70) = kSalve;
+    MonRole& e = PlacedOgre(0, 120, 260);
+    e.ready = 1;
+    Arrange();
+    g.gauge = uint16_t(gGaugeFull);
+    // It obeys, acts by itself (a draw of 50 or more) with its first object;
+    // every later draw gives 0, which would draw the first member.
+    ScriptRandom({0, 99, 0});
+    DrawRecorder drawn;
+    ASSERT_TRUE(PlayTurnOf(kFirstManId + 2));
+    EXPECT_EQ(gManHitAct[2], kHitAct) << "the object's act";
+    EXPECT_TRUE(HitActDrawnOn(drawn.calls, weak)) << "the object reaches the weak member";
+    EXPECT_FALSE(HitActDrawnOn(drawn.calls, hero));
+    EXPECT_EQ(Life(weak), 140);
+    EXPECT_EQ(Life(hero), 500);
+    EXPECT_EQ(Boxes(), 0u);
+}
+
+// Under order 7 the spirit tends the weakest member with its healing object
+// when it has one and can pay for it: the object plays on the member and
+// heals, where the spirit would have struck an enemy instead.
+TEST_F(ChosenActionTest, UnderOrderSevenTheSpiritsHealingObjectHealsTheWeakest) {
+    ManRole& hero = PlacedHero(0, 500, 200);
+    ManRole& weak = PlacedHero(1, 520, 330);
+    weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
+    ManRole& g = PlacedSpirit(2, 460, 260, 7);
+    gSpirit.Field(73) = kSalve;  // its healing object
+    MonRole& e = PlacedOgre(0, 120, 260);
+    e.ready = 1;
+    Arrange();
+    const uint32_t before = e.MonLife();
+    g.gauge = uint16_t(gGaugeFull);
+    DrawRecorder drawn;
+    ASSERT_TRUE(PlayTurnOf(kFirstManId + 2));
+    EXPECT_TRUE(HitActDrawnOn(drawn.calls, weak)) << "the healing object plays on the weakest";
+    EXPECT_EQ(Life(weak), 140);
+    EXPECT_EQ(Life(hero), 500);
+    EXPECT_EQ(e.MonLife(), before) << "no strike on an enemy";
+    EXPECT_EQ(g.baseStats->gauge[1], 190) << "the object's cost";
+    EXPECT_EQ(Boxes(), 0u);
+}
+
+// A heal paid for with the spirit's spirit spends that turn only, on its
+// own turn (order 7, the weakest member) as in its rescue (order 4, the
+// first member): on its next turn, with nobody left to tend, the spirit
+// fights the enemy.
+TEST_F(ChosenActionTest, AfterAPaidHealTheSpiritsNextTurnFights) {
+    for (const bool rescue : {false, true}) {
+        SCOPED_TRACE(rescue ? "its rescue" : "its own turn's heal");
+        ResetBattleServices();
+        ResetMonBattle();
+        ResetManBattle();
+        gOpeningSlot = 0x80;
+        ManRole& weak = PlacedHero(rescue ? 0 : 1, 500, 200);
+        PlacedHero(rescue ? 1 : 0, 520, 330);
+        weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
+        ManRole& g = PlacedSpirit(2, 460, 260, rescue ? 4 : 7);
+        MonRole& e = PlacedOgre(0, 120, 260);
+        e.ready = 1;
+        Arrange();
+        if (rescue)
+            gPendingDown = 1;  // the first member's number has just ended
+        else
+            g.gauge = uint16_t(gGaugeFull);
+        ASSERT_TRUE(PlayTurnOf(kFirstManId + 2));
+        ASSERT_EQ(Life(weak), 300) << "the paid heal: all the 200 spirit it has";
+        // The player gives it an order under which its gauge runs.
+        if (rescue) g.SetGhostOrder(3);
+        const uint32_t before = e.MonLife();
+        g.gauge = uint16_t(gGaugeFull);
+        DrawRecorder drawn;
+        // Its very next turn, from the frame the queue hands it over to its close.
+        bool held = false;
+        for (int f = 0; f < 1500; ++f) {
+            Frame();
+            if (gCurRole.id == kFirstManId + 2) held = true;
+            else if (held) break;
+        }
+        ASSERT_TRUE(held);
+        EXPECT_NE(gCurRole.id, kFirstManId + 2);
+        EXPECT_TRUE(DamageDrawnOver(drawn.calls, e)) << "its next turn hits the enemy";
+        EXPECT_LT(e.MonLife(), before);
+        EXPECT_EQ(Boxes(), 0u);
+    }
+}
+
+// The first member falls while the spirit's strike back waits in the queue:
+// the spirit leaves the field with its bearer and its waiting turn goes. Once
+// the member stands again, the next enemy blow on it brings the spirit's
+// strike back as before.
+TEST_F(ChosenActionTest, AfterItsBearerGetsUpTheSpiritStrikesBackAgain) {
+    ManRole& hero = PlacedHero(0, 500, 200);
+    // A second member fights on while the first is down; it is held, so
+    // the enemy's blows go to the first member.
+    PlacedHero(1, 520, 330).gaugeHold = 1;
+    ManRole& g = PlacedSpirit(2, 460, 260, 4);
+    MonRole& e = PlacedOgre(0, 120, 260);
+    e.choiceMode[kModeByte] = 1;  // no special in its record: a plain attack on one
+    Arrange();
+    e.gauge = uint16_t(gGaugeFull);
+    ASSERT_TRUE(PlayTurnOf(0));
+    ASSERT_EQ(gAttackOrder[0].id, kFirstManId + 2) << "the strike back waits";
+    hero.SetOut(1);
+    ASSERT_EQ(BookDefeat(0, 1), 1);
+    EXPECT_EQ(g.status & 0x1000, 0x1000) << "the spirit leaves the field with its bearer";
+    EXPECT_EQ(gAttackOrder[0].id, -1);
+    // The member gets up again.
+    hero.out = 0;
+    hero.defeated = 0;
+    hero.stats->gauge[0] = hero.baseStats->gauge[0] = 500;
+    if (gDownedMen > 0) --gDownedMen;
+    Stop = mStop = 0;
+    for (int f = 0; f < 3; ++f) Frame();
+    e.gauge = uint16_t(gGaugeFull);
+    ASSERT_TRUE(PlayTurnOf(0));
+    const uint32_t before = e.MonLife();
+    DrawRecorder drawn;
+    ASSERT_TRUE(PlayTurnOf(kFirstManId + 2)) << "the spirit strikes back again";
+    EXPECT_TRUE(DamageDrawnOver(drawn.calls, e));
+    EXPECT_LT(e.MonLife(), before);
+    EXPECT_EQ(g.status & 0x1000, 0) << "and is on the field again";
     EXPECT_EQ(Boxes(), 0u);
 }
 
