@@ -63,9 +63,12 @@ int FinishUm() {
     return Finish();
 }
 
+// The positions, the draw order and the enemies' target order again: an
+// enemy that came or went is pointed at, or not, by the target cursor too.
 void RebuildOrder() {
     CollectActorPositions();
     SortDrawOrder();
+    BuildEnemyOrder();
 }
 
 void CameraDark() {
@@ -247,7 +250,9 @@ int RowReinforce(Ctx& c) {
         uint16_t monster = 0;
         uint8_t count = 0;
         c.e->GetActionValues(&monster, &count);
-        gReinforceId = monster;
+        // The reinforcement word: the bookkeeping collapses the called-in
+        // enemies back to the caller once they have fallen.
+        gTurn.reinforcement = monster;
         for (int k = 0; k < count; ++k) {
             if (gBattleMonCount >= uint32_t(kMaxMonRoles)) {
                 TraceHook("command: no room for more than %d enemies; the call brings no more", kMaxMonRoles);

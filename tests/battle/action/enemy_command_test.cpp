@@ -6,6 +6,8 @@
 #include "base/memory.h"
 #include "base/settings.h"
 #include "battle/action/action_texts.h"
+#include "battle/input/input_common.h"
+#include "battle/turn/bookkeeping.h"
 #include "battle/role/effect_node.h"
 #include "draw/act_pack.h"
 #include "tests/battle/action/action_fixture.h"
@@ -195,8 +197,50 @@ TEST_F(EnemyCommandTest, ReinforcementsStopAtTwentyEnemies) {
     EXPECT_EQ(frames, 26);
     EXPECT_EQ(gBattleMonCount, 20u);
     EXPECT_EQ(Traces(), traces + 1);
-    EXPECT_EQ(gReinforceId, kMonster);
+    EXPECT_EQ(gTurn.reinforcement, kMonster);
     EXPECT_EQ(gMonRoles[19].status & 0x400, 0x400);
+}
+
+// An enemy that keeps calling help: each call's enemy, once fallen and its
+// defeat booked, leaves the draw order and the enemies' target order, the
+// enemies collapse back to the caller, and the next call brings help again
+// (the enemy slots never run out).
+TEST_F(EnemyCommandTest, AnEnemyThatKeepsCallingHelpLosesItsFallenHelpAndCallsAgain) {
+    Party(0, 0);
+    MonRole& caller = Enemy(0);
+    auto inDrawOrder = [](int id) {
+        for (int32_t a : gArrangeOrder)
+            if (a == id) return true;
+        return false;
+    };
+    auto pickable = [](int index) {
+        for (int pick = 1; pick <= int(gBattleMonCount); ++pick)
+            if (EnemyAtPick(pick) == index) return true;
+        return false;
+    };
+    for (int call = 0; call < 25; ++call) {
+        SCOPED_TRACE(call);
+        caller.action.value = kMonster;
+        caller.action.duration = 1;
+        Turn(0);
+        caller.SetCommand(15);
+        ASSERT_GT(Run(0, 0), 0);
+        ASSERT_EQ(gBattleMonCount, 2u) << "the call brings its enemy";
+        MonRole& help = gMonRoles[1];
+        EXPECT_EQ(help.spriteSet, kMonster);
+        EXPECT_TRUE(inDrawOrder(1));
+        EXPECT_TRUE(pickable(1)) << "the target cursor reaches the new enemy";
+        help.DamageRole(30000, 0, 0);
+        int booked = 0;
+        for (int frame = 0; frame < 200 && booked == 0; ++frame) booked = BookDefeat(1, 0);
+        ASSERT_EQ(booked, 1);
+        EXPECT_EQ(gBattleMonCount, 1u) << "the fallen help is gone";
+        EXPECT_FALSE(inDrawOrder(1));
+        EXPECT_FALSE(pickable(1));
+        EXPECT_TRUE(pickable(0));
+        EXPECT_EQ(MsDCount, 0);
+        EXPECT_EQ(fMenu, 0) << "the caller still stands: no victory";
+    }
 }
 
 TEST_F(EnemyCommandTest, ReinforcementsOnTheMirroredLayoutStandAt400) {

@@ -135,9 +135,12 @@ TEST_F(MemberTurnPinsTest, ATurnOnAnEnemyThatWentOutMovesToTheFirstStanding) {
     }
 }
 
+// A turn with a target, on the enemies or on the party, gives the enemies'
+// facing back under the option.
 TEST_F(MemberTurnPinsTest, TheCloseReleasesTheFacingLocksOnlyUnderTheOption) {
+    for (const int onParty : {0, 1})
     for (const bool option : {false, true}) {
-        SCOPED_TRACE(option);
+        SCOPED_TRACE(testing::Message() << "option " << option << ", on the party " << onParty);
         ResetBattleServices();
         gOpeningSlot = 0x80;
         ManRole& m = Member(0, 0);
@@ -148,6 +151,7 @@ TEST_F(MemberTurnPinsTest, TheCloseReleasesTheFacingLocksOnlyUnderTheOption) {
         gone.SetOut(1);
         gBattleOptions = option ? 0x80 | 0x4 : 0x4;
         OpenTurn(m, 0);
+        gCurRole.manCommandSet = onParty;
         RunPartyMemberStep(0);
         EXPECT_EQ(gCurRole.id, -1);
         EXPECT_EQ(a.facingLock, option ? 0u : 1u);
