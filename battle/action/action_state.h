@@ -92,7 +92,6 @@ struct ActionState {
     uint32_t fleeRunning;                  // code 17's flee runs
     uint32_t reacted[kHitTargets];         // the per-target reaction list of the action
     uint16_t refineMarks[4][kRefineMarks]; // a member's refining marks (target + 1)
-    uint32_t pendingSteal;                 // the enemy's attack steals an item
     uint32_t pendingFollowUp;              // a follow-up hit is pending on the enemy's target
     int32_t followUpDamage;                // its amount
     int32_t summonSlot;                    // the party slot the summoned guard takes; -1 none
@@ -128,7 +127,6 @@ inline uint32_t& gCaptureSure = gAction.captureSure;
 inline int16_t& gControlledEnemy = gAction.controlledEnemy;
 inline int16_t& gController = gAction.controller;
 inline int32_t& gMusicLevel = gAction.musicLevel;
-inline uint32_t& gPendingSteal = gAction.pendingSteal;
 inline uint32_t& gPendingFollowUp = gAction.pendingFollowUp;
 
 // Everything back to the start: targets open (-1), no controlled enemy, the

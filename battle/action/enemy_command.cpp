@@ -76,11 +76,12 @@ void CameraDark() {
     SkipBattleBackground();
 }
 
-// The enemy's attack took an item from the party: it goes into the first
-// free of the enemy's slots; with every slot used the steal fails.
+// The enemy's attack took an item from the party (its hit's item theft
+// raised the steal-success flag): it goes into the first free of the
+// enemy's slots; with every slot used the steal fails.
 void StealOnAttack(Ctx& c) {
-    if (!gPendingSteal) return;
-    gPendingSteal = 0;
+    if (!gStealSuccess) return;
+    gStealSuccess = 0;
     uint16_t* free = nullptr;
     for (uint16_t& s : gStolenItems[c.id])
         if (s == 0) {

@@ -409,6 +409,8 @@ int RowSummon(Ctx& c) {
     gBattleOptions &= ~uint32_t(kOptionGuardReturned);
     gAllyQueued[gAction.summonSlot] = 0;
     c.m->DropSelection();
+    // The summon item word is spent: a later summon takes no guard from it.
+    c.m->itemAct = 0;
     RebuildOrder();
     gAction.summonSlot = -1;
     return Finish(c);

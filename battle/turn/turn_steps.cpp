@@ -507,6 +507,12 @@ void PerformManTurn(int slot, ManRole& r) {
             }
             r.BeginRoleAction(int16_t(next));
         }
+        if (onEnemy && r.IsTurnStarted() && FirstStandingEnemy() < 0) {
+            // A whole side marked when the turn began, and none of it stands
+            // any more: the turn closes unopened, its costs unpaid.
+            CloseManTurn(slot, r, -1);
+            return;
+        }
         ShowActionName(r, 0);
         r.PayActionCost();
         return;

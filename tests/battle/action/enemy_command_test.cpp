@@ -127,6 +127,39 @@ TEST_F(EnemyCommandTest, AnAttackWhoseActFlashesBooksItsHitAsWithoutTheFlash) {
     ResetActPacks();
 }
 
+// A real attacker whose action steals (item theft, flag 0x100000, steal
+// chance 10: always): its hit's theft takes one coin out of the bag into
+// the enemy's first stolen-item slot and tells the party so.
+TEST_F(EnemyCommandTest, AnAttackThatStealsTakesAnItemFromTheBag) {
+    TempFolder install{"enemysteal"};
+    ResetActPacks();
+    std::vector<ActStreamData> slots(41, ActStreamData{false, {}});
+    slots[40] = ActStreamData{true, ActWords("SD 0 PA 0 ED PA 1 AT 1 ED PA 2 O2")};
+    ASSERT_TRUE(WriteBytesToFile((install / "all_char.act").c_str(), BuildActPack({{1, BuildActData(slots)}})));
+    std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install.Path().c_str());
+    ResetActPacks();
+    UseDefaultPerformers();
+    gPerformers.walkBack = Fake<kFakeWalkBack>;
+    InitRandom(5);
+    ManRole& m = Party(0, 0, 500);
+    Bag(310, 2);
+    MonRole& e = Enemy(0);
+    e.spriteSet = 1;
+    e.skillAmount = 80;
+    Turn(0);
+    e.BeginRoleAction(0);
+    e.SetCommand(1);
+    e.action.flags = 0x100000;
+    e.action.word36 = 10;
+    ASSERT_GT(Run(0, 0), 0);
+    EXPECT_EQ(FindBagItem(310)->count, 1) << "one coin is gone";
+    EXPECT_EQ(gStolenItems[0][0], 310);
+    EXPECT_NE(LastMessage().find("coin"), std::string::npos) << LastMessage();
+    EXPECT_EQ(gStealSuccess, 0u);
+    EXPECT_EQ(Life(m), 500);
+    ResetActPacks();
+}
+
 TEST_F(EnemyCommandTest, AnAttackOnItsOwnSideBooksTheDownAsPendingDefeat) {
     MonRole& e = Enemy(0);
     MonRole& other = Enemy(1, 50);
@@ -146,11 +179,11 @@ TEST_F(EnemyCommandTest, AStealWithEveryStolenSlotUsedFailsSafely) {
     for (int k = 0; k < kStolenPerEnemy; ++k) gStolenItems[0][k] = uint16_t(2000 + k);
     Turn(0);
     e.SetCommand(1);
-    gPendingSteal = 1;
+    gStealSuccess = 1;
     EXPECT_GT(Run(0, 0), 0);
     EXPECT_EQ(FindBagItem(300)->count, 5);
     EXPECT_EQ(LastMessage(), std::string(kEnemyStealFailText));
-    EXPECT_EQ(gPendingSteal, 0u);
+    EXPECT_EQ(gStealSuccess, 0u);
 }
 
 TEST_F(EnemyCommandTest, AStealTakesOneItemIntoTheFirstFreeSlot) {
@@ -160,7 +193,7 @@ TEST_F(EnemyCommandTest, AStealTakesOneItemIntoTheFirstFreeSlot) {
     gStolenItems[0][0] = 300;
     Turn(0);
     e.SetCommand(1);
-    gPendingSteal = 1;
+    gStealSuccess = 1;
     EXPECT_GT(Run(0, 0), 0);
     EXPECT_EQ(FindBagItem(310)->count, 1);
     EXPECT_EQ(gStolenItems[0][1], 310);
