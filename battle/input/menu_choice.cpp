@@ -495,6 +495,9 @@ void ConfirmTarget() {
         // The player marked the targets: the turn does not count them again.
         c.targetCount += gWholeSide ? StandingEnemyCount() : 1;
         gOrder.targetsMarked = 1;
+        // The enemy the player aimed at is the one the automatic roles
+        // (the spirit, the guards) take first.
+        if (!gWholeSide && EnemyStanding(MS - 1)) gLastPlayerTarget = MS;
     }
     if (si == 30) {
         gChosenCommand[slot] = 3;

@@ -258,7 +258,10 @@ int StrikeAllEnemies(int slot) {
     if (slot < 0 || slot >= ManCount()) return 1;
     ManRole& r = gManRoles[slot];
     const int32_t damage = int32_t(r.SelectRoleWeaponSkill(22)) * 2400 / 100 + 100;
-    gTurn.lureDamage = damage;
+    // The action's amount is the lure damage a lured enemy's turn passes on,
+    // and the amount shown.
+    gActionLife = damage;
+    gLastDamage = damage > kShownAmountCap ? kShownAmountCap : damage;
     if (r.RunStrikeAllAct(0) == 0) return 0;
     // The group technique's stage moves on: its prompt is over.
     gAction.groupStage = 2;
@@ -278,7 +281,8 @@ int StrikeAllEnemies(int slot) {
             gFlashRequest = 1;
         }
     }
-    gTurn.lureDamage = 0;
+    gActionLife = 0;
+    gLastDamage = 0;
     return 1;
 }
 

@@ -19,6 +19,7 @@
 
 #include "base/random.h"
 #include "base/settings.h"
+#include "battle/action/action_state.h"
 #include "battle/action/enemy_command.h"
 #include "battle/action/party_command.h"
 #include "battle/battle_start.h"
@@ -88,6 +89,14 @@ void ResetFollowRequests() {
 
 void LowerFightWord() {
     if (gFightWordLow() > 0) --gFightWord;
+}
+
+// The repeat marker of a role's wait pose (the pose holds its frame): a
+// repeated role (its repeat count not 0) while one of the two repeat modes
+// is on, or any role while the repeat display flag is set.
+int RepeatMarker(const Role& r) {
+    const bool mode = gRepeatMode == 1 || gRepeatMode == 2;
+    return (r.GetRepeatCount() != 0 && mode) || gRepeatDisplay != 0 ? 1 : 0;
 }
 
 // The turn choice of an enemy or a summoned guard (ChooseMonAction). A
@@ -468,8 +477,10 @@ void CloseManTurn(int slot, ManRole& r, int target) {
         RetargetAllies(slot, target);
         if (!IsStandingEnemy(target) && StandingEnemyCount() == 0)
             for (int s = 0; s < ManCount(); ++s) gManRoles[s].ExpireRoleEffects(1);
-        ReleaseFacingLocks();
     }
+    // Any action with a target gives the enemies' facing back (a heal on the
+    // party as well as a strike).
+    if (target >= 0) ReleaseFacingLocks();
     r.EndRoleTurn();
     gCurRole = EmptyOrderEntry();
     // The slot's per-turn records: nothing prepared for this turn (its
@@ -503,6 +514,12 @@ void PerformManTurn(int slot, ManRole& r) {
                 return;
             }
             r.BeginRoleAction(int16_t(next));
+        }
+        if (onEnemy && r.IsTurnStarted() && FirstStandingEnemy() < 0) {
+            // A whole side marked when the turn began, and none of it stands
+            // any more: the turn closes unopened, its costs unpaid.
+            CloseManTurn(slot, r, -1);
+            return;
         }
         ShowActionName(r, 0);
         r.PayActionCost();
@@ -688,7 +705,9 @@ void ChooseEnemyTurn(int id, MonRole& e) {
     const uint16_t firstLevel = gManRoles[0].stats != nullptr ? gManRoles[0].stats->level : 0;
     const int escape = (word & 0xE000) ? -1 : e.MonTryEscape(firstLevel);
     if (escape == 1) {
+        // It begins to leave the fight: its leaving act plays from act slot 2.
         e.SetCommand(17);
+        e.SetRoleActNumberSlot(2);
     } else if (escape == 0) {
         e.SetCommand(300);
     } else if (word & 0x4000) {
@@ -758,11 +777,11 @@ void SpiritStrikesBack(int id, const MonRole& e) {
 
 // A lured enemy's turn passes the lure damage to a random standing enemy.
 void PassLureDamage(const MonRole& e) {
-    if (!e.HasRoleEffect(kEffectTransfer) || gTurn.lureDamage <= 0) return;
+    if (!e.HasRoleEffect(kEffectTransfer) || gActionLife <= 0) return;
     const int j = DrawRandomEnemyTarget();
     if (j < 0) return;
     MonRole& t = gMonRoles[j];
-    const int32_t amount = std::min<int32_t>(gTurn.lureDamage, 9999);
+    const int32_t amount = std::min<int32_t>(gActionLife, kShownAmountCap);
     t.PushShownNumber(9097);
     t.SetDamageDigits(int16_t(amount));
     t.CommitShownNumber(1);
@@ -845,7 +864,7 @@ int RunPartyMemberStep(int slot) {
         return 1;
     }
 
-    r.DrawRoleWait(r.GetRepeatCount() != 0 ? 1 : 0);
+    r.DrawRoleWait(RepeatMarker(r));
 
     const bool standing = !r.IsOut() && r.defeated == 0;
     if (standing && gBattleLive == 1 && gCurRole.id == -1 && Stop == 0 && mStop == 0) {
@@ -906,7 +925,7 @@ void RunEnemyStep(int id) {
         if (!standing || ApplyEnemyCommand(id, e.GetActionTarget()) == 1) CloseEnemyTurn(id, e);
     }
 
-    e.DrawRoleWait(e.GetRepeatCount() != 0 ? 1 : 0);
+    e.DrawRoleWait(RepeatMarker(e));
     // A fired trigger's act plays here; its end lets the queue pop again.
     e.PlayMonTriggerAct();
     if (BookDefeat(id, 0) == 1) {

@@ -543,6 +543,43 @@ TEST_F(SampleGuardianTest, TheGuardiansQuakePlaysOnThePartyAndTakesItsLife) {
     EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{});
 }
 
+// The training fight as a player sees it: the straw dummy takes its turns
+// and strikes the hero where it stands (its gauge fills like any role's):
+// the hero's life falls and the number shows over him.
+class SampleTrainingTest : public SampleFightsTest {};
+
+TEST_F(SampleTrainingTest, TheDummyStrikesDuringTheFight) {
+    ASSERT_NO_FATAL_FAILURE(StartFightAtItsTurns(1, 31));
+    gAutoAttack = 1;
+    ManRole& hero = gManRoles[0];
+    MonRole& dummy = gMonRoles[0];
+    int16_t homeX = 0, homeY = 0;
+    dummy.GetHomePos(&homeX, &homeY);
+    int32_t lifeBefore = 0, max = 0, life = 0;
+    bool struck = false;
+    for (int frame = 0; frame < 6000 && gInBattle == 1 && fMenu < 96 && !struck; ++frame) {
+        if (gDialogList != nullptr) FreeDialogList();
+        const bool striking = gCurRole.id == 0 && gMonActing == 1;
+        if (!striking) hero.GetRoleLife(&lifeBefore, &max);
+        Frames(1);
+        if (striking) {
+            // It strikes where it stands: no run-up to the hero.
+            int16_t x = 0, y = 0;
+            dummy.GetRolePos(&x, &y);
+            EXPECT_EQ(x, homeX);
+            EXPECT_EQ(y, homeY);
+        }
+        struck = striking && gCurRole.id != 0;
+    }
+    ASSERT_TRUE(struck) << "the dummy never struck";
+    hero.GetRoleLife(&life, &max);
+    EXPECT_LT(life, lifeBefore) << "its blow takes the hero's life";
+    DrawRecorder drawn;
+    Frames(4);
+    EXPECT_GT(drawn.Count(9097), 0u) << "the number of its blow shows";
+    EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(EachFight, SampleFightsTest, ::testing::ValuesIn(kFights),
                          [](const ::testing::TestParamInfo<FightFacts>& info) {
                              return "Fight" + std::to_string(info.param.fight);
