@@ -340,6 +340,15 @@ TswFrameData DigitFrame(uint16_t colour, const std::string& label) {
     return LabelledFrame(kArtDigitWidth, kArtDigitHeight, colour, label, 2, true);
 }
 
+// A save slot's badge: "SAVE" in the small letters on a plain box with a rim.
+TswFrameData BadgeFrame(uint16_t colour) {
+    Canvas c(kArtBadgeWidth, kArtBadgeHeight, colour);
+    c.Frame(0, 0, kArtBadgeWidth, kArtBadgeHeight, ArtRgb(31, 31, 24));
+    TinyText(c, (kArtBadgeWidth - TinyTextWidth("SAVE")) / 2, (kArtBadgeHeight - kTinyHeight) / 2, "SAVE",
+             ArtRgb(31, 31, 31));
+    return c.Rle();
+}
+
 // A band with a rim and a see-through middle: a frame around what is drawn
 // under it.
 TswFrameData FramedBand(int w, int h, uint16_t rim) {
@@ -517,9 +526,10 @@ std::vector<TswEntryData> NumberedPictures() {
     const uint16_t arrow = ArtRgb(24, 20, 8), dim = ArtRgb(12, 10, 4);
     std::vector<TswEntryData> p;
     p.push_back(SheetPicture(7, {{20, 10, ">", ArtRgb(31, 26, 4)}}));  // the mini-game's progress marker
-    // The save slots' badges, drawn at x 602: within the screen's 640.
-    p.push_back(SheetPicture(49, {{kArtBadgeWidth, 20, "SAVE", ArtRgb(8, 16, 8)}}));
-    p.push_back(SheetPicture(50, {{kArtBadgeWidth, 20, "SAVE", ArtRgb(16, 8, 16)}}));
+    // The save slots' badges, drawn at x 602: they end left of the selected
+    // slot's frame, whose rim lies from x 624 on.
+    p.push_back({49, 16, {}, {BadgeFrame(ArtRgb(8, 16, 8))}});
+    p.push_back({50, 16, {}, {BadgeFrame(ArtRgb(16, 8, 16))}});
     // The save list's arrows (down, down under the pointer, up, up under the
     // pointer) and the equipment page's value arrows (up, down).
     TswEntryData arrows = SheetPicture(51, {{32, 16, "", arrow}, {32, 16, "", dim}, {32, 16, "", arrow}, {32, 16, "", dim}});
