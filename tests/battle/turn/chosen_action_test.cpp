@@ -346,6 +346,27 @@ TEST_F(ChosenActionTest, AGuardsAndTheSpiritsChosenActionPlayAndResolve) {
     }
 }
 
+// The spirit uses its object on an enemy from its own place, and stays
+// there: its action neither runs up nor carries the run-up kinds (0x28), so
+// after it the spirit has nothing to run home from; no figure of it runs
+// back across the field from beside the enemy.
+TEST_F(ChosenActionTest, TheSpiritActsFromItsPlaceAndRunsHomeFromNowhere) {
+    PlacedHero(0, 500, 200);
+    ManRole& g = PlacedSpirit(1, 460, 330);
+    MonRole& e = PlacedOgre(0, 120, 260);
+    e.ready = 1;
+    Arrange();
+    g.gauge = uint16_t(gGaugeFull);
+    DrawRecorder drawn;
+    ASSERT_TRUE(PlayTurnOf(kFirstManId + 1));
+    EXPECT_EQ(gManHitAct[1], kHitAct) << "it used its object";
+    int between = 0;
+    for (const DrawCallInfo& c : drawn.calls)
+        if (c.number == kRoleSprite && c.x > 200 && c.x < 400) ++between;
+    EXPECT_EQ(between, 0) << "draws of a figure between the enemy and the spirit";
+    EXPECT_EQ(Boxes(), 0u);
+}
+
 // Under order 7 the spirit tends the weakest member: without a healing
 // object it pays for the heal with its own spirit, and the heal's act
 // (6071) plays on the member, who gets the life back.
