@@ -1223,13 +1223,13 @@ const std::vector<EffectActSpec>& BattleEffectActs() {
     static const std::vector<EffectActSpec> kActs = {
         {kSampleSlashAct, "SLASH", ArtRgb(26, 26, 30)}, {kSampleSmashAct, "SMASH", ArtRgb(31, 20, 4)},
         {kSampleFireAct, "FIRE", ArtRgb(30, 10, 2)},    {kSampleRainAct, "RAIN", ArtRgb(6, 14, 30)},
-        {kSampleHerbAct, "HERB", ArtRgb(8, 26, 8)},     {kSampleVenomAct, "VENOM", ArtRgb(18, 6, 24)},
+        {kSampleHerbAct, "HERB", ArtRgb(8, 26, 8), 0x10}, {kSampleVenomAct, "VENOM", ArtRgb(18, 6, 24)},
         {kSampleNetAct, "NET", ArtRgb(22, 18, 10)},     {kSampleGrabAct, "GRAB", ArtRgb(24, 22, 6)},
         {kSampleFollowAct, "AFTER", ArtRgb(28, 14, 20)}, {kSampleSummonAct, "SUMMON", ArtRgb(6, 20, 24)},
         {kSampleClawAct, "CLAW", ArtRgb(26, 6, 6)},     {kSampleHexAct, "HEX", ArtRgb(14, 4, 20)},
         {kSampleRageAct, "RAGE", ArtRgb(31, 8, 8)},     {kSampleTriggerAct, "TRIGGER", ArtRgb(30, 26, 6)},
         // The acts the battle plays by their own numbers.
-        {6071, "SPIRIT HEAL", ArtRgb(8, 28, 16)},       {6079, "REVERT", ArtRgb(20, 20, 28)},
+        {6071, "SPIRIT HEAL", ArtRgb(8, 28, 16), 0x10}, {6079, "REVERT", ArtRgb(20, 20, 28)},
         {6119, "TRANSFER", ArtRgb(28, 20, 26)},         {6142, "GATHER", ArtRgb(16, 20, 30)},
         {6251, "REFINE FLY", ArtRgb(26, 24, 12)},       {7051, "REVERT", ArtRgb(20, 20, 28)},
         {7211, "CAPTURE 1", ArtRgb(22, 18, 10)},        {7212, "CAPTURE 2", ArtRgb(22, 18, 10)},
@@ -1309,7 +1309,8 @@ std::vector<PackEntryData> BattleEffectActData() {
     std::vector<PackEntryData> acts;
     for (const EffectActSpec& e : BattleEffectActs()) {
         // Drawn centred on its point; the hit on the third frame; once.
-        const std::string text = "SD 3 XY 32 32 RF " + Num(e.act) + " PA 0 ED PA 1 ED PA 2 AT 1 ED PA 3 O2";
+        const std::string text =
+            "SD 3 XY 32 32 RF " + Num(e.act) + " PA 0 ED PA 1 ED PA 2 AT " + Num(e.hit) + " ED PA 3 O2";
         acts.push_back({e.act % 3000, BuildActData(std::vector<ActStreamData>(kSampleActStreams, Stream(text)))});
     }
     // The lantern stands on its point and flickers for ever.

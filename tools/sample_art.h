@@ -194,6 +194,9 @@ struct EffectActSpec {
     uint16_t act;
     const char* label;
     uint16_t colour;
+    // The event word of its third frame: the hit (0x1), or for a heal the
+    // hit without the hurt mark (0x10), so the healed role shows no hurt.
+    uint16_t hit = 0x1;
 };
 const std::vector<EffectActSpec>& BattleEffectActs();
 // The magic pack's battle pictures and acts (effects, the scene sprite, the

@@ -303,7 +303,7 @@ bool WriteTrainingFight(const InstallFolder& folder, std::string* error) {
         const std::string fireAct = std::to_string(kSampleFireAct);
         const std::string extra =
             "monster 1001 \"Straw Dummy\" 1 4 2 2 40 exp=5 silver=5 action=170 sprite=1001 \"Straw on a pole.\"\n"
-            "object 201 \"Fire Charm\" 0x10 w11=0x10 w13=3 w14=0x8005 w20=" + fireAct + " kind=17 \"Burns one foe.\"\n";
+            "object 201 \"Fire Charm\" 0x10 w11=0x10 w13=5 w14=0x8005 w20=" + fireAct + " kind=17 \"Burns one foe.\"\n";
         if (!ParseStoryObjects(extra, &story, error)) return false;
         folder.Write("mon.dat", BuildMonDat(story.objects, story.actions));
         BattleSceneRecord r{};
