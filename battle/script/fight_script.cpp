@@ -282,8 +282,9 @@ void PartyBranch(int r, int t, int command) {
     }
     gManRoles[slot].SetCommandChosen(1);
     gLastCommand = command;
-    const uint32_t member = gSlotMember[slot < 4 ? slot : 0];
-    if (slot < 4 && member < 4) gChosenCommand[member] = command;
+    // The chosen command is kept by party slot, as the member's next step
+    // reads it.
+    if (slot < 4) gChosenCommand[slot] = command;
 }
 
 // One call of the wait for a scripted action of role r. `queued`: the
@@ -1222,8 +1223,7 @@ int Run(int16_t op, uint32_t length) {
         gLastCommand = 6;
         for (AttackOrderEntry& e : gAttackOrder) e = EmptyOrderEntry();
         for (int32_t& w : gWaitOrder) w = -1;
-        const uint32_t member = gSlotMember[std::min(r - kFirstManId, 3)];
-        if (member < 4) gChosenCommand[member] = 6;
+        if (r - kFirstManId < 4) gChosenCommand[r - kFirstManId] = 6;
         GetCom = 1;
         Stop = 1;
         gTurnOpened = 1;

@@ -585,3 +585,29 @@ TEST_F(FightScriptTest, AnEnemyPutOutByTheScriptMovesTheAimedMembersOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scripted member's attack is carried out by the member the script named,
+// whatever member fills that party slot: with members 0 and 2, party role 21
+// is member 2, and its attack lands on the named enemy.
+Role* gStriker = nullptr;
+Role* gStruck = nullptr;
+
+TEST_F(FightScriptTest, AScriptedAttackOfTheSecondSlotStrikesWhenAMemberIsAbsent) {
+    SetFlag(32);  // members 0 and 2: party slot 1 holds member 2
+    gPerformers.attack = [](Role* actor, Role* target, int) {
+        gStriker = actor;
+        gStruck = target;
+        return 1;
+    };
+    Load("battle 1\n  attack 21 1\n  setflag 9\n  fight 0\n");
+    gStriker = gStruck = nullptr;
+    for (int calls = 0; calls < 400 && FigScriptState().running && FigScriptState().op == 9; ++calls)
+        RunFightScript();
+    EXPECT_EQ(gStriker, &gManRoles[1]);
+    EXPECT_EQ(gStruck, &gMonRoles[1]);
+    UseDefaultPerformers();
+}
+
+}  // namespace
