@@ -8,12 +8,16 @@ BattleState gBattle;
 
 void ResetBattleFlow() {
     // The gauge-full value lasts from battle to battle, and the number of the
-    // last battle stays readable after it.
+    // last battle stays readable after it. The mirrored layout lasts until a
+    // script's mirror instruction clears it: a fight that switches to the
+    // next battle of its script keeps its sides where they stand.
     const int32_t full = gBattle.gaugeFull;
     const uint16_t scene = gBattle.sceneNo;
+    const uint32_t mirrored = gBattle.battleMirrored;
     gBattle = BattleState{};
     gBattle.gaugeFull = full;
     gBattle.sceneNo = scene;
+    gBattle.battleMirrored = mirrored;
     gBattle.battleResult = 1;
     gBattle.battleLive = 1;
     gBattle.lastDowned = -1;
@@ -33,4 +37,5 @@ void ResetBattleState() {
     ResetBattleFlow();
     gGaugeFull = kGaugeFullStart;
     gSceneNo = 0;
+    gBattleMirrored = 0;
 }

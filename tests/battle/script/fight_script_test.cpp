@@ -505,6 +505,26 @@ TEST_F(FightScriptTest, MirroringTwiceMirrorsOnceThenOnlyClearsTheFlag) {
     EXPECT_EQ(gBattleMirrored, 0u);
 }
 
+// A mirrored fight that switches to its next battle keeps its sides where
+// they stand: the next battle's enemies come in on the right, the party on
+// the left, both facing the other way.
+TEST_F(FightScriptTest, ASwitchFromAMirroredFightLoadsTheNextBattleMirrored) {
+    Load("battle 1\n  mirror\n  tobattle 2\nbattle 2\n  setflag 5\n  fight 0\n");
+    RunFightScript();
+    const uint32_t enemyFacing = gMonRoles[1].facing, memberFacing = gManRoles[0].facing;
+    RunFightScript();
+    ASSERT_EQ(gSceneNo, 2);
+    int16_t x, y;
+    gMonRoles[1].GetHomePos(&x, &y);
+    EXPECT_EQ(x, 640 - 160);
+    EXPECT_EQ(gMonRoles[1].facing, enemyFacing);
+    gManRoles[0].GetHomePos(&x, &y);
+    EXPECT_EQ(x, 640 - 527);
+    EXPECT_EQ(gManRoles[0].facing, memberFacing);
+    RunFightScript();
+    EXPECT_TRUE(IsFlag(5));
+}
+
 TEST_F(FightScriptTest, ADialogueWaitsUntilItsWindowClosed) {
     Load("battle 1\n  say 1000 \"hello\"\n  setflag 9\n  fight 0\n");
     RunFightScript();

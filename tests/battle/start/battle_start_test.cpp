@@ -169,13 +169,19 @@ TEST_F(BattleStartTest, AFightOffersCapturesOnlyWhenAnEnemyCanBeCaptured) {
 TEST_F(BattleStartTest, AMirroredLoadPlacesBothSidesAtTheOtherEdge) {
     WriteScene(1, {{120, 200}});
     Members({0});
+    LoadBattleScene(1);
+    const uint32_t enemyFacing = gMonRoles[0].facing, memberFacing = gManRoles[0].facing;
+    ReleaseBattle();
     gBattleMirrored = 1;
     LoadBattleScene(1);
     int16_t hx, hy;
     gMonRoles[0].GetHomePos(&hx, &hy);
-    // The load clears the flow's words first: mirroring is the script's.
-    EXPECT_EQ(hx, 120);
-    EXPECT_EQ(gBattleMirrored, 0u);
+    EXPECT_EQ(hx, 640 - 120);
+    EXPECT_NE(gMonRoles[0].facing, enemyFacing);
+    gManRoles[0].GetHomePos(&hx, &hy);
+    EXPECT_EQ(hx, 640 - 527);
+    EXPECT_NE(gManRoles[0].facing, memberFacing);
+    EXPECT_EQ(gBattleMirrored, 1u);
 }
 
 TEST_F(BattleStartTest, AllMembersOutGoStraightToTheDefeatPage) {
