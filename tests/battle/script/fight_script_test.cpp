@@ -27,7 +27,9 @@
 #include "draw/pixel_format.h"
 #include "draw/surface.h"
 #include "media/music.h"
+#include "media/sound_bank.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_media.h"
 #include "tests/battle/script/fight_script_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/fig_asm.h"
@@ -35,6 +37,7 @@
 #include "tools/obj_db_writer.h"
 #include "tools/refine_writer.h"
 #include "tools/scene_writer.h"
+#include "tools/snd_writer.h"
 #include "world/map/map_effects.h"
 #include "world/org/obj_tables.h"
 #include "world/party/item_list.h"
@@ -628,6 +631,27 @@ TEST_F(FightScriptTest, AScriptedAttackOfTheSecondSlotStrikesWhenAMemberIsAbsent
     EXPECT_EQ(gStriker, &gManRoles[1]);
     EXPECT_EQ(gStruck, &gMonRoles[1]);
     UseDefaultPerformers();
+}
+
+}  // namespace
+
+namespace {
+
+// The end of a fight stops its sounds: the victory jingle (a long one here)
+// does not play on over the map the fight returns to.
+TEST_F(FightScriptTest, NoSoundOfTheFightPlaysOnAfterItsEnd) {
+    const std::vector<uint8_t> tone = BuildWaveFile(ToneSamples(440, 3000, 22050, 2, 12000), 22050, 2);
+    ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all.snd").c_str(),
+                                 BuildSoundPack({{300, tone, kSoundKindWholeFile}})));
+    ASSERT_TRUE(gSoundBank.OpenSound(install_.Path().c_str())) << gSoundBank.LastError();
+    Load("battle 1\n  sfx 300\n  end\n");
+    EXPECT_EQ(RunFightScript(), 1);
+    ASSERT_GE(gSoundBank.VoiceOf(300), 0);
+    EXPECT_EQ(RunFightScript(), 0);
+    EXPECT_EQ(gSoundBank.VoiceOf(300), -1);
+    EXPECT_EQ(gSoundBank.BusyCount(), 0);
+    ResetSoundBank();
+    HeadlessAudioReset();
 }
 
 }  // namespace
