@@ -17,6 +17,7 @@
 #include "base/errorbox.h"
 #include "base/file.h"
 #include "base/game_state.h"
+#include "base/nick_names.h"
 #include "base/random.h"
 #include "base/settings.h"
 #include "battle/battle_frame.h"
@@ -54,6 +55,7 @@ namespace {
 constexpr size_t kNoPc = size_t(-1);
 constexpr uint32_t kDialogOptionNone = 0xFFFF;
 constexpr int kNameBytes = 32;
+constexpr size_t kNameTagBytes = 4;  // the bytes of a member's name tag a speaker name is matched by
 constexpr int16_t kFreeX = 490, kFreeY = 180;
 constexpr uint16_t kActSpeaking = 36;
 constexpr uint16_t kDigitsHurt = 9097;
@@ -420,11 +422,23 @@ int OpNote(uint32_t length) {
 }
 
 // Instruction 42: the speaker name (at most 31 bytes; the text always ends).
+// A name that starts as a member's name tag (the first four bytes of the
+// member's default nick-name row) is that member: the tag becomes the name
+// the member goes by now (the battle's name table).
 int OpName(uint32_t length) {
     std::memset(gFig.name, 0, sizeof gFig.name);
     const size_t text = gFig.pc + 2;
     const size_t n = std::min<size_t>(length - 4, kNameBytes - 1);
     std::memcpy(gFig.name, gFig.block.data() + text, n);
+    for (int m = 0; m < kNickRows; ++m) {
+        uint8_t row[kNickRowBytes];
+        DefaultNickRow(m, row);
+        char tag[kNameTagBytes + 1] = {};
+        std::memcpy(tag, row, kNameTagBytes);
+        if (std::memcmp(gFig.name, row, kNameTagBytes) != 0) continue;
+        MatchPrefix(gFig.name, tag, gBattleStart.names[m], sizeof gFig.name);
+        break;
+    }
     return Advance(length);
 }
 

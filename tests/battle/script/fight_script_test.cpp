@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "base/errorbox.h"
 #include "base/game_state.h"
+#include "base/nick_names.h"
 #include "base/random.h"
 #include "base/settings.h"
 #include "battle/battle_services.h"
@@ -652,6 +654,32 @@ TEST_F(FightScriptTest, NoSoundOfTheFightPlaysOnAfterItsEnd) {
     EXPECT_EQ(gSoundBank.BusyCount(), 0);
     ResetSoundBank();
     HeadlessAudioReset();
+}
+
+}  // namespace
+
+namespace {
+
+// A speaker named by a member's name tag (the first member's default name,
+// "\xA4\x6A\xAD\xF4") speaks under the name the player gave the member.
+TEST_F(FightScriptTest, ASpeakerNamedByAMembersTagSpeaksUnderTheMembersName) {
+    InitNickNames();
+    std::memset(gNickNames[0], 0, kNickRowBytes);
+    std::memcpy(&gNickNames[0][0], "\xA4\xFD", 2);              // the family name the player typed
+    std::memcpy(&gNickNames[0][kNickSlotBytes], "\xA4\x70\xA9\xFA", 4);  // and the given name
+    Load("battle 1\n  name \"\xA4\x6A\xAD\xF4\"\n  say 20 \"hi\"\n  setflag 9\n  fight 0\n");
+    RunFightScript();
+    RunFightScript();
+    ASSERT_NE(gDialogList, nullptr);
+    EXPECT_STREQ(gDialogList->caption, "\xA4\xFD\xA4\x70\xA9\xFA");
+    // Any other name stands as written.
+    FreeDialogList();
+    Load("battle 1\n  name \"Bob\"\n  say 20 \"hi\"\n  setflag 9\n  fight 0\n");
+    RunFightScript();
+    RunFightScript();
+    ASSERT_NE(gDialogList, nullptr);
+    EXPECT_STREQ(gDialogList->caption, "Bob");
+    ResetNickNames();
 }
 
 }  // namespace
