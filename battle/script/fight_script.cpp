@@ -99,7 +99,7 @@ struct FigState {
     int16_t points[9][2] = {};
     int32_t segment = 0, tStep = 0;
     int32_t temp[3] = {};
-    int32_t panAccum = 0;      // the accumulated position of instruction 73
+    int32_t panAccum = 0;      // how far instruction 73 has panned so far (scratch, as the others)
     uint32_t stay = 0;         // calls the current instruction stayed
     bool frameEnded = false;   // a frame of this call released the battle
 };
@@ -141,6 +141,7 @@ void UseDefaultScript() {
 void ClearInstructionState() {
     gFig.step = 0;
     gFig.segment = gFig.tStep = 0;
+    gFig.panAccum = 0;
     for (int32_t& t : gFig.temp) t = 0;
     std::memset(gFig.points, 0, sizeof gFig.points);
     gFig.stay = 0;
