@@ -1128,7 +1128,9 @@ int Run(int16_t op, uint32_t length) {
             PartyBranch(r, W(1), 1);
         } else if (IsEnemyId(r)) {
             const int last = int(gLastActorId);
-            if (IsPartyId(last)) {
+            // Only a member or a guard is struck back, never the spirit.
+            const Role* actor = IsPartyId(last) ? RoleById(last) : nullptr;
+            if (actor && (actor->IsPartyMemberRole() || actor->IsGuardRole())) {
                 gMonScriptTarget[r] = uint16_t((last - kFirstManId) | 0x8000);
                 gMonCommands[r].commandSet = 0;  // the counter-attack aims at the party
                 gMonRoles[r].ClearMonTurn();

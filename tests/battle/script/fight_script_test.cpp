@@ -20,6 +20,7 @@
 #include "battle/action/performers.h"
 #include "battle/battle_state.h"
 #include "battle/hud/hud_state.h"
+#include "battle/turn/attack_order.h"
 #include "battle/turn/bookkeeping.h"
 #include "battle/role/roles.h"
 #include "battle/screen/battle_tint.h"
@@ -680,6 +681,25 @@ TEST_F(FightScriptTest, ASpeakerNamedByAMembersTagSpeaksUnderTheMembersName) {
     ASSERT_NE(gDialogList, nullptr);
     EXPECT_STREQ(gDialogList->caption, "Bob");
     ResetNickNames();
+}
+
+}  // namespace
+
+namespace {
+
+// The counter-attack strikes back at a member or a guard that acted last,
+// never at the talisman spirit.
+TEST_F(FightScriptTest, TheCounterAttackLeavesTheSpiritAlone) {
+    for (const int last : {20, 21}) {
+        SCOPED_TRACE(last);
+        SetFlag(90);  // the spirit fights in party slot 1 (role 21)
+        Load("battle 1\n  counter 0\n  setflag 9\n  fight 0\n");
+        ASSERT_EQ(gManRoles[1].IsSpiritRole(), 1u);
+        gLastActorId = uint32_t(last);
+        RunFightScript();
+        EXPECT_EQ(IsInAttackOrder(0), last == 20);
+        EXPECT_EQ(gMonScriptTarget[0] != 0, last == 20);
+    }
 }
 
 }  // namespace
