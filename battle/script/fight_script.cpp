@@ -758,7 +758,13 @@ int Run(int16_t op, uint32_t length) {
         return Advance(length);
     case 5: {
         gBattleLive = 0;
-        if (Role* role = ScriptRole(W(0))) role->MoveRole(W(1), W(2));
+        if (Role* role = ScriptRole(W(0))) {
+            // The held position goes with the home: a role held by a hit
+            // stands at its new place too.
+            int16_t x = 0, y = 0;
+            role->GetHomePos(&x, &y);
+            role->SetRolePos(int16_t(x + W(1)), int16_t(y + W(2)));
+        }
         Advance(length);
         CollectActorPositions();
         SortDrawOrder();

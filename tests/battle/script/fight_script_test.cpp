@@ -703,3 +703,19 @@ TEST_F(FightScriptTest, TheCounterAttackLeavesTheSpiritAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moving a role's home by script moves the point it is drawn at, even while
+// a hit holds it there (its held position goes with it).
+TEST_F(FightScriptTest, AMovedHomeMovesARoleThatAHitHolds) {
+    Load("battle 1\n  movehome 1 10 40\n  setflag 9\n  fight 0\n");
+    gMonRoles[1].SetRoleHoldTimer(30, 2);
+    RunFightScript();
+    int16_t x = 0, y = 0;
+    gMonRoles[1].GetRolePos(&x, &y);
+    EXPECT_EQ(x, 170);
+    EXPECT_EQ(y, 300);
+}
+
+}  // namespace
