@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "draw/tsw_pack.h"
 #include "media/music.h"
 #include "platform/headless/headless.h"
+#include "platform/plat_clock.h"
 #include "tests/support/temp_folder.h"
 #include "tools/file_writer.h"
 #include "tools/obj_db_writer.h"
@@ -419,18 +421,22 @@ TEST_F(BattleStartTest, TheEndTestsWaitForTheLeaveAndTheFade) {
     EXPECT_EQ(gBattleResult, 0u);
 }
 
-TEST_F(BattleStartTest, ADebugKeyActsOnceWhileHeld) {
+// A held debug key acts on every frame, and waits its moment after each
+// act (200 ms for V), which is what keeps a short press to one act.
+TEST_F(BattleStartTest, AHeldDebugKeyActsEachFrameAndWaitsAfterIt) {
     WriteScene(1, {{120, 200}, {300, 220}});
     Members({0});
     LoadBattleScene(1);
     gBattle.battleDebug = 1;
     const uint32_t before = gMonRoles[0].MonLife();
-    for (int frame = 0; frame < 5; ++frame) {
+    const uint32_t start = PlatTicks();
+    for (int frame = 0; frame < 3; ++frame) {
         gInput.PressKey(0x1D);  // Ctrl
         gInput.PressKey(0x2F);  // V: every enemy takes 10
         EXPECT_EQ(BattleDebugKeys(), 1);
     }
-    EXPECT_EQ(gMonRoles[0].MonLife(), before - 10);
+    EXPECT_EQ(gMonRoles[0].MonLife(), before - 30);
+    EXPECT_EQ(PlatTicks() - start, 600u);
     ResetInput();
     // Without the debug switch only the snapshot key works.
     gBattle.battleDebug = 0;
@@ -438,8 +444,26 @@ TEST_F(BattleStartTest, ADebugKeyActsOnceWhileHeld) {
     gInput.PressKey(0x2F);
     gInput.PressKey(0x19);
     BattleDebugKeys();
-    EXPECT_EQ(gMonRoles[0].MonLife(), before - 10);
+    EXPECT_EQ(gMonRoles[0].MonLife(), before - 30);
     EXPECT_EQ(gSnapRequest, 1u);
+}
+
+// The snapshot key works in every battle: while P is held each battle frame
+// writes the frame into the screenshot folder, numbered from 1001.
+TEST_F(BattleStartTest, HoldingTheSnapshotKeyWritesNumberedSnapshots) {
+    WriteScene(1, {{120, 200}});
+    Members({0});
+    std::filesystem::create_directories(install_.Path() + "ScrnShot");
+    LoadBattleScene(1);
+    for (int frame = 0; frame < 2; ++frame) {
+        gInput.PressKey(0x19);
+        BattleFrame();
+    }
+    ResetInput();
+    BattleFrame();
+    EXPECT_TRUE(std::filesystem::exists(install_.Path() + "ScrnShot/1001.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(install_.Path() + "ScrnShot/1002.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(install_.Path() + "ScrnShot/1003.bmp"));
 }
 
 TEST_F(BattleStartTest, CtrlEEndsTheFightAndTheReleaseIsSafeToRepeat) {
