@@ -25,6 +25,10 @@ void ResetBattleFlow() {
     // The menus' cursors start on their first entry (and go back to it after
     // every action): the first target, 1-based.
     gBattle.MS = 1;
+    // The party's screen order, top to bottom, until the load sets the
+    // order of the party it places.
+    static constexpr uint32_t kScreenOrder[4] = {2, 1, 0, 3};
+    for (int i = 0; i < 4; ++i) gBattle.partyPickOrder[i] = kScreenOrder[i];
     for (int32_t& p : gBattle.pendingDefeat) p = -1;
     for (int32_t& a : gBattle.arrangeOrder) a = 0;
     ResetAttackOrder();

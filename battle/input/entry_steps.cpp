@@ -20,8 +20,6 @@
 
 namespace {
 
-// The party's screen order of the target cursor.
-constexpr int kPartyScreenOrder[4] = {2, 1, 0, 3};
 // The ring of the member-cycling keys.
 constexpr int kMemberRing[4] = {10, 9, 8, 11};
 
@@ -142,7 +140,7 @@ void StepPartyTarget(int d) {
     int pick = std::clamp(gEnemyPick, 1, places);
     for (int tries = 0; tries < places; ++tries) {
         pick = Wrap(pick + d, 1, places);
-        const int slot = kPartyScreenOrder[pick - 1];
+        const int slot = int(gPartyPickOrder[pick - 1]);
         if (!PartyTargetUnfit(slot)) {
             gEnemyPick = pick;
             MarkPartyTarget(slot);
@@ -354,7 +352,7 @@ void TargetCommandingMember() {
     const int places = std::clamp(MembersPresent(), 1, 4);
     int pick = std::clamp(gEnemyPick, 1, places);
     for (int tries = 0; tries < places; ++tries) {
-        if (kPartyScreenOrder[pick - 1] == slot) break;
+        if (int(gPartyPickOrder[pick - 1]) == slot) break;
         pick = Wrap(pick + 1, 1, places);
     }
     gEnemyPick = pick;

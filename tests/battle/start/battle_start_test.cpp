@@ -18,6 +18,9 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/battle_state.h"
+#include "battle/input/battle_input.h"
+#include "battle/input/input_state.h"
+#include "battle/input/menu_choice.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
 #include "battle/script/fight_script.h"
@@ -184,6 +187,29 @@ TEST_F(BattleStartTest, AMirroredLoadPlacesBothSidesAtTheOtherEdge) {
     EXPECT_EQ(hx, 640 - 527);
     EXPECT_NE(gManRoles[0].facing, memberFacing);
     EXPECT_EQ(gBattleMirrored, 1u);
+}
+
+// The party target cursor walks the party in the order the load set for
+// it: a party of three members is walked from the top of the screen down.
+TEST_F(BattleStartTest, TheTargetCursorWalksAThreeMemberPartyTopToBottom) {
+    WriteScene(1, {{120, 200}});
+    Members({0, 1, 2});
+    LoadBattleScene(1);
+    SEL = 20;
+    fMenu = kMenuTarget;
+    gManCommands[0].commandSet = 1;  // a command on the party
+    gEnemyPick = 3;
+    std::vector<int> ys;
+    for (int step = 0; step < 3; ++step) {
+        BattleNextEntry();
+        ASSERT_GE(MS, 1);
+        int16_t x = 0, y = 0;
+        gManRoles[MS - 1].GetRolePos(&x, &y);
+        ys.push_back(y);
+        EXPECT_EQ(gManRoles[MS - 1].highlight, 1u);
+    }
+    EXPECT_TRUE(std::is_sorted(ys.begin(), ys.end())) << ys[0] << " " << ys[1] << " " << ys[2];
+    EXPECT_EQ(std::set<int>(ys.begin(), ys.end()).size(), 3u);
 }
 
 TEST_F(BattleStartTest, AllMembersOutGoStraightToTheDefeatPage) {
