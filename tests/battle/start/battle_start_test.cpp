@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/battle_state.h"
+#include "battle/input/battle_input.h"
+#include "battle/input/input_state.h"
+#include "battle/input/menu_choice.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
 #include "battle/script/fight_script.h"
@@ -29,6 +33,7 @@
 #include "draw/zoom_render.h"
 #include "media/music.h"
 #include "platform/headless/headless.h"
+#include "platform/plat_clock.h"
 #include "tests/support/temp_folder.h"
 #include "tools/act_writer.h"
 #include "tools/file_writer.h"
@@ -241,13 +246,42 @@ TEST_F(BattleStartTest, AFightOffersCapturesOnlyWhenAnEnemyCanBeCaptured) {
 TEST_F(BattleStartTest, AMirroredLoadPlacesBothSidesAtTheOtherEdge) {
     WriteScene(1, {{120, 200}});
     Members({0});
+    LoadBattleScene(1);
+    const uint32_t enemyFacing = gMonRoles[0].facing, memberFacing = gManRoles[0].facing;
+    ReleaseBattle();
     gBattleMirrored = 1;
     LoadBattleScene(1);
     int16_t hx, hy;
     gMonRoles[0].GetHomePos(&hx, &hy);
-    // The load clears the flow's words first: mirroring is the script's.
-    EXPECT_EQ(hx, 120);
-    EXPECT_EQ(gBattleMirrored, 0u);
+    EXPECT_EQ(hx, 640 - 120);
+    EXPECT_NE(gMonRoles[0].facing, enemyFacing);
+    gManRoles[0].GetHomePos(&hx, &hy);
+    EXPECT_EQ(hx, 640 - 527);
+    EXPECT_NE(gManRoles[0].facing, memberFacing);
+    EXPECT_EQ(gBattleMirrored, 1u);
+}
+
+// The party target cursor walks the party in the order the load set for
+// it: a party of three members is walked from the top of the screen down.
+TEST_F(BattleStartTest, TheTargetCursorWalksAThreeMemberPartyTopToBottom) {
+    WriteScene(1, {{120, 200}});
+    Members({0, 1, 2});
+    LoadBattleScene(1);
+    SEL = 20;
+    fMenu = kMenuTarget;
+    gManCommands[0].commandSet = 1;  // a command on the party
+    gEnemyPick = 3;
+    std::vector<int> ys;
+    for (int step = 0; step < 3; ++step) {
+        BattleNextEntry();
+        ASSERT_GE(MS, 1);
+        int16_t x = 0, y = 0;
+        gManRoles[MS - 1].GetRolePos(&x, &y);
+        ys.push_back(y);
+        EXPECT_EQ(gManRoles[MS - 1].highlight, 1u);
+    }
+    EXPECT_TRUE(std::is_sorted(ys.begin(), ys.end())) << ys[0] << " " << ys[1] << " " << ys[2];
+    EXPECT_EQ(std::set<int>(ys.begin(), ys.end()).size(), 3u);
 }
 
 TEST_F(BattleStartTest, AllMembersOutGoStraightToTheDefeatPage) {
@@ -485,18 +519,22 @@ TEST_F(BattleStartTest, TheEndTestsWaitForTheLeaveAndTheFade) {
     EXPECT_EQ(gBattleResult, 0u);
 }
 
-TEST_F(BattleStartTest, ADebugKeyActsOnceWhileHeld) {
+// A held debug key acts on every frame, and waits its moment after each
+// act (200 ms for V), which is what keeps a short press to one act.
+TEST_F(BattleStartTest, AHeldDebugKeyActsEachFrameAndWaitsAfterIt) {
     WriteScene(1, {{120, 200}, {300, 220}});
     Members({0});
     LoadBattleScene(1);
     gBattle.battleDebug = 1;
     const uint32_t before = gMonRoles[0].MonLife();
-    for (int frame = 0; frame < 5; ++frame) {
+    const uint32_t start = PlatTicks();
+    for (int frame = 0; frame < 3; ++frame) {
         gInput.PressKey(0x1D);  // Ctrl
         gInput.PressKey(0x2F);  // V: every enemy takes 10
         EXPECT_EQ(BattleDebugKeys(), 1);
     }
-    EXPECT_EQ(gMonRoles[0].MonLife(), before - 10);
+    EXPECT_EQ(gMonRoles[0].MonLife(), before - 30);
+    EXPECT_EQ(PlatTicks() - start, 600u);
     ResetInput();
     // Without the debug switch only the snapshot key works.
     gBattle.battleDebug = 0;
@@ -504,8 +542,26 @@ TEST_F(BattleStartTest, ADebugKeyActsOnceWhileHeld) {
     gInput.PressKey(0x2F);
     gInput.PressKey(0x19);
     BattleDebugKeys();
-    EXPECT_EQ(gMonRoles[0].MonLife(), before - 10);
+    EXPECT_EQ(gMonRoles[0].MonLife(), before - 30);
     EXPECT_EQ(gSnapRequest, 1u);
+}
+
+// The snapshot key works in every battle: while P is held each battle frame
+// writes the frame into the screenshot folder, numbered from 1001.
+TEST_F(BattleStartTest, HoldingTheSnapshotKeyWritesNumberedSnapshots) {
+    WriteScene(1, {{120, 200}});
+    Members({0});
+    std::filesystem::create_directories(install_.Path() + "ScrnShot");
+    LoadBattleScene(1);
+    for (int frame = 0; frame < 2; ++frame) {
+        gInput.PressKey(0x19);
+        BattleFrame();
+    }
+    ResetInput();
+    BattleFrame();
+    EXPECT_TRUE(std::filesystem::exists(install_.Path() + "ScrnShot/1001.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(install_.Path() + "ScrnShot/1002.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(install_.Path() + "ScrnShot/1003.bmp"));
 }
 
 TEST_F(BattleStartTest, CtrlEEndsTheFightAndTheReleaseIsSafeToRepeat) {
