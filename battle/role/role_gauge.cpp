@@ -95,9 +95,12 @@ int ManRole::StepManGauge(int boost) {
             facingLock = 0;
             if (spareFlag == 0) facing = 0;
         }
-        acts[kActWait].rec.markSM = 0;
+        // The turn has come: the wait act's own words go (its hold by a
+        // follow-up among them) and the follow-up of the wait pose is played
+        // out, so the wait pose moves on while the role acts.
+        acts[kActWait].freeze = 0;
         acts[kActWait].work = 0;
-        acts[kActFollowUp].work = 1;
+        acts[kActFollowUp].rec.done = 1;
         if (spiritEvents & 0x80) {
             ready = 0;
             gauge = 0;
