@@ -59,13 +59,15 @@ void ManRole::DropSelection() {
     selectedItemId = 0;
 }
 
-// Regeneration amounts of a chosen object: its three percentages when its
-// switch is 0 or heals all three.
+// Regeneration amounts of a chosen object: its three words when its switch
+// is 0 (amounts) or heals all three (percentages of the target's maxima, as
+// the same object heals in the menus: the resolution reads the flag).
 void ManRole::TakeRegenOf(const ObjRecord& o) {
     const uint16_t sw = o.w[kObjEffectMode];
-    healAll = (sw & kRegenHealAll) ? 1 : 0;
+    regenPercent = (sw & kRegenHealAll) ? 1 : 0;
     for (int g = 0; g < 3; ++g)
-        regenAmount[g] = (sw == 0 || healAll) ? int16_t(std::min<uint16_t>(o.w[kObjRegenWord + g], INT16_MAX)) : 0;
+        regenAmount[g] =
+            (sw == 0 || regenPercent) ? int16_t(std::min<uint16_t>(o.w[kObjRegenWord + g], INT16_MAX)) : 0;
 }
 
 int ManRole::CheckActionCost(uint32_t category, int n) {
@@ -254,7 +256,7 @@ void ManRole::ClearManAction() {
     storedCommand = 0;
     actParam = 0;
     skillAmount = 0;
-    healAll = 0;
+    regenPercent = 0;
     for (int16_t& a : regenAmount) a = 0;
     DropSelection();
 }

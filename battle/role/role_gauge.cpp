@@ -291,7 +291,9 @@ void Role::EndRoleTurn() {
     specialAct = 0;
     actState = 0;
     hitCounter = 0;
+    // The amounts go with the flag that reads them as percentages.
     for (int16_t& a : regenAmount) a = 0;
+    regenPercent = 0;
     acts[kActWait].rec.hitX = acts[kActWait].rec.hitY = 0;
     skillBits = 0;
     if (!IsOut() && gaugeHold == 0 && (action.flags & 0x8)) targetFlag = 0;
