@@ -90,9 +90,10 @@ int ManRole::CheckActionCost(uint32_t category, int n) {
         Refuse(kNoItemText);
         return 0;
     }
+    // A magic with neither cost cannot be chosen in a fight, as the magic
+    // page does not cast it either.
     const MemberStats* m = baseStats;
-    if (c.spirit == 0 && c.stamina == 0) return 1;  // a free magic
-    if (m == nullptr) return 0;
+    if ((c.spirit == 0 && c.stamina == 0) || m == nullptr) return 0;
     if (c.spirit != 0) {
         if (m->gauge[1] >= c.spirit) return 1;
         Refuse(kNoSpiritText);
@@ -155,11 +156,14 @@ int ManRole::SelectItem(uint32_t category, int n, uint16_t* act, int* targetFlag
         const uint16_t second = o.w[kObjAltWord];
         const bool ownAction = second == 0 || category == kCaptureCategory;
         ReadActionRecord(&action, ownAction ? o.w[kObjActionId] : second);
-        // The price checked is the price shown (GetNthItem): from the third
-        // use of the item in this battle its stamina cost + a third.
+        // From the third use of the item in this battle it is chosen only
+        // with twice its stamina cost, and it costs the price the list shows
+        // (GetNthItem: its stamina cost + a third).
+        const bool dearer = ownAction && GetItemUseCount(e->id) + 1 >= 3;
+        const int needed = dearer ? 2 * int(c.stamina) : int(c.stamina);
         const int stamina = ownAction ? ItemStaminaCost(e->id, c.stamina) : c.stamina;
         const MemberStats* m = baseStats;
-        if (m == nullptr || m->gauge[1] < c.spirit || m->gauge[2] < stamina) {
+        if (m == nullptr || m->gauge[1] < c.spirit || m->gauge[2] < needed) {
             DropSelection();
             return 0;
         }
