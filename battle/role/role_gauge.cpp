@@ -194,8 +194,10 @@ int Role::LoadWaitFrame(int32_t rect[4]) {
     const PicFrame* frame = GetTswPicture(local.rec.picNumber, local.rec.picFrame);
     if (frame == nullptr) return 0;
     picture = frame;
+    // Placed as the wait draw places it: mirrored by the one rule of the
+    // frames (DrawsMirrored), so the rectangle lies on the frame drawn.
     int offX = static_cast<int16_t>(local.rec.hotX);
-    if (facing == 1) offX = frame->width - offX;
+    if (DrawsMirrored()) offX = frame->width - offX;
     rect[0] = slot.homeX - offX;
     rect[1] = slot.homeY - static_cast<int16_t>(local.rec.hotY);
     rect[2] = frame->width;
