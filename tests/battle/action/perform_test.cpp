@@ -332,4 +332,37 @@ TEST_F(PerformTest, TheRippleVariantHitsOnceAfterItsHundredFrames) {
     EXPECT_EQ(e.MonLife(), life);
 }
 
+// An object whose regeneration switch heals all three (the Elixir, mode 512)
+// heals its words as percentages of the target's maxima in a fight, as it
+// does from the item menu: 30 % of 200 life, 80 spirit and 60 stamina.
+TEST_F(PerformTest, AHealAllItemHealsItsShareOfEachMaximum) {
+    constexpr uint16_t kElixir = 2, kHeal = 2;
+    Table({{kElixir, ObjectRecordBytes("Elixir", 0x4,
+                                       {{8, 30}, {9, 30}, {10, 30}, {11, 0x10}, {12, kRegenHealAll}, {13, kHeal}})}},
+          {{kHeal, ActionRecordBytes(0, 0, 0)}});
+    Bag(kElixir, 1);
+    ManRole& m = Party(0, 0);
+    ManRole& ally = Member(1, 1, 200, 80, 60);
+    gMemberStats[1].gauge[0] = 50;
+    gMemberStats[1].gauge[1] = 10;
+    gMemberStats[1].gauge[2] = 0;
+    uint16_t act = 0;
+    int onParty = 0;
+    ASSERT_EQ(m.SelectItem(1, 1, &act, &onParty), 1);
+    m.SetCommand(3);
+    Turn(20, 1);
+    m.BeginRoleAction(1);
+    gPerformers.targetHit = [](Role* t, Role* a, int, int slot) {
+        ResolveTargetHit(t, a, slot, 0);
+        return 1;
+    };
+    ASSERT_GT(RunToEnd(), 0);
+    EXPECT_EQ(Life(ally), 50 + 60);
+    EXPECT_EQ(gMemberStats[1].gauge[1], 10 + 24);
+    EXPECT_EQ(gMemberStats[1].gauge[2], 0 + 18);
+    // The number over the member is the heal it took.
+    EXPECT_EQ(ally.shown[0].sprite, command::kDigitsHeal);
+    EXPECT_EQ(ally.shown[0].Amount(), 60);
+}
+
 }  // namespace
