@@ -26,6 +26,7 @@
 #include "battle/screen/battle_messages.h"
 #include "battle/screen/battle_tint.h"
 #include "battle/script/fight_script.h"
+#include "draw/act_pack.h"
 #include "draw/colour_ops.h"
 #include "draw/display.h"
 #include "draw/draw_kernel.h"
@@ -268,6 +269,10 @@ void LoadBattleScene(uint32_t number) {
         EndFightScriptAtOnce();
         return;
     }
+    // In a fight every act that zooms ("SC") draws zoomed, not only the
+    // records that ask for it; the end of the fight (ReleaseBattle)
+    // switches it back.
+    SetActZoomAll(1);
 
     LoadBattleBackground(gBattleScene.background, Random(4) + 1);
 
@@ -546,6 +551,7 @@ int ReleaseBattle() {
     b.guardCount = 0;
     gBattleMonCount = 0;
     gBattleManCount = 0;
+    SetActZoomAll(0);
     return 0;
 }
 

@@ -21,6 +21,10 @@ void ResetBattleFlow() {
     // The menus' cursors start on their first entry (and go back to it after
     // every action): the first target, 1-based.
     gBattle.MS = 1;
+    // The order the command input walks the party slots on the screen,
+    // until the battle's start sets the one of its party.
+    const uint32_t pick[4] = {2, 1, 0, 3};
+    for (int i = 0; i < 4; ++i) gBattle.partyPickOrder[i] = pick[i];
     for (int32_t& p : gBattle.pendingDefeat) p = -1;
     for (int32_t& a : gBattle.arrangeOrder) a = 0;
     ResetAttackOrder();

@@ -114,7 +114,7 @@ struct BattleState {
     // The hit resolution's own words.
     uint8_t manBlockCounter;     // party block counter
     uint8_t justBlocked;         // 1 after a block: the next chance-0 test never blocks
-    uint32_t stealSuccess;       // gStealSuccess: an enemy's item theft succeeded
+    uint32_t stealSuccess;       // gStealSuccess: an enemy's item theft succeeded; its attack takes the item
     int32_t weaponUseBonus;      // gWeaponUseBonus: the last hit's weapon-use bonus
     // Words the command input shares with the turns, the command application,
     // the battle frame and the result pages.

@@ -340,6 +340,15 @@ TswFrameData DigitFrame(uint16_t colour, const std::string& label) {
     return LabelledFrame(kArtDigitWidth, kArtDigitHeight, colour, label, 2, true);
 }
 
+// A save slot's badge: "SAVE" in the small letters on a plain box with a rim.
+TswFrameData BadgeFrame(uint16_t colour) {
+    Canvas c(kArtBadgeWidth, kArtBadgeHeight, colour);
+    c.Frame(0, 0, kArtBadgeWidth, kArtBadgeHeight, ArtRgb(31, 31, 24));
+    TinyText(c, (kArtBadgeWidth - TinyTextWidth("SAVE")) / 2, (kArtBadgeHeight - kTinyHeight) / 2, "SAVE",
+             ArtRgb(31, 31, 31));
+    return c.Rle();
+}
+
 // A band with a rim and a see-through middle: a frame around what is drawn
 // under it.
 TswFrameData FramedBand(int w, int h, uint16_t rim) {
@@ -517,9 +526,10 @@ std::vector<TswEntryData> NumberedPictures() {
     const uint16_t arrow = ArtRgb(24, 20, 8), dim = ArtRgb(12, 10, 4);
     std::vector<TswEntryData> p;
     p.push_back(SheetPicture(7, {{20, 10, ">", ArtRgb(31, 26, 4)}}));  // the mini-game's progress marker
-    // The save slots' badges, drawn at x 602: within the screen's 640.
-    p.push_back(SheetPicture(49, {{kArtBadgeWidth, 20, "SAVE", ArtRgb(8, 16, 8)}}));
-    p.push_back(SheetPicture(50, {{kArtBadgeWidth, 20, "SAVE", ArtRgb(16, 8, 16)}}));
+    // The save slots' badges, drawn at x 602: they end left of the selected
+    // slot's frame, whose rim lies from x 624 on.
+    p.push_back({49, 16, {}, {BadgeFrame(ArtRgb(8, 16, 8))}});
+    p.push_back({50, 16, {}, {BadgeFrame(ArtRgb(16, 8, 16))}});
     // The save list's arrows (down, down under the pointer, up, up under the
     // pointer) and the equipment page's value arrows (up, down).
     TswEntryData arrows = SheetPicture(51, {{32, 16, "", arrow}, {32, 16, "", dim}, {32, 16, "", arrow}, {32, 16, "", dim}});
@@ -535,8 +545,11 @@ std::vector<TswEntryData> NumberedPictures() {
     p.back().frames[0] = FramedBand(378, 36, ArtRgb(24, 20, 10));
     p.push_back(SheetPicture(139, {{50, 8, "", ArtRgb(8, 20, 8)}, {50, 8, "", ArtRgb(20, 20, 6)}, {50, 8, "", ArtRgb(24, 8, 6)}}));
     p.push_back(SheetPicture(146, {{8, 12, "", ArtRgb(31, 31, 31)}, {8, 12, "", ArtRgb(20, 20, 28)}, {8, 12, "", ArtRgb(31, 26, 4)}}));
-    // The framed box: nine 8 x 8 pieces around a see-through middle.
+    // The menus' frame window: eight 8 x 8 pieces of rim, see-through inside
+    // (the framed box's fill shows there), around a dark middle piece that a
+    // window drawn with its middle tiles over what it stands on.
     p.push_back({19, 16, {}, WindowPieces(8, ArtRgb(24, 20, 10), ArtRgb(8, 6, 2), kArtKey)});
+    p.back().frames[4] = Canvas(8, 8, kArtMenuBoxGround).Raw();
     return p;
 }
 
@@ -551,8 +564,9 @@ std::vector<TswEntryData> NumberedPictures() {
 // stream 4) shows the six pages' icons, the icon cursor (16..21) the one
 // chosen; the gauge frame (3), the item list's frame (7) and its filter
 // tabs (60..65), portraits (8..11, 5 the shop's) and member tabs (92..95),
-// the scroll bar's pieces (26..31), the item pointer (32), the options'
-// value marks (34, 35), the loading picture (79); the rest plain tiles.
+// the scroll bar's pieces (26..31), the item pointer (32), the equipment
+// page's slot picture (13), the options' value marks (34, 35), the loading
+// picture (79); the rest plain tiles.
 const char* const kMenuIcons[6] = {"ITEM", "EQUIP", "MAGIC", "REFINE", "FEED", "SYSTEM"};
 
 SheetItem MenuItem(int qq) {
@@ -579,6 +593,8 @@ SheetItem MenuItem(int qq) {
     if (qq == 26 || qq == 27 || qq == 30 || qq == 31) return {16, 16, "", ArtRgb(20, 20, 8), LabelAt::kNone};
     if (qq == 28 || qq == 29) return {16, 16, "", qq == 28 ? ArtRgb(8, 8, 12) : ArtRgb(20, 16, 8), LabelAt::kNone};
     if (qq == 32) return {24, 10, "", ArtRgb(31, 26, 4), LabelAt::kNone};
+    // The equipment page's slot picture (drawn by EquipSlotFrame).
+    if (qq == 13) return {kArtEquipSlotSize, kArtEquipSlotSize, "", kArtEquipSlotColour, LabelAt::kNone};
     if (qq == 34 || qq == 35) return {14, 14, "", qq == 35 ? ArtRgb(31, 26, 4) : ArtRgb(8, 8, 10), LabelAt::kNone};
     if (qq == 79) return {200, 40, "LOADING", ArtRgb(6, 6, 6)};
     return {32, 32, "", ArtRgb(10, 10, 14), LabelAt::kNone};
@@ -662,6 +678,20 @@ TswFrameData FilterTabFrame(int filter) {
     return c.Rle();
 }
 
+// The equipment page's slot picture (qq 13), drawn in front of each of the
+// eight labelled slots: a socket with a gem in it. One picture stands for
+// every slot (the label beside it names the slot), so it carries no label.
+TswFrameData EquipSlotFrame() {
+    const int n = kArtEquipSlotSize, mid = n / 2;
+    Canvas c(n, n, kArtKey);
+    c.Rect(1, 1, n - 1, n - 1, ArtRgb(4, 5, 9));
+    c.Frame(0, 0, n, n, kArtEquipSlotColour);
+    c.Frame(1, 1, n - 1, n - 1, Darker(kArtEquipSlotColour, 6));
+    for (int d = 0; d <= 5; ++d) c.Rect(mid - d, mid - 5 + d, mid + d, mid - 4 + d, kArtEquipSlotColour);
+    for (int d = 0; d < 5; ++d) c.Rect(mid - 4 + d, mid + 1 + d, mid + 4 - d, mid + 2 + d, kArtEquipSlotColour);
+    return c.Rle();
+}
+
 // The equipment page's ground (qq 53): the three totals along the top (x
 // 250, 370 and 490, y 62) have their labels in front of them.
 TswFrameData EquipGround() {
@@ -727,6 +757,7 @@ TswEntryData MenuPicture() {
     e.frames[7] = ItemListFrame();
     for (int f = 0; f < 7; ++f) e.frames[size_t(60 + f)] = FilterTabFrame(f);
     e.frames[53] = EquipGround();
+    e.frames[13] = EquipSlotFrame();
     for (int qq : {26, 27, 30, 31}) e.frames[size_t(qq)] = ArrowFrame(16, 16, qq == 26 || qq == 30, ArtRgb(20, 20, 8));
     // The bar is drawn as stream 2 with direction 2: stream 4.
     e.frames[2] = e.frames[4] = IconBarFrame();
@@ -1192,13 +1223,13 @@ const std::vector<EffectActSpec>& BattleEffectActs() {
     static const std::vector<EffectActSpec> kActs = {
         {kSampleSlashAct, "SLASH", ArtRgb(26, 26, 30)}, {kSampleSmashAct, "SMASH", ArtRgb(31, 20, 4)},
         {kSampleFireAct, "FIRE", ArtRgb(30, 10, 2)},    {kSampleRainAct, "RAIN", ArtRgb(6, 14, 30)},
-        {kSampleHerbAct, "HERB", ArtRgb(8, 26, 8)},     {kSampleVenomAct, "VENOM", ArtRgb(18, 6, 24)},
+        {kSampleHerbAct, "HERB", ArtRgb(8, 26, 8), 0x10}, {kSampleVenomAct, "VENOM", ArtRgb(18, 6, 24)},
         {kSampleNetAct, "NET", ArtRgb(22, 18, 10)},     {kSampleGrabAct, "GRAB", ArtRgb(24, 22, 6)},
         {kSampleFollowAct, "AFTER", ArtRgb(28, 14, 20)}, {kSampleSummonAct, "SUMMON", ArtRgb(6, 20, 24)},
         {kSampleClawAct, "CLAW", ArtRgb(26, 6, 6)},     {kSampleHexAct, "HEX", ArtRgb(14, 4, 20)},
         {kSampleRageAct, "RAGE", ArtRgb(31, 8, 8)},     {kSampleTriggerAct, "TRIGGER", ArtRgb(30, 26, 6)},
         // The acts the battle plays by their own numbers.
-        {6071, "SPIRIT HEAL", ArtRgb(8, 28, 16)},       {6079, "REVERT", ArtRgb(20, 20, 28)},
+        {6071, "SPIRIT HEAL", ArtRgb(8, 28, 16), 0x10}, {6079, "REVERT", ArtRgb(20, 20, 28)},
         {6119, "TRANSFER", ArtRgb(28, 20, 26)},         {6142, "GATHER", ArtRgb(16, 20, 30)},
         {6251, "REFINE FLY", ArtRgb(26, 24, 12)},       {7051, "REVERT", ArtRgb(20, 20, 28)},
         {7211, "CAPTURE 1", ArtRgb(22, 18, 10)},        {7212, "CAPTURE 2", ArtRgb(22, 18, 10)},
@@ -1278,7 +1309,8 @@ std::vector<PackEntryData> BattleEffectActData() {
     std::vector<PackEntryData> acts;
     for (const EffectActSpec& e : BattleEffectActs()) {
         // Drawn centred on its point; the hit on the third frame; once.
-        const std::string text = "SD 3 XY 32 32 RF " + Num(e.act) + " PA 0 ED PA 1 ED PA 2 AT 1 ED PA 3 O2";
+        const std::string text =
+            "SD 3 XY 32 32 RF " + Num(e.act) + " PA 0 ED PA 1 ED PA 2 AT " + Num(e.hit) + " ED PA 3 O2";
         acts.push_back({e.act % 3000, BuildActData(std::vector<ActStreamData>(kSampleActStreams, Stream(text)))});
     }
     // The lantern stands on its point and flickers for ever.

@@ -85,7 +85,6 @@ struct ActionState {
     int32_t musicLevel;                    // gMusicLevel: 0..11 while ducked, -1 not ducked
     uint16_t groupStage;                   // the group technique's stage (0, 1 prompt, 2 performing)
     uint16_t reinforceStage;               // an enemy's call for reinforcements (0x8000 + frames)
-    uint16_t reinforceId;                  // the monster id that was called in
     uint32_t commandFrames;                // frames of the command being applied (bounded)
     int32_t commandActor;                  // the combatant whose command the frames count; -1 none
     uint32_t firstFrameDone;               // the command's first frame was made
@@ -93,10 +92,8 @@ struct ActionState {
     uint32_t fleeRunning;                  // code 17's flee runs
     uint32_t reacted[kHitTargets];         // the per-target reaction list of the action
     uint16_t refineMarks[4][kRefineMarks]; // a member's refining marks (target + 1)
-    uint32_t pendingSteal;                 // the enemy's attack steals an item
     uint32_t pendingFollowUp;              // a follow-up hit is pending on the enemy's target
     int32_t followUpDamage;                // its amount
-    uint32_t silverOff;                    // silver is switched off for the battle
     int32_t summonSlot;                    // the party slot the summoned guard takes; -1 none
     uint32_t performerDone;                // the command's performer has finished
     uint32_t chainStriking;                // the chained attack strikes
@@ -130,9 +127,7 @@ inline uint32_t& gCaptureSure = gAction.captureSure;
 inline int16_t& gControlledEnemy = gAction.controlledEnemy;
 inline int16_t& gController = gAction.controller;
 inline int32_t& gMusicLevel = gAction.musicLevel;
-inline uint32_t& gPendingSteal = gAction.pendingSteal;
 inline uint32_t& gPendingFollowUp = gAction.pendingFollowUp;
-inline uint16_t& gReinforceId = gAction.reinforceId;
 
 // Everything back to the start: targets open (-1), no controlled enemy, the
 // ripple freed.

@@ -63,9 +63,12 @@ int FinishUm() {
     return Finish();
 }
 
+// The positions, the draw order and the enemies' target order again: an
+// enemy that came or went is pointed at, or not, by the target cursor too.
 void RebuildOrder() {
     CollectActorPositions();
     SortDrawOrder();
+    BuildEnemyOrder();
 }
 
 void CameraDark() {
@@ -73,11 +76,12 @@ void CameraDark() {
     SkipBattleBackground();
 }
 
-// The enemy's attack took an item from the party: it goes into the first
-// free of the enemy's slots; with every slot used the steal fails.
+// The enemy's attack took an item from the party (its hit's item theft
+// raised the steal-success flag): it goes into the first free of the
+// enemy's slots; with every slot used the steal fails.
 void StealOnAttack(Ctx& c) {
-    if (!gPendingSteal) return;
-    gPendingSteal = 0;
+    if (!gStealSuccess) return;
+    gStealSuccess = 0;
     uint16_t* free = nullptr;
     for (uint16_t& s : gStolenItems[c.id])
         if (s == 0) {
@@ -247,7 +251,9 @@ int RowReinforce(Ctx& c) {
         uint16_t monster = 0;
         uint8_t count = 0;
         c.e->GetActionValues(&monster, &count);
-        gReinforceId = monster;
+        // The reinforcement word: the bookkeeping collapses the called-in
+        // enemies back to the caller once they have fallen.
+        gTurn.reinforcement = monster;
         for (int k = 0; k < count; ++k) {
             if (gBattleMonCount >= uint32_t(kMaxMonRoles)) {
                 TraceHook("command: no room for more than %d enemies; the call brings no more", kMaxMonRoles);

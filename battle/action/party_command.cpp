@@ -25,6 +25,7 @@
 #include "battle/hud/battle_hud.h"
 #include "battle/hud/hud_pieces.h"
 #include "battle/hud/hud_state.h"
+#include "battle/input/input_state.h"
 #include "battle/manrole/man_texts.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
@@ -157,7 +158,7 @@ void SetUpAction(Ctx& c, bool magic) {
             e.SetDefeatEffect(16);
             e.SetOut(1);
         }
-        gAction.silverOff = 1;
+        gTurn.noSilver = 1;
     }
     gActionFlags |= kActionRunning;
 }
@@ -408,6 +409,8 @@ int RowSummon(Ctx& c) {
     gBattleOptions &= ~uint32_t(kOptionGuardReturned);
     gAllyQueued[gAction.summonSlot] = 0;
     c.m->DropSelection();
+    // The summon item word is spent: a later summon takes no guard from it.
+    c.m->itemAct = 0;
     RebuildOrder();
     gAction.summonSlot = -1;
     return Finish(c);
@@ -441,15 +444,7 @@ int RowFlee(Ctx& c) {
         c.m->SetGaugeHold(1);
         c.m->SetRoleStatusBits(kStatusOut);
         c.m->SetRoleTargetFlag(1);
-        if (c.slot == 0) {
-            for (uint32_t s = 0; s < std::min<uint32_t>(gBattleManCount, kMaxManRoles); ++s) {
-                ManRole& sp = gManRoles[s];
-                if (!sp.IsSpiritRole()) continue;
-                sp.SetRoleStatusBits(0x5008);
-                gTurn.pendingCleanup[s] = 1;
-                RemoveFromAttackOrder(kFirstManId + int(s));
-            }
-        }
+        if (c.slot == 0) SpiritLeavesWithBearer();
         ++gDownedMen;
         int fighting = 0;
         for (uint32_t s = 0; s < std::min<uint32_t>(gBattleManCount, kMaxManRoles); ++s)
@@ -554,12 +549,18 @@ int RowControl(Ctx& c) {
     MonRole& ce = gMonRoles[gControlledEnemy];
     MS = c.target + 1;
     uint16_t word = 0x8000;
-    // The act the prepared magic's hit plays is the enemy's hit act.
-    if (c.m->subCommand == 2 || c.m->GetActionKind() & 0x2) {
-        ce.PrepareMonMagic(c.m->magicId, &gMonHitAct[gControlledEnemy]);
+    // The row the member chose on the enemy's panel: an object it carries
+    // is cast as its magic; the attack (row 1) or one of its attack objects
+    // ("0x8000 | n") is its attack, a magic one cast as magic. The act the
+    // prepared magic's hit plays is the enemy's hit act.
+    const int32_t choice = gControlChoice;
+    uint16_t* hitAct = &gMonHitAct[gControlledEnemy];
+    if (choice > 1 && !(choice & 0x8000)) {
+        ce.PrepareMonMagic(uint16_t(choice), hitAct);
         word = 0x4000;
     } else {
-        ce.PrepareMonAttack(1, &gMonHitAct[gControlledEnemy]);
+        const uint16_t kind = (choice & 0x8000) ? uint16_t(choice & 0xFF) : 1;
+        if (ce.PrepareMonAttack(kind, hitAct) == 0) word = 0x4000;
     }
     gMonCommandWord[gControlledEnemy] = uint16_t(word | uint16_t(c.target & 0xFF));
     MarkEnemyOnEnemy(gControlledEnemy);

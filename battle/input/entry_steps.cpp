@@ -20,8 +20,14 @@
 
 namespace {
 
-// The party's screen order of the target cursor.
-constexpr int kPartyScreenOrder[4] = {2, 1, 0, 3};
+// The party slot at place `pick` (1-based) of the screen order the target
+// cursor walks: the battle's pick order, which the start sets for its party
+// (2, 1, 0, 3, or a three-member party's own, from the top down).
+int PartySlotAtPick(int pick) {
+    if (pick < 1 || pick > 4) return -1;
+    const uint32_t slot = gPartyPickOrder[pick - 1];
+    return slot < 4 ? int(slot) : -1;
+}
 // The ring of the member-cycling keys.
 constexpr int kMemberRing[4] = {10, 9, 8, 11};
 
@@ -142,7 +148,7 @@ void StepPartyTarget(int d) {
     int pick = std::clamp(gEnemyPick, 1, places);
     for (int tries = 0; tries < places; ++tries) {
         pick = Wrap(pick + d, 1, places);
-        const int slot = kPartyScreenOrder[pick - 1];
+        const int slot = PartySlotAtPick(pick);
         if (!PartyTargetUnfit(slot)) {
             gEnemyPick = pick;
             MarkPartyTarget(slot);
@@ -354,7 +360,7 @@ void TargetCommandingMember() {
     const int places = std::clamp(MembersPresent(), 1, 4);
     int pick = std::clamp(gEnemyPick, 1, places);
     for (int tries = 0; tries < places; ++tries) {
-        if (kPartyScreenOrder[pick - 1] == slot) break;
+        if (PartySlotAtPick(pick) == slot) break;
         pick = Wrap(pick + 1, 1, places);
     }
     gEnemyPick = pick;

@@ -185,12 +185,7 @@ int BookManDefeat(int slot) {
     // its revert act the party counts it as fighting, so its fall alone
     // never loses the battle.
     if (!guard && r.spirit != 1 && r.StartRevertAct() == 1 && gDownedMen > 0) --gDownedMen;
-    const int spirit = SpiritSlot();
-    if (slot == 0 && spirit > 0 && spirit < ManCount()) {
-        gManRoles[spirit].SetRoleStatusBits(0x5008);
-        gTurn.pendingCleanup[spirit] = 1;
-        RemoveFromAttackOrder(kFirstManId + spirit);
-    }
+    if (slot == 0) SpiritLeavesWithBearer();
     if (int(gDownedMen) < FightingPartySize())
         RaiseEventOnLiveEnemies(23);
     else if (fMenu < 96)
@@ -198,7 +193,16 @@ int BookManDefeat(int slot) {
     return 1;
 }
 
-// The spirit may heal the first member when it falls low.
+// The spirit's own turn is queued or under way (a strike back): a rescue
+// waits for its end, since the spirit has one queue entry and one action.
+bool SpiritTurnUnderWay() {
+    const int spirit = SpiritSlot();
+    return spirit > 0 && spirit < ManCount() && (gAllyQueued[spirit] == 1 || gCurRole.id == kFirstManId + spirit);
+}
+
+// The spirit may heal the first member when it falls low: the heal it pays
+// for with its own spirit plays its act on the member (the act the hit
+// names is what heals), aimed at the party.
 void SpiritRescue() {
     const int spirit = SpiritSlot();
     if (spirit <= 0 || spirit >= ManCount() || gTurn.spiritHealPending) return;
@@ -209,7 +213,12 @@ void SpiritRescue() {
     if (int64_t(life) * 2 >= max) return;
     if (!g.RollGhostObedience()) return;
     if (!g.SpendSpiritForHeal(life, max, 80)) return;
+    // The rescue is the spirit's turn: its decision is taken, as on a turn
+    // of its own, with the mark that the heal has spent it (event 0x40);
+    // left, that mark would spend its next own turn as well.
+    g.TakeGhostAction(nullptr, nullptr);
     MS = 1;
+    gManHitAct[spirit] = kSpiritHealAct;
     gManCommands[spirit].commandSet = 1;
     g.BeginRoleAction(0);
     InsertAttackOrder(1, kFirstManId + spirit, 0);
@@ -219,6 +228,20 @@ void SpiritRescue() {
 }
 
 }  // namespace
+
+void SpiritLeavesWithBearer() {
+    const int spirit = SpiritSlot();
+    if (spirit <= 0 || spirit >= ManCount()) return;
+    gManRoles[spirit].SetRoleStatusBits(0x5008);
+    gTurn.pendingCleanup[spirit] = 1;
+    RemoveFromAttackOrder(kFirstManId + spirit);
+    if (gCurRole.id != kFirstManId + spirit) {
+        // Its queued turn (a strike back, a rescue) goes with its entry:
+        // nothing waits for it any more, and a later turn may queue it.
+        gAllyQueued[spirit] = 0;
+        gTurn.spiritHealPending = 0;
+    }
+}
 
 int GuardPlaceSlot(int place) {
     const int roles = BattlePartyCount() + SpiritFights() + int(gBattleStart.guardCount);
@@ -249,7 +272,9 @@ void UpdateBattleRoles() {
         }
     }
     if (gTurn.retargetPending) RunRequestedRetarget();
-    if (gPendingDown == 1) {
+    // The rescue's check waits while the spirit's own turn is queued or
+    // runs, and comes when that turn has closed.
+    if (gPendingDown == 1 && !SpiritTurnUnderWay()) {
         gPendingDown = 0;
         if (fMenu == 0) SpiritRescue();
     }

@@ -18,6 +18,11 @@ int CheckBattleEndByStatus();
 // once its defeat display has ended: rewards, stolen items, the queue, the
 // counts, victory and defeat. 1 on the one frame the defeat is booked.
 int BookDefeat(int index, int side);
+// The first member has fallen or fled: the spirit it bears leaves the field
+// (status 0x5008: its gauge stops, it fades out) and the queue; the clean-up
+// at the close of a turn of its own brings it back. A queued turn of the
+// spirit is dropped with its entry.
+void SpiritLeavesWithBearer();
 // The party slot of guard place 1 or 2: guards hold the last party slots
 // (members, then the spirit when it fights, then the guards), place 1 first,
 // so with no guard standing place 1 is the next free slot and with one guard

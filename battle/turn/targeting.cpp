@@ -9,6 +9,7 @@
 #include "battle/action/action_state.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
+#include "battle/turn/attack_order.h"
 #include "battle/role/roles.h"
 #include "battle/turn/turn_state.h"
 
@@ -184,6 +185,19 @@ void SetAllyWaitMark(int i, uint16_t value) {
 
 namespace {
 
+// Whether party slot `s`'s prepared action aims at the party: the side word
+// of its turn once it holds or waits for one, else of its stored command.
+// Its target is then a party slot, whatever enemy has the same number.
+bool AimsAtParty(int s) {
+    const int id = kFirstManId + s;
+    if (gCurRole.id == id) return TurnAimsAtParty(gCurRole);
+    for (const AttackOrderEntry& e : gAttackOrder) {
+        if (e.id == -1) break;
+        if (e.id == id) return TurnAimsAtParty(e);
+    }
+    return gManCommands[s].commandSet != 0;
+}
+
 // Every party role but `slot` aimed at enemy `target` moves to the next
 // standing enemy, or the turn state is emptied when none is left.
 void MoveAlliesOff(int slot, int target) {
@@ -194,7 +208,7 @@ void MoveAlliesOff(int slot, int target) {
     for (int s = 0; s < ManCount(); ++s) {
         if (s == slot) continue;
         ManRole& r = gManRoles[s];
-        if (r.HasActed() == 0 || r.GetActionTarget() != target) continue;
+        if (r.HasActed() == 0 || r.GetActionTarget() != target || AimsAtParty(s)) continue;
         if (next >= 0) {
             r.BeginRoleAction(int16_t(next));
             continue;
@@ -244,7 +258,10 @@ int StrikeAllEnemies(int slot) {
     if (slot < 0 || slot >= ManCount()) return 1;
     ManRole& r = gManRoles[slot];
     const int32_t damage = int32_t(r.SelectRoleWeaponSkill(22)) * 2400 / 100 + 100;
-    gTurn.lureDamage = damage;
+    // The action's amount is the lure damage a lured enemy's turn passes on,
+    // and the amount shown.
+    gActionLife = damage;
+    gLastDamage = damage > kShownAmountCap ? kShownAmountCap : damage;
     if (r.RunStrikeAllAct(0) == 0) return 0;
     // The group technique's stage moves on: its prompt is over.
     gAction.groupStage = 2;
@@ -264,7 +281,8 @@ int StrikeAllEnemies(int slot) {
             gFlashRequest = 1;
         }
     }
-    gTurn.lureDamage = 0;
+    gActionLife = 0;
+    gLastDamage = 0;
     return 1;
 }
 

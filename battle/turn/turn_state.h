@@ -52,11 +52,12 @@ struct TurnState {
     uint32_t rewardExp, rewardSilver, rewardTreasure;
     uint32_t victoryBooked;       // the victory has been booked (once)
     uint32_t noExperience;        // the next defeated enemy gives no experience
-    uint32_t noSilver;            // silver switched off for this battle
-    uint16_t reinforcement;       // the monster id an enemy called in; 0 none
-    int32_t lureDamage;           // the damage a lured enemy's turn passes on
+    uint32_t noSilver;            // silver switched off for this battle (the kill-all magic sets it)
+    uint16_t reinforcement;       // the monster id an enemy called in (its call sets it, the
+                                  // defeat booking collapses the called-in enemies); 0 none
     uint32_t scenePolarity;       // set: the strike on all enemies heals class 1, else class 0
     uint8_t repeatMode;           // gRepeatMode: the repeat mode (0 off, 1 or 2)
+    uint8_t repeatDisplay;        // gRepeatDisplay: the repeat display flag (the marker always shows)
     uint32_t repeatFollowUp;      // gRepeatFollowUp: a party turn closed under repeat mode 1
     uint32_t retargetPending;     // enemy + 1 whose aimed allies move on (RequestRetarget); 0 none
 };
@@ -94,7 +95,12 @@ inline uint32_t& gRewardExp = gTurn.rewardExp;
 inline uint32_t& gRewardSilver = gTurn.rewardSilver;
 inline uint32_t& gRewardTreasure = gTurn.rewardTreasure;
 inline uint8_t& gRepeatMode = gTurn.repeatMode;
+inline uint8_t& gRepeatDisplay = gTurn.repeatDisplay;
 inline uint32_t& gRepeatFollowUp = gTurn.repeatFollowUp;
+
+// The act of the heal the spirit pays for with its own spirit (its turn's
+// heal of the weakest member, its rescue of the first member).
+constexpr uint16_t kSpiritHealAct = 6071;
 
 constexpr uint16_t kRetreatAsked = 0x4000;
 constexpr uint16_t kRetreatUnderWay = 0x8000;

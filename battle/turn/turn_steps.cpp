@@ -19,6 +19,7 @@
 
 #include "base/random.h"
 #include "base/settings.h"
+#include "battle/action/action_state.h"
 #include "battle/action/enemy_command.h"
 #include "battle/action/party_command.h"
 #include "battle/battle_start.h"
@@ -90,6 +91,14 @@ void LowerFightWord() {
     if (gFightWordLow() > 0) --gFightWord;
 }
 
+// The repeat marker of a role's wait pose (the pose holds its frame): a
+// repeated role (its repeat count not 0) while one of the two repeat modes
+// is on, or any role while the repeat display flag is set.
+int RepeatMarker(const Role& r) {
+    const bool mode = gRepeatMode == 1 || gRepeatMode == 2;
+    return (r.GetRepeatCount() != 0 && mode) || gRepeatDisplay != 0 ? 1 : 0;
+}
+
 // The turn choice of an enemy or a summoned guard (ChooseMonAction). A
 // spell, an item or a magic special names the act its hit plays on each
 // target: that becomes the actor's hit act, which the action performance
@@ -141,7 +150,6 @@ int32_t LifeBar(const ManRole& m) {
 }
 
 constexpr int32_t kPartyTarget = int32_t(0x80000000u);
-constexpr uint16_t kSpiritHealAct = 6071;
 
 // The spirit's events may replace the target it was given.
 void SpiritEventTarget(int slot, ManRole& g) {
@@ -171,18 +179,24 @@ void SpiritEventTarget(int slot, ManRole& g) {
     }
     if (g.TakeGhostEvent32() == 0) return;
     // The weakest member below a third of its life, measured against the
-    // first standing one.
+    // first standing party role.
     int first = -1, pick = -1;
-    for (int s = 0; s < ManCount(); ++s) {
+    for (int s = 0; s < ManCount() && first < 0; ++s)
+        if (!gManRoles[s].IsOut() && gManRoles[s].defeated == 0) first = s;
+    for (int s = 0; s < ManCount() && first >= 0; ++s) {
         if (!SpiritMayHelp(s)) continue;
-        if (first < 0) first = s;
         int32_t life = 0, max = 0;
         gManRoles[s].GetRoleLife(&life, &max);
         if (int64_t(life) * 3 < max && LifeBar(gManRoles[s]) < LifeBar(gManRoles[first])) pick = s;
     }
     if (pick >= 0) {
         gAutoTarget = (pick + 1) | kPartyTarget;
-        if (g.PrepareGhostAction(1) == 0) {
+        if (g.PrepareGhostAction(1) == 1) {
+            // Its healing object is ready: it uses it by itself. Nothing
+            // else under this order would make it act by itself, and it
+            // would strike an enemy in place of the heal it prepared.
+            g.SetGhostSelfAction(1);
+        } else {
             int32_t life = 0, max = 0;
             gManRoles[pick].GetRoleLife(&life, &max);
             if (g.SpendSpiritForHeal(life, max, 70) == 1) {
@@ -197,7 +211,9 @@ void SpiritEventTarget(int slot, ManRole& g) {
     int top = FindTopEnemyScore() - 1;
     if (!IsStandingEnemy(top)) top = DrawRandomEnemyTarget();
     gAutoTarget = top + 1;
-    if (Random(100) > 50 && g.PrepareGhostAction(3) == 1) g.SetGhostSelfAction(1);
+    // It acts by itself only with its own action prepared; otherwise it
+    // attacks (an object chosen on an earlier turn is not used again).
+    g.SetGhostSelfAction(Random(100) > 50 && g.PrepareGhostAction(3) == 1 ? 1 : 0);
 }
 
 int AverageEnemyLevel() {
@@ -233,15 +249,16 @@ void ChooseAutomatically(int slot, ManRole& r) {
         }
         uint16_t act = 0;
         uint32_t onParty = 0;
-        if (gManCommands[slot].commandSet == 1) {
-            // The heal is paid for: its command is set.
-        } else if (r.TakeGhostAction(&act, &onParty) == 1) {
+        // A heal paid for with its spirit has set its command: the turn is
+        // spent (event 0x40), which this takes, with the action's name.
+        if (r.TakeGhostAction(&act, &onParty) == 1) {
             // The object's act is what its hit plays on each target.
             gManHitAct[slot] = act;
             RecordSideFlags(slot, r);
-            // An object that helps the party is used on the party's side.
+            // An object that helps the party is used on the party's side,
+            // on the member its events chose, or on a random one.
             gManCommands[slot].commandSet = onParty == 1 ? 1 : 0;
-            if (onParty == 1 && gManCommands[slot].wholeSide == 0) {
+            if (onParty == 1 && gManCommands[slot].wholeSide == 0 && !(gAutoTarget & kPartyTarget)) {
                 int pool[kMaxManRoles];
                 int n = 0;
                 for (int s = 0; s < ManCount(); ++s)
@@ -329,19 +346,29 @@ bool TakeChosenCommand(int slot, ManRole& r) {
 }
 
 // A whole-side action marks and counts its targets: every standing enemy,
-// or, for an action on the party, every standing member proper. The side is
-// the stored command set word. The count goes into the stored command, which
-// the queue hands to the turn (ALk); targets the player already marked at
-// the target confirm are not counted again. The action begins on the first
-// standing enemy, or on the last standing member.
+// or, for an action on the party, every member proper that fights, down or
+// standing: the performance plays its act on each of them in slot order (a
+// revive reaches the downed) and ends at this count, so a count of the
+// standing alone ended it before the last members. The side is the stored
+// command set word. The count goes into the stored command, which the queue
+// hands to the turn (ALk); targets the player already marked at the target
+// confirm are not counted again. The action begins on the first standing
+// enemy, or on the last standing member.
 void StartWholeSideAction(int slot, ManRole& r, StoredCommand& sc) {
     const bool proper = IsMemberProper(r);
     if (proper && !TakeChosenCommand(slot, r)) return;
     const bool party = sc.commandSet == 1;
     int count = 0, begin = -1;
     if (party) {
-        for (int s = 0; s < ManCount(); ++s)
-            if (IsStandingMember(s) && IsMemberProper(gManRoles[s])) ++count, begin = s;
+        int last = -1;
+        for (int s = 0; s < ManCount(); ++s) {
+            const ManRole& m = gManRoles[s];
+            if (m.member != 1 || !IsMemberProper(m)) continue;
+            ++count;
+            last = s;
+            if (IsStandingMember(s)) begin = s;
+        }
+        if (begin < 0) begin = last;  // every member is down (a revive by the spirit)
     } else {
         for (int i = 0; i < MonCount(); ++i)
             if (IsStandingEnemy(i)) ++count, begin = begin < 0 ? i : begin;
@@ -460,8 +487,10 @@ void CloseManTurn(int slot, ManRole& r, int target) {
         RetargetAllies(slot, target);
         if (!IsStandingEnemy(target) && StandingEnemyCount() == 0)
             for (int s = 0; s < ManCount(); ++s) gManRoles[s].ExpireRoleEffects(1);
-        ReleaseFacingLocks();
     }
+    // Any action with a target gives the enemies' facing back (a heal on the
+    // party as well as a strike).
+    if (target >= 0) ReleaseFacingLocks();
     r.EndRoleTurn();
     gCurRole = EmptyOrderEntry();
     // The slot's per-turn records: nothing prepared for this turn (its
@@ -495,6 +524,12 @@ void PerformManTurn(int slot, ManRole& r) {
                 return;
             }
             r.BeginRoleAction(int16_t(next));
+        }
+        if (onEnemy && r.IsTurnStarted() && FirstStandingEnemy() < 0) {
+            // A whole side marked when the turn began, and none of it stands
+            // any more: the turn closes unopened, its costs unpaid.
+            CloseManTurn(slot, r, -1);
+            return;
         }
         ShowActionName(r, 0);
         r.PayActionCost();
@@ -680,7 +715,9 @@ void ChooseEnemyTurn(int id, MonRole& e) {
     const uint16_t firstLevel = gManRoles[0].stats != nullptr ? gManRoles[0].stats->level : 0;
     const int escape = (word & 0xE000) ? -1 : e.MonTryEscape(firstLevel);
     if (escape == 1) {
+        // It begins to leave the fight: its leaving act plays from act slot 2.
         e.SetCommand(17);
+        e.SetRoleActNumberSlot(2);
     } else if (escape == 0) {
         e.SetCommand(300);
     } else if (word & 0x4000) {
@@ -726,10 +763,15 @@ void ChooseEnemyTurn(int id, MonRole& e) {
 int SpiritSlot() { return SpiritFights() ? int(gBattleStart.spiritFlags >> 16) : -1; }
 
 // The spirit strikes back at an enemy that aimed a one-target action at the
-// first member.
+// first member (party slot 0, not an enemy of its own side). Its plain
+// attack aims at that enemy: its stored command is left clear, since the
+// command set word would turn the turn onto the party. While the first
+// member has fallen under the blow the spirit stays with its bearer (the
+// fall takes it off the field), so there is nothing to strike back for.
 void SpiritStrikesBack(int id, const MonRole& e) {
     const int sp = SpiritSlot();
     if (sp <= 0 || sp >= ManCount() || e.GetActionTarget() != 0 || gCurRole.wholeSide == 1) return;
+    if (!TurnAimsAtParty(gCurRole) || !IsStandingMember(0)) return;
     if (gAllyQueued[sp] == 1 || !IsStandingEnemy(id)) return;
     ManRole& g = gManRoles[sp];
     if (g.IsOut() || g.defeated == 1) return;
@@ -738,18 +780,18 @@ void SpiritStrikesBack(int id, const MonRole& e) {
     if (int64_t(life) * 2 < max || g.RollGhostObedience() == 0) return;
     g.SetGhostAttack();
     g.BeginRoleAction(int16_t(id));
-    gManCommands[sp].commandSet = 1;
+    gManCommands[sp] = StoredCommand{};
     InsertAttackOrder(1, kFirstManId + sp, 0);
     gAllyQueued[sp] = 1;
 }
 
 // A lured enemy's turn passes the lure damage to a random standing enemy.
 void PassLureDamage(const MonRole& e) {
-    if (!e.HasRoleEffect(kEffectTransfer) || gTurn.lureDamage <= 0) return;
+    if (!e.HasRoleEffect(kEffectTransfer) || gActionLife <= 0) return;
     const int j = DrawRandomEnemyTarget();
     if (j < 0) return;
     MonRole& t = gMonRoles[j];
-    const int32_t amount = std::min<int32_t>(gTurn.lureDamage, 9999);
+    const int32_t amount = std::min<int32_t>(gActionLife, kShownAmountCap);
     t.PushShownNumber(9097);
     t.SetDamageDigits(int16_t(amount));
     t.CommitShownNumber(1);
@@ -832,7 +874,7 @@ int RunPartyMemberStep(int slot) {
         return 1;
     }
 
-    r.DrawRoleWait(r.GetRepeatCount() != 0 ? 1 : 0);
+    r.DrawRoleWait(RepeatMarker(r));
 
     const bool standing = !r.IsOut() && r.defeated == 0;
     if (standing && gBattleLive == 1 && gCurRole.id == -1 && Stop == 0 && mStop == 0) {
@@ -893,7 +935,7 @@ void RunEnemyStep(int id) {
         if (!standing || ApplyEnemyCommand(id, e.GetActionTarget()) == 1) CloseEnemyTurn(id, e);
     }
 
-    e.DrawRoleWait(e.GetRepeatCount() != 0 ? 1 : 0);
+    e.DrawRoleWait(RepeatMarker(e));
     // A fired trigger's act plays here; its end lets the queue pop again.
     e.PlayMonTriggerAct();
     if (BookDefeat(id, 0) == 1) {

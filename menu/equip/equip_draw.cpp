@@ -11,10 +11,16 @@
 #include "menu/equip/equip_texts.h"
 #include "menu/frame/menu_frame.h"
 #include "menu/frame/menu_widgets.h"
+#include "world/map/map_effects.h"
 
 namespace {
 
-constexpr int kSlotX = 210, kSlotY = 108, kSlotStep = 28;
+// A slot's row: its picture (labelled slots only), then "label name" in
+// the large font; the highlight spans the row's click area (x 201..433).
+// The picture stands right of x 216, where the description box's band
+// begins, so nothing of it shows beside the box.
+constexpr int kSlotPictureX = 216, kSlotX = 240, kSlotY = 108, kSlotStep = 28;
+constexpr int kSlotHighlightX = 204, kSlotHighlightWidth = 228;
 constexpr int kListX = 488, kListY = 120, kListStep = 21;
 constexpr int kStatsX = 456;
 constexpr uint16_t kArrowUp = 9055, kArrowDown = 9054;
@@ -23,6 +29,8 @@ const char* const kSlotLabel[kEquipPageSlots] = {kTextSlotWeapon, kTextSlotHead,
                                                  kTextSlotHands,  kTextSlotFeet,     kTextSlotTrinket,
                                                  kTextSlotBlank,  kTextSlotTalisman, kTextSlotBlank,
                                                  kTextSlotGuard,  kTextSlotBlank};
+
+constexpr char kSlotActError[] = "Act Err(Menu:DrawEquipSlots)";
 
 uint16_t Colour(int r, int g, int b) { return uint16_t(MakeColour(r, g, b)); }
 uint16_t Ink() { return Colour(25, 23, 17); }
@@ -35,18 +43,29 @@ void Picture(uint16_t number, int x, int y) {
     if (PicFrame* pic = GetTswPicture(number, 0)) DrawPic(x, y, pic->width, pic->height, 0);
 }
 
+// The slot picture (act 9002 qq 13) in front of each labelled slot, over
+// the chosen row's highlight: the act steps once a frame and its frame is
+// drawn at every labelled row.
+void DrawSlotPictures() {
+    if (!StepMenuAct(&gEquip.slotAct, kSlotActError)) return;
+    for (int s = 0; s < kEquipPageSlots; ++s)
+        if (kSlotLabel[s] != kTextSlotBlank)
+            DrawRecordFrame(gEquip.slotAct, kSlotPictureX, kSlotY + kSlotStep * s, gEquip.slotAct.drawFlags, 0);
+}
+
 void DrawEquipSlots(int member) {
     char line[96];
     for (int s = 0; s < kEquipPageSlots; ++s) {
         const int y = kSlotY + kSlotStep * s;
         std::snprintf(line, sizeof line, "%-7s%-12s", kSlotLabel[s], ItemName(gMemberEquip[member][s]));
         if (s == gEquip.slot) {
-            FillMenuRect(kSlotX - 6, y - 4, 228, kSlotStep - 2, 20, 13, 0, kFillGradient);
+            FillMenuRect(kSlotHighlightX, y - 4, kSlotHighlightWidth, kSlotStep - 2, 20, 13, 0, kFillGradient);
             Text(gFontLarge, kSlotX - 1, y - 1, line, Colour(31, 31, 31));
         } else {
             Text(gFontLarge, kSlotX, y, line, Ink());
         }
     }
+    DrawSlotPictures();
 }
 
 void DrawCandidates() {
@@ -65,9 +84,16 @@ void DrawCandidates() {
         // The medium font: a name of 12 bytes and its count fit the window.
         Text(gFontMedium, kListX, y + 3, line, Ink());
     }
-    if (gEquip.state == kEquipChoosingItem) {
-        if (const ItemRecord* chosen = EquipCursorItem()) Text(gFontLarge, 218, 452, ItemName(chosen), Ink());
-    }
+}
+
+// The name line: the slot's item while a slot is chosen, the candidate under
+// the cursor while an item is (the state under the description counts).
+void DrawChosenName(int member) {
+    const int32_t state = gEquip.state == kEquipDescription ? gEquip.stateBefore : gEquip.state;
+    const ItemRecord* chosen = state == kEquipChoosingItem || state == kEquipRefused
+                                   ? EquipCursorItem()
+                                   : gMemberEquip[member][gEquip.slot];
+    if (chosen) Text(gFontLarge, 218, 452, ItemName(chosen), Ink());
 }
 
 void StatLine(int y, const char* label, int now, int then) {
@@ -112,13 +138,11 @@ void DrawEquipPage() {
     if (member < 0) return;
     DrawEquipSlots(member);
     DrawCandidates();
+    DrawChosenName(member);
     DrawEquipStats(member);
     if (gEquip.state == kEquipRefused) {
         DrawFramedBox(244, 220, 152, 36, kFillEighth, 0, 0, 0);
         Text(gFontLarge, 254, 228, kTextNoBareHands, Colour(31, 31, 31));
-    } else if (gEquip.state == kEquipDescription && gEquip.described && gEquip.described->obj.description) {
-        FillMenuRect(216, 332, 388, 146, 0, 0, 0, kFillEighth);
-        DrawFramedBox(220, 340, 376, 130, kFillEighth, 0, 0, 0);
-        DrawMessageBox(gEquip.described->obj.description, 228, 348, 5, 360);
     }
+    DrawSlidingTextBox(gEquip.box, gEquip.described ? gEquip.described->obj.description : nullptr);
 }

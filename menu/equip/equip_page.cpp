@@ -13,6 +13,7 @@
 #include "menu/menu_services.h"
 #include "world/org/count_list.h"
 #include "world/party/affinity.h"
+#include "world/story_flags.h"
 #include "world/walk/key_state.h"
 
 EquipPage gEquip;
@@ -171,11 +172,13 @@ void ShowDescription() {
     gEquip.savedPreFrame = gMenuOnPreFrame;
     gEquip.preFrameSaved = true;
     gMenuOnPreFrame = nullptr;
+    OpenSlidingTextBox(&gEquip.box);
 }
 
 void HideDescription() {
     gEquip.state = gEquip.stateBefore;
     gEquip.described = nullptr;
+    HideSlidingTextBox(&gEquip.box);
     if (gEquip.preFrameSaved) gMenuOnPreFrame = gEquip.savedPreFrame;
     gEquip.preFrameSaved = false;
 }
@@ -297,6 +300,9 @@ void EquipEnter() {
     ReturnEquipCandidates();
     gEquip = EquipPage{};
     gEquip.open = true;
+    ResetActRecord(&gEquip.slotAct);
+    gEquip.slotAct.act = kEquipSlotPack;
+    gEquip.slotAct.qq = kEquipSlotQq;
     if (gMenu.member < 0 || gMenu.member >= kMenuRowsShown) gMenu.member = 0;
     LoadEquipCandidates();
     RefreshEquipComparison();
@@ -436,6 +442,7 @@ void EquipLeft() { EquipUp(); }
 void EquipRight() { EquipDown(); }
 
 void EquipFrame() {
+    StepSlidingTextBox(&gEquip.box);
     if (gEquip.arrowFlash > 0) --gEquip.arrowFlash;
     const uint32_t buttons = gMenu.mouseButtons;
     const int x = gKeyInput.mouseX, y = gKeyInput.mouseY;

@@ -15,6 +15,8 @@
 
 #include "menu/frame/menu_lists.h"
 #include "menu/frame/menu_pages.h"
+#include "menu/frame/menu_widgets.h"
+#include "draw/act_pack.h"
 #include "world/party/item_list.h"
 #include "world/party/member_stats.h"
 
@@ -36,6 +38,9 @@ constexpr uint32_t kEquipSlotMask[kEquipPageSlots] = {0x100, 0x10000200, 0x40000
 constexpr uint16_t kEquipFitBit[kPartyMembers] = {0x8000, 0x4000, 0x2000, 0x1000};
 constexpr int kWeaponSlot = 0;
 constexpr int kKeyDescription = 19;  // key-map slot of the description key (F1)
+// The picture in front of each labelled slot: act 9002, qq 13.
+constexpr uint16_t kEquipSlotPack = 9002;
+constexpr int kEquipSlotQq = 13;
 
 // The extra line of a slot: weapon use, talisman growth, guard knowledge.
 enum EquipExtraKind : int32_t { kExtraNone = 0, kExtraWeapon, kExtraTalisman, kExtraGuard };
@@ -58,6 +63,8 @@ struct EquipPage {
     int32_t extra[2];
     bool open;
     int32_t arrowFlash;
+    SlidingTextBox box;   // the description: slides up, hidden at once
+    ActRecord slotAct;    // 9002/13, the picture in front of a labelled slot
 };
 extern EquipPage gEquip;
 

@@ -1,17 +1,21 @@
 #include "menu/frame/menu_widgets.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/errorbox.h"
 #include "draw/act_pack.h"
+#include "draw/dialog_text.h"
 #include "draw/display.h"
 #include "draw/draw_kernel.h"
 #include "draw/pixel_format.h"
 #include "draw/surface.h"
+#include "draw/text_font.h"
 #include "draw/tsw_pack.h"
 #include "menu/frame/menu_frame.h"
+#include "menu/frame/menu_lists.h"
 #include "world/map/map_effects.h"
 
 namespace {
@@ -90,6 +94,58 @@ int DrawActBorder(ActRecord* record, int x, int y) {
 
 int DrawActAlpha(ActRecord* record, int x, int y, int alpha) {
     return DrawActGhost(record, x, y, alpha, "Act Err(Menu::DrawActAlpha)");
+}
+
+void OpenSlidingTextBox(SlidingTextBox* box) {
+    box->y = kSlidingBoxClosedY;
+    box->step = kSlidingBoxFirstStep;
+    box->closing = false;
+}
+
+void CloseSlidingTextBox(SlidingTextBox* box) {
+    if (!SlidingTextBoxShown(*box)) return HideSlidingTextBox(box);
+    box->step = kSlidingBoxFirstStep;
+    box->closing = true;
+}
+
+void HideSlidingTextBox(SlidingTextBox* box) { *box = SlidingTextBox{}; }
+
+void StepSlidingTextBox(SlidingTextBox* box) {
+    if (box->step <= 0) return;
+    if (box->closing) {
+        box->y = std::min(kSlidingBoxClosedY, box->y + box->step);
+        if (box->y == kSlidingBoxClosedY) box->step = 0;
+    } else {
+        box->y = std::max(kSlidingBoxOpenY, box->y - box->step);
+        if (box->y == kSlidingBoxOpenY) box->step = 0;
+    }
+    if (box->step > 1) box->step /= 2;
+}
+
+void DrawSlidingTextBox(const SlidingTextBox& box, const char* text) {
+    if (!SlidingTextBoxShown(box)) return;
+    const int y = box.y;
+    SetClip(0, 0, gScreenWidth, gScreenHeight);
+    FillMenuRect(216, y - 8, 388, 486 - y, 0, 0, 0, kFillEighth);
+    DrawMenuFrame(220, y, 596, 470, true);
+    if (text) DrawMessageBox(text, 220, y + 5, 5, 360);
+}
+
+void DrawTravelBox(const ListState& window) {
+    DrawFramedBox(kTravelBoxX, kTravelBoxY, 162, 208, kFillQuarter, 0, 0, 0);
+    const uint16_t ink = uint16_t(MakeColour(25, 23, 17));
+    for (int i = 0; i < window.shown && i < kTravelBoxRows; ++i) {
+        const size_t index = size_t(window.top + i);
+        if (index >= gTravelList.size()) break;
+        const int y = kTravelBoxY + kTravelEntryHeight * i;
+        if (i == window.cursor) FillMenuRect(kTravelBoxX, y, kTravelEntryWidth, kTravelEntryHeight, 20, 13, 0, kFillGradient);
+        if (gBackPixels)
+            gFontMedium.DrawTextStr(gBackPixels, kTravelBoxX + 6, y + 4, gTravelList[index].name.c_str(), ink, kTextShadowed);
+    }
+    if (gTravelList.size() > size_t(kTravelBoxRows)) {
+        const float total = float(gTravelList.size());
+        DrawBar(550, 208, 184, 0, float(window.top) / total, float(window.top + window.shown) / total);
+    }
 }
 
 void ShowBlackScreen() {

@@ -8,6 +8,7 @@
 #include "draw/widgets.h"
 
 struct ActRecord;
+struct ListState;
 
 // Where DrawBar put the bar's parts.
 struct BarPlaces {
@@ -26,6 +27,41 @@ int DrawActAlpha(ActRecord* record, int x, int y, int alpha);
 // Steps the record; a record that cannot be stepped is reported with the
 // tag once per tag, act, qq and dir until ResetMenuWidgets.
 bool StepMenuAct(ActRecord* record, const char* tag);
+
+// The description box of the item, equipment and magic pages: it slides
+// between y 340 (open) and 480 (closed) by a step that starts at 128 and
+// halves each frame. While it moves or stands open it is drawn as a band
+// of eighth brightness from (216, y - 8) to the screen's foot, the menus'
+// frame window (with its middle) from (220, y) to (596, 470) and the text in
+// it, wrapped at 360 pixels.
+constexpr int32_t kSlidingBoxOpenY = 340, kSlidingBoxClosedY = 480, kSlidingBoxFirstStep = 128;
+struct SlidingTextBox {
+    int32_t y = kSlidingBoxClosedY;
+    int32_t step = 0;  // 0: standing
+    bool closing = false;
+};
+// Starts the slide up from y 480.
+void OpenSlidingTextBox(SlidingTextBox* box);
+// Starts the slide back down from where the box stands.
+void CloseSlidingTextBox(SlidingTextBox* box);
+// Closed at once, no slide.
+void HideSlidingTextBox(SlidingTextBox* box);
+// One frame of the slide (the page's frame handler calls it every frame).
+void StepSlidingTextBox(SlidingTextBox* box);
+// Whether the box is on the screen (moving or open).
+inline bool SlidingTextBoxShown(const SlidingTextBox& box) { return box.y < kSlidingBoxClosedY; }
+// Draws the box where it stands, with the text (null: the box alone);
+// nothing while it is closed.
+void DrawSlidingTextBox(const SlidingTextBox& box, const char* text);
+
+// The travel box of the travel item and the travel magic: a framed box at
+// (400, 196), 162 x 208, with up to 8 destinations of gTravelList 24 pixels
+// apart from the window's top, the cursor's entry lit (150 x 24), and a
+// scroll bar at (550, 208) when there are more than 8. Entry i of the
+// window is the 150 x 24 rectangle at (400, 196 + 24 i).
+constexpr int kTravelBoxX = 400, kTravelBoxY = 196, kTravelBoxRows = 8;
+constexpr int kTravelEntryWidth = 150, kTravelEntryHeight = 24;
+void DrawTravelBox(const ListState& window);
 
 // The back buffer cleared to black and shown (before a map is loaded).
 void ShowBlackScreen();

@@ -91,8 +91,7 @@ void MoveList(int direction, bool page) {
     if (gMenu.pageId == kItemTabTidy) return;
     MoveWindow(&gItems.win, kItemRows, direction, page);
     ItemName(SelectedItem());
-    gItems.panelY = kPanelClosedY;
-    gItems.panelStep = 0;
+    HideSlidingTextBox(&gItems.panel);
     gItems.arrowFlash[direction > 0 ? 1 : 0] = kArrowFlashFrames;
     MenuSfx(kItemSfxMove);
 }
@@ -251,17 +250,6 @@ void ConfirmDiscard() {
     gMenu.depth = kItemDepthList;
 }
 
-void StepPanel() {
-    if (gItems.panelStep <= 0) return;
-    if (gItems.panelClosing) {
-        gItems.panelY = std::min(kPanelClosedY, gItems.panelY + gItems.panelStep);
-        if (gItems.panelY == kPanelClosedY) gItems.panelStep = 0;
-    } else {
-        gItems.panelY = std::max(kPanelOpenY, gItems.panelY - gItems.panelStep);
-        if (gItems.panelY == kPanelOpenY) gItems.panelStep = 0;
-    }
-    if (gItems.panelStep > 1) gItems.panelStep /= 2;
-}
 } // namespace
 
 
@@ -368,8 +356,7 @@ void ItemMenuEnter() {
     gMenu.pageId = kItemTabUse;
     gItems.filter = 0;
     gItems.win = ListState{};
-    gItems.panelY = kPanelClosedY;
-    gItems.panelStep = 0;
+    HideSlidingTextBox(&gItems.panel);
     gItems.frames = 0;
     RebuildItemMenuList();
     gItems.action = ActionRecord{};
@@ -394,8 +381,7 @@ void ItemMenuCancel() {
         break;
     case kItemDepthDescription:
         gMenu.depth = kItemDepthList;
-        gItems.panelClosing = true;
-        gItems.panelStep = kPanelFirstStep;
+        CloseSlidingTextBox(&gItems.panel);
         break;
     case kItemDepthDiscard:
         gMenu.depth = kItemDepthList;
@@ -461,14 +447,12 @@ void OpenItemDescription() {
     const ItemRecord* item = SelectedItem();
     if (gMenu.depth != kItemDepthList || !item || item->id >= kPlaceholderItem) return;
     gMenu.depth = kItemDepthDescription;
-    gItems.panelY = kPanelClosedY;
-    gItems.panelStep = kPanelFirstStep;
-    gItems.panelClosing = false;
+    OpenSlidingTextBox(&gItems.panel);
 }
 
 void ItemMenuFrame() {
     if (HandToBook(&MenuSlots::frame)) return;
-    StepPanel();
+    StepSlidingTextBox(&gItems.panel);
     for (uint32_t& f : gItems.arrowFlash)
         if (f > 0) --f;
     if (gKeyState[kDescriptionKey].framesHeld > 0) OpenItemDescription();

@@ -19,6 +19,7 @@
 
 #include "draw/act_pack.h"
 #include "menu/frame/menu_lists.h"
+#include "menu/frame/menu_widgets.h"
 #include "world/org/obj_record.h"
 
 struct ItemRecord;
@@ -57,8 +58,6 @@ constexpr uint16_t kRealmMarkerFirstGuid = 641;
 constexpr int kRealmMarkerMax = 20;
 constexpr uint16_t kRealmMarkerPack = 641;
 constexpr int kNoMarkerMap = 1000;  // a definition on no map
-// The description panel.
-constexpr int32_t kPanelClosedY = 480, kPanelOpenY = 340, kPanelFirstStep = 128;
 
 // Kind bits of the item record (its object's type bits).
 enum : uint32_t {
@@ -75,8 +74,7 @@ struct ItemMenu {
     int32_t markerCursor = 0, markerCount = 0, markerInUse = 0, markerChoice = 0;
     ListState travel{};          // the travel list's window (at most 8)
     ActionRecord action{};       // the use's action record
-    int32_t panelY = kPanelClosedY, panelStep = 0;  // the description panel; step 0 still
-    bool panelClosing = false;
+    SlidingTextBox panel;        // the description panel
     uint32_t arrowFlash[2] = {}; // frames left of the up / down arrow flash
     uint32_t frames = 0;         // frames drawn since entry
     ItemRecord* keptInventory = nullptr;  // the save item's copies while the save screen runs

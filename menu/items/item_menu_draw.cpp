@@ -132,22 +132,6 @@ void DrawMarkers() {
                      kTextConfirmGiveUp, 160);
 }
 
-void DrawTravel() {
-    DrawFramedBox(400, 196, 162, 208, kFillQuarter, 0, 0, 0);
-    const ItemBox box = ItemDepthBox(kItemDepthTravel);
-    for (int i = 0; i < box.count; ++i) {
-        const size_t index = size_t(gItems.travel.top + i);
-        if (index >= gTravelList.size()) break;
-        if (i == gItems.travel.cursor) FillMenuRect(box.x, box.y + box.dy * i, box.w, box.h, 20, 13, 0, kFillGradient);
-        Text(gFontMedium, box.x + 6, box.y + box.dy * i + 4, gTravelList[index].name.c_str(), Colour(25, 23, 17));
-    }
-    if (gTravelList.size() > size_t(kTravelRows)) {
-        const float total = float(gTravelList.size());
-        DrawBar(550, 208, 184, 0, float(gItems.travel.top) / total,
-                float(gItems.travel.top + gItems.travel.shown) / total);
-    }
-}
-
 void DrawRefusal(const uint8_t* banner) {
     DrawFramedBox(300, 240, 176, 72, kFillQuarter, 0, 0, 0);
     if (banner[0] == 0) {
@@ -163,12 +147,8 @@ void DrawRefusal(const uint8_t* banner) {
 }
 
 void DrawDescription() {
-    if (gItems.panelY >= kPanelClosedY) return;
     const ItemRecord* item = SelectedItem();
-    const int y = gItems.panelY;
-    FillMenuRect(216, y - 8, 388, 486 - y, 0, 0, 0, kFillEighth);
-    DrawMenuFrame(220, y, 596, 470, false);
-    if (item && item->obj.description) DrawMessageBox(item->obj.description, 220, y + 5, 5, 360);
+    DrawSlidingTextBox(gItems.panel, item ? item->obj.description : nullptr);
 }
 } // namespace
 
@@ -191,7 +171,7 @@ void DrawItemMenuPage() {
     case kItemDepthDiscard: DrawQuestion(ItemDepthBox(kItemDepthDiscard), kTextAskDiscard, kTextYesNo, 104); break;
     case kItemDepthMarkers:
     case kItemDepthMarkerAsk: DrawMarkers(); break;
-    case kItemDepthTravel: DrawTravel(); break;
+    case kItemDepthTravel: DrawTravelBox(gItems.travel); break;
     case kItemDepthTravelRefused: DrawRefusal(gTravelRefusalText); break;
     case kItemDepthExitRefused: DrawRefusal(gExitRefusalText); break;
     default: break;

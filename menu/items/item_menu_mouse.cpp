@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "menu/frame/menu_frame.h"
+#include "menu/frame/menu_widgets.h"
 #include "menu/items/item_menu.h"
 #include "menu/items/item_menu_internal.h"
 #include "world/party/item_list.h"
@@ -109,7 +110,8 @@ ItemBox ItemDepthBox(int32_t depth) {
     case kItemDepthDiscard: return {424, 168 + 22 * row + 24, 44, 24, 2, 44, 0};
     case kItemDepthMarkers: return {312, 124, 292, 25, gItems.markerCount, 0, 25};
     case kItemDepthMarkerAsk: return {376, 156 + 25 * gItems.markerCursor + 24, 66, 24, 2, 66, 0};
-    case kItemDepthTravel: return {400, 196, 150, 24, gItems.travel.shown, 0, 24};
+    case kItemDepthTravel:
+        return {kTravelBoxX, kTravelBoxY, kTravelEntryWidth, kTravelEntryHeight, gItems.travel.shown, 0, kTravelEntryHeight};
     default: return {0, 0, 0, 0, 0, 0, 0};
     }
 }

@@ -80,17 +80,6 @@ void DrawMemberBox() {
     }
 }
 
-void DrawTravelBox() {
-    const ListState& s = gMagic.travel;
-    DrawFramedBox(400, 196, 200, 25 * std::max(1, s.shown), kFillEighth, 0, 0, 0);
-    for (int r = 0; r < s.shown; ++r) {
-        const size_t at = size_t(s.top + r);
-        if (at >= gTravelList.size()) break;
-        if (r == s.cursor) FillMenuRect(400, 196 + 25 * r, 200, 25, 20, 13, 0, kFillGradient);
-        Text(gFontLarge, 406, 198 + 25 * r, gTravelList[at].name.c_str(), Colour(25, 23, 17));
-    }
-}
-
 void DrawRefusal(const uint8_t* text) {
     DrawFramedBox(300, 240, 176, 72, kFillEighth, 0, 0, 0);
     if (text[0] == 0) {
@@ -114,15 +103,10 @@ void DrawMagicPage() {
         Text(gFontLarge, 218, 448, ItemName(row->node), Colour(25, 23, 17));
     switch (gMagic.state) {
     case kMagicTarget: DrawMemberBox(); break;
-    case kMagicTravelList: DrawTravelBox(); break;
+    case kMagicTravelList: DrawTravelBox(gMagic.travel); break;
     case kMagicTravelRefused: DrawRefusal(gTravelRefusalText); break;
     case kMagicExitRefused: DrawRefusal(gExitRefusalText); break;
-    case kMagicDescription:
-        if (const MagicRow* row = MagicCursorRow(); row && row->node->obj.description) {
-            DrawFramedBox(220, 340, 376, 130, kFillEighth, 0, 0, 0);
-            DrawMessageBox(row->node->obj.description, 228, 348, 5, 360);
-        }
-        break;
     default: break;
     }
+    DrawSlidingTextBox(gMagic.box, gMagic.described ? gMagic.described->obj.description : nullptr);
 }

@@ -232,6 +232,13 @@ void ShowDescription() {
     const MagicRow* row = MagicCursorRow();
     if (!row || row->kind != kRowCastable || IsPlaceholder(row->node)) return;
     gMagic.state = kMagicDescription;
+    gMagic.described = row->node;
+    OpenSlidingTextBox(&gMagic.box);
+}
+
+void HideDescription() {
+    gMagic.state = kMagicList;
+    CloseSlidingTextBox(&gMagic.box);
 }
 
 void ClickInList(int x, int y) {
@@ -247,9 +254,9 @@ void ClickInList(int x, int y) {
     }
 }
 
-void ClickInBox(int x, int y, int left, int top, int width, int entries, int* cursor) {
+void ClickInBox(int x, int y, int left, int top, int width, int height, int entries, int* cursor) {
     for (int r = 0; r < entries; ++r) {
-        if (!Inside(x, y, left, top + 25 * r, width, 25)) continue;
+        if (!Inside(x, y, left, top + height * r, width, height)) continue;
         if (r == *cursor) return MagicConfirm();
         *cursor = r;
         MenuSfx(kMenuSfxMove);
@@ -288,6 +295,8 @@ void ReturnMagicList() {
     gMagic.owned.clear();
     gMagic.rows.clear();
     gMagic.anyCastable = false;
+    HideSlidingTextBox(&gMagic.box);
+    gMagic.described = nullptr;
 }
 
 void BuildMagicList() {
@@ -342,7 +351,7 @@ void MagicConfirm() {
     switch (gMagic.state) {
     case kMagicList: ConfirmInList(); break;
     case kMagicTarget: ConfirmTarget(); break;
-    case kMagicDescription: gMagic.state = kMagicList; break;
+    case kMagicDescription: HideDescription(); break;
     case kMagicTravelList: ConfirmTravel(); break;
     case kMagicTravelRefused:
     case kMagicExitRefused: gMagic.state = kMagicList; break;
@@ -365,7 +374,7 @@ void MagicCancel() {
         --gMenu.depth;
         break;
     case kMagicTravelList: EndTravelList(); break;
-    case kMagicDescription:
+    case kMagicDescription: HideDescription(); break;
     case kMagicTravelRefused:
     case kMagicExitRefused: gMagic.state = kMagicList; break;
     default: break;
@@ -451,6 +460,7 @@ void MagicRight() {
 }
 
 void MagicFrame() {
+    StepSlidingTextBox(&gMagic.box);
     if (gMagic.arrowFlash > 0) --gMagic.arrowFlash;
     const uint32_t buttons = gMenu.mouseButtons;
     const int x = gKeyInput.mouseX, y = gKeyInput.mouseY;
@@ -464,8 +474,11 @@ void MagicFrame() {
     }
     switch (gMagic.state) {
     case kMagicList: ClickInList(x, y); break;
-    case kMagicTarget: ClickInBox(x, y, 340, 208, 116, MemberRows(), &gMagic.target); break;
-    case kMagicTravelList: ClickInBox(x, y, 400, 196, 200, gMagic.travel.shown, &gMagic.travel.cursor); break;
+    case kMagicTarget: ClickInBox(x, y, 340, 208, 116, 25, MemberRows(), &gMagic.target); break;
+    case kMagicTravelList:
+        ClickInBox(x, y, kTravelBoxX, kTravelBoxY, kTravelEntryWidth, kTravelEntryHeight, gMagic.travel.shown,
+                   &gMagic.travel.cursor);
+        break;
     default: MagicConfirm(); break;
     }
 }

@@ -20,6 +20,7 @@
 
 #include "menu/frame/menu_lists.h"
 #include "menu/frame/menu_pages.h"
+#include "menu/frame/menu_widgets.h"
 #include "world/org/cost_word.h"
 #include "world/org/obj_record.h"
 #include "world/party/item_list.h"
@@ -81,6 +82,10 @@ struct MagicPage {
     ActionRecord action;
     ListState travel;
     int32_t arrowFlash;
+    // The description: slides up over the entry, and back down when it is
+    // left; hidden at once whenever the rows are returned.
+    SlidingTextBox box;
+    const ItemRecord* described;
 };
 extern MagicPage gMagic;
 

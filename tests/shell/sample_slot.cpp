@@ -11,7 +11,8 @@ std::vector<uint8_t> SampleReadySlot(const SampleSlotPlace& place) {
     f.thumbnail.assign(160 * 120 * 2, 0);
     for (size_t i = 0; i < f.thumbnail.size(); i += 2) f.thumbnail[i + 1] = uint8_t(0x20 + (i / 2 / 160) / 8); // blue rows
     f.storyFlags.assign(1024, 0);
-    std::vector<int> flags = {1, 3, 4, 30, 31, 32, 33, 70};
+    std::vector<int> flags = {1, 3, 4, 70};
+    for (int m = 0; m < place.members && m < 4; ++m) flags.push_back(30 + m);
     flags.insert(flags.end(), place.flags.begin(), place.flags.end());
     for (int n : flags) f.storyFlags[size_t(n) >> 3] |= uint8_t(1 << (n & 7));
     const uint16_t defs[1][12] = {{1, place.map, place.act, 0, 1, place.x, place.y, 0, 0, 0, 0x8000, 0}};
@@ -19,6 +20,7 @@ std::vector<uint8_t> SampleReadySlot(const SampleSlotPlace& place) {
         for (uint16_t w : def) f.roleDefs.insert(f.roleDefs.end(), {uint8_t(w), uint8_t(w >> 8)});
     f.position = {1, place.map, place.x, place.y, place.act, 0, 1};
     f.talkVar[0] = 250;
+    f.talkVar[2] = place.spiritSlot;
     for (int m = 0; m < 4; ++m) {
         auto& b = f.memberStats[size_t(m)];
         for (int g = 0; g < 3; ++g) {

@@ -14,6 +14,10 @@ struct SampleSlotPlace {
     uint16_t x = 12, y = 12;
     uint16_t act = 2;
     std::vector<int> flags = {};
+    // The members in the party (story flags 30 on), and the talisman
+    // spirit's slot (talk variable 2, 0 none).
+    int members = 4;
+    uint32_t spiritSlot = 0;
 };
 
 // The start of the game with the party's first purchases made, the player

@@ -3,8 +3,8 @@
 // title, a name typed in, the opening's sunrise, the opening talk confirmed
 // to its end, the menu key, every page of the menu from the icon bar and the save screen
 // scrolled down its slots), the woods and the shrine from a saved game, and
-// the training fight from a game saved beside the dummy; no error box (a
-// window of its own) at any step. Screenshots of the game's window (xwd)
+// the training fight and the spirit's strike back from a game saved beside
+// the dummy; no error box (a window of its own) at any step. Screenshots of the game's window (xwd)
 // are looked at with `xwd_colours`: how many pixels of a region are near a
 // colour of the sample art, or whether a region changed.
 //
@@ -192,6 +192,7 @@ TEST_F(StoryXvfb, TheWoodsInTheRainAndTheShrineFromASavedGame) {
         "step 'the load screen loads the saved game in the woods'\n"
         "until_shown " + step + " loadscreen || { alive 'the load screen'; fail 21 \"the load screen shows the saved slot ($l)\"; }\n"
         "xdotool windowfocus --sync \"$(window)\"\n"
+        "slot_settled " + step + " || fail 21 'the load screen runs past its first frames'\n"
         "tap_until " + step + " Return woods || { alive 'the load'; woods; "
         "fail 12 \"the woods fill the screen (grass $g, water $w, floor $f, black $k)\"; }\n"
         "snap woods; nobox 'the woods'\n"
@@ -278,6 +279,7 @@ std::string ContinueToTheDummysQuestion(const std::string& program, const std::s
            "step 'the load screen loads the game saved by the dummy'\n"
            "until_shown " + step + " loadscreen || { alive 'the load screen'; fail 21 \"the load screen shows the saved slot ($l)\"; }\n"
            "xdotool windowfocus --sync \"$(window)\"\n"
+           "slot_settled " + step + " || fail 21 'the load screen runs past its first frames'\n"
            "tap_until " + step + " Return village || "
            "fail 12 \"the village fills the screen (grass $g, path $p, wall $v, black $k, box $b)\"\n"
            "snap village; nobox 'the village'\n"
@@ -301,7 +303,7 @@ bool WriteTrainingFight(const InstallFolder& folder, std::string* error) {
         const std::string fireAct = std::to_string(kSampleFireAct);
         const std::string extra =
             "monster 1001 \"Straw Dummy\" 1 4 2 2 40 exp=5 silver=5 action=170 sprite=1001 \"Straw on a pole.\"\n"
-            "object 201 \"Fire Charm\" 0x10 w11=0x10 w13=3 w14=0x8005 w20=" + fireAct + " kind=17 \"Burns one foe.\"\n";
+            "object 201 \"Fire Charm\" 0x10 w11=0x10 w13=5 w14=0x8005 w20=" + fireAct + " kind=17 \"Burns one foe.\"\n";
         if (!ParseStoryObjects(extra, &story, error)) return false;
         folder.Write("mon.dat", BuildMonDat(story.objects, story.actions));
         BattleSceneRecord r{};
@@ -445,6 +447,107 @@ TEST_F(StoryXvfb, TheTrainingFightOnScreen) {
         "snap after; nobox 'the village after the fight'\n"
         "step 'the program ends'\n"
         "kill -TERM $game; wait $game || fail 20 'the program ends cleanly'\n"
+        "step 'done'\n";
+    Play(script);
+}
+
+// From a game saved beside the straw dummy with the hero alone and the earth
+// spirit beside him (story flag 90, spirit slot 5). In this install the
+// dummy's fight is the Shrine Warden alone, whose blows all fall on the
+// hero, the one member. On the hero's first command menu the spirit
+// is given order 4 (its gauge stops: it strikes back and rescues), then the
+// hero only defends, so nobody of the party attacks: a damage number over
+// the enemies is the spirit's strike back at the enemy that hit the hero.
+// The script ends once it shows; the fight's own end (its script's turns, or
+// the party beaten and the talk that wakes it in the village) ends the wait
+// for it. No error box at any step.
+TEST_F(StoryXvfb, TheSpiritStrikesBackAtTheEnemyOnScreen) {
+    const std::string& dir = folder.Path();
+    folder.MakeFolder("save");
+    SampleSlotPlace place{1, "Village", 6, 27, 1, {90}};
+    place.members = 1;
+    place.spiritSlot = 5;  // the earth spirit
+    folder.Write("save/0.sav", SampleReadySlot(place));
+    std::string error;
+    // Scene 1: the warden where the dummy stands in the sample's; its
+    // script: the turns, then the fight is won. Here the warden is a
+    // creature that can be caught (type 0x800, a class below 11), as the
+    // hero's menu offers the spirit's orders only beside the capture.
+    SampleStory story;
+    ASSERT_TRUE(LoadSampleStory(SampleSourceFolder(), &story, &error)) << error;
+    ASSERT_TRUE(ParseStoryObjects("monster 1005 \"Warden\" 3 18 10 8 150 exp=50 silver=20 action=1107 class=3 "
+                                  "type=0x800 sprite=1005 \"A shrine's warden.\"\n",
+                                  &story, &error))
+        << error;
+    folder.Write("mon.dat", BuildMonDat(story.objects, story.actions));
+    BattleSceneRecord r{};
+    r.background = 1;
+    r.enemyCount = 1;
+    r.monsterId[0] = 1005;
+    r.homeX[0] = 170;
+    r.homeY[0] = 250;
+    folder.Write("battle.ffd", BuildBattleFfd({{1, {r}}}));
+    ASSERT_TRUE(WriteFigTalk(dir, "battle 1\n  opening 0\n  fight 30\n  forcewin\n  fight 100\n  end\n", &error)) << error;
+
+    const std::string tol = " " + std::to_string(kTolerance), step = std::to_string(kStepSeconds);
+    const std::string panel = Hex(ArtRgb(4, 4, 12)) + tol, hero = Hex(kArtHeroColour);
+    std::string script = SampleScriptHelpers(dir) + DummyStoryHelpers() +
+        // The hero's command panel: its ground and his face at its top.
+        "panel() { n=$(near 160 80 340 220 " + panel + "); [ $n -ge 3000 ]; }\n"
+        "heros() { panel && [ $(near 240 140 60 40 " + hero + " 12) -ge 200 ]; }\n"
+        // The spirit's orders slide in on their panel (340, 110, 100 x 200),
+        // which the spirit's figure overlaps on its right: the rows left of
+        // it are read as a fingerprint.
+        "orders() { fingerprint 342 112 72 194; }\n"
+        "steady() { local a; a=$(orders); sleep 0.5; shot || return 1; [ \"$(orders)\" = \"$a\" ]; }\n" +
+        ContinueToTheDummysQuestion(program, dir) +
+        "step 'confirm the question and its first answer'\n"
+        "talk_until " + step + " hud || { alive 'the question'; fail 14 \"the battle HUD along the bottom (strip $h, edge $e)\"; }\n"
+        "snap hud; nobox 'the start of the fight'\n"
+        "step 'the spirit is given order 4, then the hero defends'\n"
+        "ordered=0; end=$((SECONDS + " + step + ")); quiet=0\n"
+        "while [ $quiet -lt 5 ]; do\n"
+        "  [ $SECONDS -lt $end ] || { snap lastfight; fail 17 'the fight goes on to its end on the village'; }\n"
+        "  shot || { sleep 0.1; continue; }; alive 'the fight'\n"
+        "  [ $ordered = 1 ] && seen foe && break\n"
+        "  if village; then quiet=$((quiet + 1)); sleep 0.1; continue; fi; quiet=0\n"
+        "  if [ $ordered = 0 ] && heros; then\n"
+        "    snap commands; before=$(orders)\n"
+        "    tap_until " + step + " 7 eval '[ \"$(orders)\" != \"$before\" ]' || fail 18 'the spirit orders open'\n"
+        "    until_shown " + step + " steady || fail 18 'the orders stand still'; snap orders\n"
+        // From order 1 (the spirit's first order) three steps down.
+        "    for i in 1 2 3; do a=$(orders); tap_until " + step + " Down eval '[ \"$(orders)\" != \"$a\" ]' || fail 18 \"the cursor steps ($i)\"; "
+        "until_shown " + step + " steady || fail 18 'the cursor stands'; done\n"
+        "    snap order4\n"
+        "    a=$(orders); tap_until " + step + " Return eval '[ \"$(orders)\" != \"$a\" ]' || fail 18 'order 4 is given'\n"
+        "    until_shown " + step + " heros || fail 18 'the hero commands again after the order'\n"
+        "    snap ordered; ordered=1\n"
+        // From the order on, a number over the enemies (the left of the
+        // field) is the spirit's: the hero only defends. The blow on the
+        // hero (the right of the field) is kept to look at beside it.
+        "    watch " + std::to_string(kScriptSeconds) + " foe:near:20,100,320,240," + Hex(kArtDamageDigits) + "," +
+        std::to_string(kTolerance) + ",40 hero:near:420,120,220,240," + Hex(kArtDamageDigits) + "," +
+        std::to_string(kTolerance) + ",40\n"
+        "  fi\n"
+        "  if heros; then\n"
+        "    tap_until " + step + " 5 eval '! heros' || fail 19 'the hero defends'\n"
+        "  elif results; then\n"
+        "    r=$(results_area); tap_until " + step + " Return eval '! results || [ \"$(results_area)\" != \"$r\" ]' || "
+        "fail 25 'a result page turns'\n"
+        // A lost fight wakes the party in the village with a talk.
+        "  elif ! hud && page; then turn space || fail 22 'a page of the talk after the fight turns'\n"
+        "  else playing; sleep 0.1; continue; fi\n"
+        "  end=$((SECONDS + " + step + "))\n"
+        "  nobox 'the fight'\n"
+        "done\n"
+        "[ $ordered = 1 ] || fail 18 'the spirit got its order'\n"
+        "seen foe eval 'w=$(near 20 100 320 240 " + Hex(kArtDamageDigits) + tol + ")' || "
+        "{ snap nostrike; fail 20 'a number over the enemies: the spirit struck back'; }\n"
+        "echo \"over the enemies: $w\"; SHOT=foe.xwd snap strike-back\n"
+        "seen hero && SHOT=hero.xwd snap blow-on-hero; unwatch\n"
+        "nobox 'the village after the fight'\n"
+        "step 'the program ends'\n"
+        "kill -TERM $game; wait $game || fail 21 'the program ends cleanly'\n"
         "step 'done'\n";
     Play(script);
 }

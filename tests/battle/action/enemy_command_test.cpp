@@ -6,6 +6,8 @@
 #include "base/memory.h"
 #include "base/settings.h"
 #include "battle/action/action_texts.h"
+#include "battle/input/input_common.h"
+#include "battle/turn/bookkeeping.h"
 #include "battle/role/effect_node.h"
 #include "draw/act_pack.h"
 #include "tests/battle/action/action_fixture.h"
@@ -125,6 +127,39 @@ TEST_F(EnemyCommandTest, AnAttackWhoseActFlashesBooksItsHitAsWithoutTheFlash) {
     ResetActPacks();
 }
 
+// A real attacker whose action steals (item theft, flag 0x100000, steal
+// chance 10: always): its hit's theft takes one coin out of the bag into
+// the enemy's first stolen-item slot and tells the party so.
+TEST_F(EnemyCommandTest, AnAttackThatStealsTakesAnItemFromTheBag) {
+    TempFolder install{"enemysteal"};
+    ResetActPacks();
+    std::vector<ActStreamData> slots(41, ActStreamData{false, {}});
+    slots[40] = ActStreamData{true, ActWords("SD 0 PA 0 ED PA 1 AT 1 ED PA 2 O2")};
+    ASSERT_TRUE(WriteBytesToFile((install / "all_char.act").c_str(), BuildActPack({{1, BuildActData(slots)}})));
+    std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install.Path().c_str());
+    ResetActPacks();
+    UseDefaultPerformers();
+    gPerformers.walkBack = Fake<kFakeWalkBack>;
+    InitRandom(5);
+    ManRole& m = Party(0, 0, 500);
+    Bag(310, 2);
+    MonRole& e = Enemy(0);
+    e.spriteSet = 1;
+    e.skillAmount = 80;
+    Turn(0);
+    e.BeginRoleAction(0);
+    e.SetCommand(1);
+    e.action.flags = 0x100000;
+    e.action.word36 = 10;
+    ASSERT_GT(Run(0, 0), 0);
+    EXPECT_EQ(FindBagItem(310)->count, 1) << "one coin is gone";
+    EXPECT_EQ(gStolenItems[0][0], 310);
+    EXPECT_NE(LastMessage().find("coin"), std::string::npos) << LastMessage();
+    EXPECT_EQ(gStealSuccess, 0u);
+    EXPECT_EQ(Life(m), 500);
+    ResetActPacks();
+}
+
 TEST_F(EnemyCommandTest, AnAttackOnItsOwnSideBooksTheDownAsPendingDefeat) {
     MonRole& e = Enemy(0);
     MonRole& other = Enemy(1, 50);
@@ -144,11 +179,11 @@ TEST_F(EnemyCommandTest, AStealWithEveryStolenSlotUsedFailsSafely) {
     for (int k = 0; k < kStolenPerEnemy; ++k) gStolenItems[0][k] = uint16_t(2000 + k);
     Turn(0);
     e.SetCommand(1);
-    gPendingSteal = 1;
+    gStealSuccess = 1;
     EXPECT_GT(Run(0, 0), 0);
     EXPECT_EQ(FindBagItem(300)->count, 5);
     EXPECT_EQ(LastMessage(), std::string(kEnemyStealFailText));
-    EXPECT_EQ(gPendingSteal, 0u);
+    EXPECT_EQ(gStealSuccess, 0u);
 }
 
 TEST_F(EnemyCommandTest, AStealTakesOneItemIntoTheFirstFreeSlot) {
@@ -158,7 +193,7 @@ TEST_F(EnemyCommandTest, AStealTakesOneItemIntoTheFirstFreeSlot) {
     gStolenItems[0][0] = 300;
     Turn(0);
     e.SetCommand(1);
-    gPendingSteal = 1;
+    gStealSuccess = 1;
     EXPECT_GT(Run(0, 0), 0);
     EXPECT_EQ(FindBagItem(310)->count, 1);
     EXPECT_EQ(gStolenItems[0][1], 310);
@@ -195,8 +230,50 @@ TEST_F(EnemyCommandTest, ReinforcementsStopAtTwentyEnemies) {
     EXPECT_EQ(frames, 26);
     EXPECT_EQ(gBattleMonCount, 20u);
     EXPECT_EQ(Traces(), traces + 1);
-    EXPECT_EQ(gReinforceId, kMonster);
+    EXPECT_EQ(gTurn.reinforcement, kMonster);
     EXPECT_EQ(gMonRoles[19].status & 0x400, 0x400);
+}
+
+// An enemy that keeps calling help: each call's enemy, once fallen and its
+// defeat booked, leaves the draw order and the enemies' target order, the
+// enemies collapse back to the caller, and the next call brings help again
+// (the enemy slots never run out).
+TEST_F(EnemyCommandTest, AnEnemyThatKeepsCallingHelpLosesItsFallenHelpAndCallsAgain) {
+    Party(0, 0);
+    MonRole& caller = Enemy(0);
+    auto inDrawOrder = [](int id) {
+        for (int32_t a : gArrangeOrder)
+            if (a == id) return true;
+        return false;
+    };
+    auto pickable = [](int index) {
+        for (int pick = 1; pick <= int(gBattleMonCount); ++pick)
+            if (EnemyAtPick(pick) == index) return true;
+        return false;
+    };
+    for (int call = 0; call < 25; ++call) {
+        SCOPED_TRACE(call);
+        caller.action.value = kMonster;
+        caller.action.duration = 1;
+        Turn(0);
+        caller.SetCommand(15);
+        ASSERT_GT(Run(0, 0), 0);
+        ASSERT_EQ(gBattleMonCount, 2u) << "the call brings its enemy";
+        MonRole& help = gMonRoles[1];
+        EXPECT_EQ(help.spriteSet, kMonster);
+        EXPECT_TRUE(inDrawOrder(1));
+        EXPECT_TRUE(pickable(1)) << "the target cursor reaches the new enemy";
+        help.DamageRole(30000, 0, 0);
+        int booked = 0;
+        for (int frame = 0; frame < 200 && booked == 0; ++frame) booked = BookDefeat(1, 0);
+        ASSERT_EQ(booked, 1);
+        EXPECT_EQ(gBattleMonCount, 1u) << "the fallen help is gone";
+        EXPECT_FALSE(inDrawOrder(1));
+        EXPECT_FALSE(pickable(1));
+        EXPECT_TRUE(pickable(0));
+        EXPECT_EQ(MsDCount, 0);
+        EXPECT_EQ(fMenu, 0) << "the caller still stands: no victory";
+    }
 }
 
 TEST_F(EnemyCommandTest, ReinforcementsOnTheMirroredLayoutStandAt400) {

@@ -7,8 +7,11 @@
 #include "battle/battle_start.h"
 #include "battle/hud/hud_state.h"
 #include "battle/hud/hud_texts.h"
+#include "battle/input/input_state.h"
 #include "battle/input/menu_choice.h"
 #include "battle/results/battle_results.h"
+#include "battle/role/mon_record.h"
+#include "battle/turn/bookkeeping.h"
 #include "battle/screen/battle_messages.h"
 #include "draw/tsw_pack.h"
 #include "tests/support/draw_recorder.h"
@@ -382,9 +385,9 @@ TEST_F(PartyCommandTest, ASecondControlQueuesTheControlledEnemyWithoutARoll) {
     EXPECT_FALSE(IsInAttackOrder(1));
 }
 
-// A magic the member hands to the controlled enemy is prepared for it with
-// its act: the enemy's hit act is the spell's id word, so its action plays
-// it on the target.
+// A spell the controlled enemy carries, chosen on its panel, is prepared for
+// it with its act: the enemy's hit act is the spell's id word, so its action
+// plays it on the target.
 TEST_F(PartyCommandTest, AControlledEnemysMagicTakesTheSpellsAct) {
     constexpr uint16_t kSpell = 320, kSpellAct = 6123;
     Table({{kMonster, ObjectRecordBytes("beast", 0, {})}, {kSpell, ObjectRecordBytes("hex", 0, {{20, kSpellAct}})}});
@@ -394,9 +397,8 @@ TEST_F(PartyCommandTest, AControlledEnemysMagicTakesTheSpellsAct) {
     Turn(20);
     gControlledEnemy = 1;
     gController = 0;
-    m.magicId = kSpell;
+    gControlChoice = kSpell;  // the spell it carries, chosen on its panel
     m.SetCommand(25);
-    m.subCommand = 2;
     EXPECT_EQ(Run(0, 0), 1);
     EXPECT_EQ(gMonCommandWord[1], 0x4000);
     EXPECT_EQ(gMonHitAct[1], kSpellAct);
@@ -596,7 +598,31 @@ TEST_F(PartyCommandTest, MagicThatDownsEveryEnemySwitchesSilverOff) {
     EXPECT_EQ(gDyingMark[2], -1);
     EXPECT_EQ(gone.defeatEffect, 3);
     EXPECT_GT(Run(0, 0), 0);
-    EXPECT_EQ(gAction.silverOff, 1u);
+    EXPECT_EQ(gTurn.noSilver, 1u);
+}
+
+// The kill-all magic wins the battle's experience but no silver: the
+// enemies it felled pay nothing into the battle's silver when their defeats
+// are booked.
+TEST_F(PartyCommandTest, TheKillAllMagicWinsNoSilver) {
+    ManRole& m = Party(0, 0);
+    for (int i = 0; i < 2; ++i) {
+        MonRole& e = Enemy(i);
+        SetObjWordAt(e.objRecord, mon::kExperience, 40);
+        SetObjWordAt(e.objRecord, mon::kSilver, 25);
+    }
+    Turn(20, 0, 1, 0, 2);
+    m.action.flags = 1u << 15;
+    m.SetCommand(2);
+    gPerformers.targetHit = [](Role*, Role*, int, int) { return 1; };
+    EXPECT_GT(Run(0, 0), 0);
+    for (int i = 0; i < 2; ++i) {
+        int booked = 0;
+        for (int frame = 0; frame < 400 && booked == 0; ++frame) booked = BookDefeat(i, 0);
+        ASSERT_EQ(booked, 1) << i;
+    }
+    EXPECT_EQ(gRewardExp, 80u);
+    EXPECT_EQ(gRewardSilver, 0u);
 }
 
 TEST_F(PartyCommandTest, MusicIsDuckedWhileATechniqueRunsAndRestoredAfter) {

@@ -3,6 +3,7 @@
 // spirit's half life, its obedience roll), the events the closing enemy
 // tests on itself, and the effects' tick of a step while time runs.
 #include "base/memory.h"
+#include "battle/action/action_state.h"
 #include "battle/role/effect_node.h"
 #include "battle/role/mon_battle.h"
 #include "battle/role/mon_record.h"
@@ -329,8 +330,9 @@ TEST_F(TurnCloseTest, ALuredEnemyPassesTheLureDamageOn) {
         n->kind = 0x20000;
         n->turnsLeft = 3;
         e.effects = n;
-        gTurn.lureDamage = c.lure;
+        gActionLife = c.lure;  // what the enemy's command left of its action
         EndsItsTurn(e, 0);
+        gAction.commandActor = 0;  // its command has run since an earlier frame
         ScriptRandom({2, 2, 2});
         RunEnemyStep(0);
         EXPECT_EQ(t.MonLife(), c.lifeAfter);

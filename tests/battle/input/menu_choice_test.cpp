@@ -3,6 +3,7 @@
 #include <set>
 
 #include "battle/input/input_common.h"
+#include "battle/turn/turn_steps.h"
 #include "tests/battle/input/input_fixture.h"
 
 namespace {
@@ -138,6 +139,33 @@ TEST_F(MenuChoiceTest, TargetConfirmFirstArmsThenIssues) {
     EXPECT_EQ(gLastSel, 20);
     EXPECT_EQ(gCommandIssued, 1u);
     EXPECT_EQ(gManRoles[0].commandChosen, 1u);
+}
+
+// The enemy the player confirms as a target is the one an automatic role
+// (here member 1 with the extra flag) takes first when its gauge fills; a
+// target on the party leaves it as it was.
+TEST_F(MenuChoiceTest, TheConfirmedEnemyIsTheOneTheAutomaticRolesTakeFirst) {
+    gLastPlayerTarget = 0;
+    for (const int side : {1, 0}) {
+        SCOPED_TRACE(side);
+        SEL = 20;
+        fMenu = kMenuTarget;
+        si = 1;
+        MS = 2;
+        Seld = 1;
+        gManCommands[0].commandSet = side;
+        DoMenuChoice();
+        ASSERT_EQ(SEL, 0);
+        EXPECT_EQ(gLastPlayerTarget, side == 0 ? 2 : 0);
+    }
+    gManCommands[0] = StoredCommand{};
+    ManRole& helper = gManRoles[1];
+    helper.spareFlag = 1;
+    helper.gauge = uint16_t(gGaugeFull);
+    Stop = mStop = 0;
+    RunPartyMemberStep(1);
+    EXPECT_EQ(helper.HasActed(), 1u);
+    EXPECT_EQ(helper.GetActionTarget(), 1) << "the enemy the player aimed at";
 }
 
 TEST_F(MenuChoiceTest, CaptureNeedsACapturableTarget) {

@@ -10,6 +10,7 @@
 #include "base/input.h"
 #include "base/random.h"
 #include "base/settings.h"
+#include "battle/action/action_perform.h"
 #include "battle/battle_debug.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
@@ -20,17 +21,22 @@
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
 #include "battle/script/fight_script.h"
+#include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
 #include "draw/pixel_format.h"
 #include "draw/surface.h"
 #include "draw/tsw_pack.h"
+#include "draw/zoom_render.h"
 #include "media/music.h"
 #include "platform/headless/headless.h"
 #include "tests/support/temp_folder.h"
+#include "tools/act_writer.h"
 #include "tools/file_writer.h"
 #include "tools/obj_db_writer.h"
 #include "tools/refine_writer.h"
+#include "tools/rle_writer.h"
 #include "tools/scene_writer.h"
+#include "tools/tsw_writer.h"
 #include "world/org/obj_tables.h"
 #include "world/party/member_stats.h"
 #include "world/map/map_effects.h"
@@ -70,6 +76,8 @@ protected:
     void TearDown() override {
         ResetBattleServices();
         CloseObjFiles();
+        ResetTswPacks();
+        ResetActPacks();
         gBackBuffer = nullptr;
         FreeSurface(surface_);
         ResetDrawKernel();
@@ -150,6 +158,70 @@ TEST_F(BattleStartTest, TheLoadSetsUpEnemiesAndParty) {
     EXPECT_EQ(gMonRoles[0].side, 0u);
     for (uint32_t i = 0; i < 2; ++i) EXPECT_GT(gMonRoles[i].gauge, 0);
     EXPECT_FALSE(gOpeningSlot & 0x80);
+}
+
+// An act that zooms ("SC") draws zoomed in a fight, whichever record plays
+// it: the hit act on an enemy, zoomed to 2048 (twice the size) about its
+// origin, covers twice its picture's width and height on the back buffer
+// on each of its frames, another act's zoom set between them
+// notwithstanding. Once the fight is over the same act draws at its own
+// size.
+TEST_F(BattleStartTest, AnActThatZoomsDrawsZoomedInAFightAndPlainAfterIt) {
+    constexpr uint16_t kGreen = 0x03E0, kGround = 0x0421;
+    constexpr int kZoomAct = 7;
+    const std::vector<uint16_t> green(size_t(20) * 40, kGreen);
+    ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_char.tsw").c_str(),
+                                 BuildTswPack({{1, 16, {}, {{RleFromPixels(green, 20, 40), 20, 40}}}})));
+    ASSERT_TRUE(WriteBytesToFile(
+        (install_.Path() + "all_char.act").c_str(),
+        BuildActPack({{kZoomAct, BuildActData({ActStreamData{
+                                     true, ActWords("SD 0 XY 10 40 RF 1 PA 0 SC 2048 ED PA 0 ED PA 0 ED O2")}})}})));
+    MakePackPath(install_.Path().c_str());
+    OpenTswPacks();
+    ResetActPacks();
+    // The green box on the back buffer: its width and height.
+    const auto box = [&] {
+        int left = 640, right = -1, top = 480, bottom = -1;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (*BackPixel(x, y) == kGreen) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        return std::pair<int, int>{right - left + 1, bottom - top + 1};
+    };
+    const auto ground = [&] {
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = kGround;
+    };
+    WriteScene(1, {{200, 300}});
+    Members({0});
+    LoadBattleScene(1);
+    ASSERT_EQ(gBattleMonCount, 1u);
+    gCurRole = EmptyOrderEntry();
+    gCurRole.id = kFirstManId;
+    gCurRole.ALk = 1;
+    gManRoles[0].BeginRoleAction(0);
+    gManHitAct[0] = kZoomAct;
+    gActionFlags = kActionRunning;
+    int frames = 0;
+    for (int done = 0; done == 0 && frames < 10; ++frames) {
+        ground();
+        gBackPixels = LockBackBuffer(surface_);
+        done = RunCurrentAction();
+        UnlockBackBuffer(surface_, gBackPixels);
+        EXPECT_EQ(box(), (std::pair<int, int>{40, 80})) << "frame " << frames;
+        SetZoomSource(0, 0, 1024, 1024);  // another act zooms between two frames
+    }
+    EXPECT_GE(frames, 2);
+    ReleaseBattle();
+    ground();
+    gBackPixels = LockBackBuffer(surface_);
+    ActRecord plain{};
+    plain.act = kZoomAct;
+    DrawActData(&plain, 320, 300);
+    UnlockBackBuffer(surface_, gBackPixels);
+    EXPECT_EQ(box(), (std::pair<int, int>{20, 40})) << "after the fight";
 }
 
 TEST_F(BattleStartTest, AFightOffersCapturesOnlyWhenAnEnemyCanBeCaptured) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "battle/battle_start.h"
+#include "battle/turn/attack_order.h"
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
@@ -163,6 +164,32 @@ TEST_F(TargetingTest, AlliesAimedAtTheDownedEnemyMoveToTheNextOne) {
     RunPartyMemberStep(1);
     EXPECT_EQ(gTurnOpened, 1);
     EXPECT_EQ(gMemberStats[1].gauge[1], 90);  // its spirit cost is paid
+}
+
+// A member whose prepared action aims at the party (a heal on member 1)
+// keeps its member when enemy 1 falls, whether its turn still waits for the
+// queue (its stored command) or is queued: only actions on the enemy move.
+TEST_F(TargetingTest, AnActionOnTheMemberOfTheDownedEnemysNumberStaysOnIt) {
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "queued" : "waiting for the queue");
+        ResetBattleServices();
+        Member(0, 0);
+        ManRole& b = Member(1, 1);
+        ManRole& c = Member(2, 2);
+        Enemy(0);
+        Enemy(1).SetOut(1);
+        b.BeginRoleAction(1);  // on member 1, itself
+        gManCommands[1].commandSet = 1;
+        c.BeginRoleAction(1);  // on enemy 1
+        if (queued) {
+            InsertAttackOrder(1, 21, -1);
+            InsertAttackOrder(1, 22, -1);
+        }
+        gLastDowned = 1;
+        RetargetAllies(0, 1);
+        EXPECT_EQ(b.GetActionTarget(), 1) << "the heal stays on its member";
+        EXPECT_EQ(c.GetActionTarget(), 0) << "the strike moves to the standing enemy";
+    }
 }
 
 TEST_F(TargetingTest, WithNoEnemyLeftTheWaitingTurnsAreEmptied) {

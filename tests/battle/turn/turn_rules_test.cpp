@@ -507,7 +507,8 @@ TEST_F(TurnRulesTest, TheStrikeOnAllEnemiesDealsItsSkillsDamage) {
         EXPECT_EQ(int32_t(b.MonLife()), std::min(9000, 8000 + c.damage));
         EXPECT_EQ(a.shown[0].Amount(), c.damage);
         EXPECT_EQ(b.shown[0].sprite, 9085);
-        EXPECT_EQ(gTurn.lureDamage, 0);  // both damage values are cleared
+        EXPECT_EQ(gActionLife, 0);  // both damage values are cleared
+        EXPECT_EQ(gLastDamage, 0);
     }
 }
 

@@ -362,11 +362,11 @@ TEST_F(TurnStepsTest, AConfusedMemberIsReadyAndTheConfusedChoiceCommandsIt) {
     EXPECT_TRUE(struckAlly);
 }
 
-// An action on the whole party counts every standing member proper, those
-// already waiting for their turn too: its performance stops at that count
-// and takes the members in slot order, so leaving one out would stop it
-// before the last member.
-TEST_F(TurnStepsTest, AWholePartyActionCountsEveryStandingMember) {
+// An action on the whole party counts every member proper, those already
+// waiting for their turn and those that are down too: its performance plays
+// on each of them in slot order and stops at that count, so leaving one out
+// would stop it before the last member.
+TEST_F(TurnStepsTest, AWholePartyActionCountsEveryMemberItPlaysOn) {
     ManRole& m = Member(0, 0);
     ManRole& queued = Member(1, 1);
     Member(2, 2);
@@ -383,7 +383,7 @@ TEST_F(TurnStepsTest, AWholePartyActionCountsEveryStandingMember) {
     ASSERT_EQ(Queue(), std::vector<int>{20});
     EXPECT_EQ(gAttackOrder[0].wholeSide, 1);
     EXPECT_EQ(gAttackOrder[0].manCommandSet, 1);
-    EXPECT_EQ(gAttackOrder[0].ALk, 3);
+    EXPECT_EQ(gAttackOrder[0].ALk, 4);
     EXPECT_EQ(m.HasActed(), 1u);
     EXPECT_EQ(m.GetActionTarget(), 2);  // begun on the last standing member
 }

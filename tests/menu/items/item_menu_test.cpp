@@ -249,11 +249,11 @@ TEST_F(ItemMenuTest, TheDescriptionOpensForTheSelectedRowAlsoByThePointer) {
     Click(560, 470);
     EXPECT_EQ(gMenu.depth, kItemDepthDescription);
     for (int i = 0; i < 10; ++i) Frame();
-    EXPECT_EQ(gItems.panelY, kPanelOpenY);
+    EXPECT_EQ(gItems.panel.y, kSlidingBoxOpenY);
     Frame(kMenuKeyEsc);
     EXPECT_EQ(gMenu.depth, kDepthPage);
     for (int i = 0; i < 10; ++i) Frame();
-    EXPECT_EQ(gItems.panelY, kPanelClosedY);
+    EXPECT_EQ(gItems.panel.y, kSlidingBoxClosedY);
     // The placeholder has no description.
     ResetItemMenu();
     FreeItemLists();

@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "tests/support/screen_buffer.h"
 #include "tools/maps_writer.h"
 #include "world/map/map.h"
 #include "world/story_flags.h"
@@ -306,6 +307,32 @@ TEST_F(MagicPageTest, TravelMagicOffersTheVisitedPlaces) {
     EXPECT_EQ(gTravelled.y, 11);
     EXPECT_EQ(gMemberStats[0].gauge[1], 92);
     EXPECT_EQ(gMenuRequest, 0u);
+}
+
+// The travel magic's places stand in the item menu's travel box: a framed
+// box at (400, 196), 162 x 208 (its fill 8 pixels beyond), 24 pixels an
+// entry. The page drew a box of its own, 200 wide and one entry high.
+TEST_F(MagicPageTest, TheTravelMagicShowsTheItemMenusTravelBox) {
+    UseMapsTables();
+    Learn(0, {kMagicTravel});
+    OpenMagic();
+    Point(kMagicTravel);
+    Press(kMenuKeySpace);
+    ASSERT_EQ(gMagic.state, kMagicTravelList);
+    ScreenBuffer screen;
+    ASSERT_NO_FATAL_FAILURE(screen.Open(true));
+    ScreenBuffer::Fill(0x7FFF);
+    DrawMagicPage();
+    // Under the page's band (an eighth) the box's fill takes a quarter more.
+    auto shade = [](uint16_t v, int s) {
+        return uint16_t(((v >> 10 & 31) >> s) << 10 | ((v >> 5 & 31) >> s) << 5 | ((v & 31) >> s));
+    };
+    const uint16_t band = shade(0x7FFF, 3), boxed = shade(band, 2);
+    EXPECT_EQ(ScreenBuffer::At(395, 400), boxed) << "the box's fill reaches down to y 412";
+    EXPECT_EQ(ScreenBuffer::At(565, 300), boxed) << "and right to x 570";
+    EXPECT_EQ(ScreenBuffer::At(600, 200), band) << "nothing of a box right of x 570";
+    EXPECT_EQ(ScreenBuffer::At(395, 420), 0x7FFF) << "nothing below the box and the band";
+    screen.Close();
 }
 
 TEST_F(MagicPageTest, WholePartyMagicReachesEveryMemberInTheParty) {

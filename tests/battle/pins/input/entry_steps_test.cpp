@@ -387,8 +387,9 @@ TEST_F(EntryStepTest, PartyTargetStepsWithTwoMembers) {
     }
 }
 
-// With three or four members the cursor walks the screen order 2, 1, 0, 3
-// by position (gEnemyPick), past the unfit.
+// With three or four members the cursor walks the battle's pick order by
+// position (gEnemyPick), past the unfit: 2, 1, 0, 3 for four, and for three
+// members (0, 1, 2) the start's 1, 0, 2, their places from the top down.
 TEST_F(EntryStepTest, PartyTargetStepsByTheScreenOrder) {
     Party(2, 2);
     Party(3, 3);
@@ -401,12 +402,15 @@ TEST_F(EntryStepTest, PartyTargetStepsByTheScreenOrder) {
         {0xF, 1, -1, BattleNextEntry, 2, 2}, {0xF, 2, -1, BattleNextEntry, 3, 1}, {0xF, 3, -1, BattleNextEntry, 4, 4},
         {0xF, 4, -1, BattleNextEntry, 1, 3}, {0xF, 1, -1, BattlePrevEntry, 4, 4}, {0xF, 4, -1, BattlePrevEntry, 3, 1},
         {0xF, 1, 1, BattleNextEntry, 3, 1},  {0xF, 2, 3, BattleNextEntry, 3, 1},  {0xF, 3, 3, BattleNextEntry, 1, 3},
-        {0x7, 3, -1, BattleNextEntry, 1, 3}, {0x7, 1, -1, BattlePrevEntry, 3, 1}, {0x7, 4, -1, BattleNextEntry, 1, 3},
-        {0x7, 0, -1, BattlePrevEntry, 3, 1},
+        {0x7, 3, -1, BattleNextEntry, 1, 2}, {0x7, 1, -1, BattlePrevEntry, 3, 3}, {0x7, 4, -1, BattleNextEntry, 1, 2},
+        {0x7, 0, -1, BattlePrevEntry, 3, 3}, {0x7, 1, -1, BattleNextEntry, 2, 1}, {0x7, 1, 0, BattleNextEntry, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mask " << c.mask << ", pick " << c.pick << ", unfit " << c.unfit);
         gBattle.partyMask = uint32_t(c.mask);
+        // The pick order the battle's start gives the party.
+        const uint32_t three[4] = {1, 0, 2, 3}, four[4] = {2, 1, 0, 3};
+        for (int i = 0; i < 4; ++i) gPartyPickOrder[i] = c.mask == 0x7 ? three[i] : four[i];
         for (int s = 0; s < 4; ++s) {
             gManRoles[s].SetRoleTargetFlag(s == c.unfit ? 1 : 0);
             gManRoles[s].highlight = 0;
@@ -425,6 +429,8 @@ TEST_F(EntryStepTest, PartyTargetStepsByTheScreenOrder) {
     // place names no role and is passed over.
     gBattle.partyMask = 0xF;
     gBattleManCount = 3;
+    const uint32_t four[4] = {2, 1, 0, 3};
+    for (int i = 0; i < 4; ++i) gPartyPickOrder[i] = four[i];
     for (int s = 0; s < 4; ++s) gManRoles[s].SetRoleTargetFlag(0);
     gEnemyPick = 3;
     MS = 0;

@@ -65,7 +65,7 @@ TEST_F(CastSetupPins, TheFirstFrameByKindSideAndFlags) {
         EXPECT_EQ(gAction.ripple != nullptr, c.ripple == 1);
         EXPECT_EQ(gMonRoles[0].IsOut(), c.downed ? 1u : 0u);
         EXPECT_EQ(gMonRoles[2].IsOut(), c.downed ? 1u : 0u);
-        EXPECT_EQ(gAction.silverOff, c.downed ? 1u : 0u);
+        EXPECT_EQ(gTurn.noSilver, c.downed ? 1u : 0u);
         EXPECT_EQ(gActionFlags, uint32_t(kActionRunning));
         FreeActionRipple();
     }

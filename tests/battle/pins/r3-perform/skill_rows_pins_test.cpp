@@ -2,6 +2,7 @@
 // gives (its kind, its strength by the skill's level, its turns), the life
 // drain skill's booking, the orders handed to a controlled enemy and the
 // release's bounds.
+#include "battle/input/input_state.h"
 #include "battle/turn/attack_order.h"
 #include "battle/role/effect_node.h"
 #include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
@@ -124,14 +125,22 @@ TEST_F(SkillRowsPins, TheLifeDrainSkillBooksOnlyAHit) {
     }
 }
 
-// The member's choice for the controlled enemy: an attack (0x8000) or a
-// magic (0x4000, by the parked magic or the action's magic kind) with the
-// target's index in the low byte; the enemy queued once; the menu's target
-// the target plus one. A controlled index past the enemies ends the control.
+// The member's choice for the controlled enemy is the row it chose on the
+// enemy's panel: the attack (row 1, 0x8000) or an object the enemy carries,
+// cast as its magic (0x4000, the object's name shown and its act played),
+// with the target's index in the low byte; the member's own prepared magic
+// or action kind does not count. The enemy is queued once; the menu's target
+// is the target plus one. A controlled index past the enemies ends the
+// control.
 TEST_F(SkillRowsPins, TheControlledEnemyTakesTheMembersChoice) {
+    constexpr uint16_t kCarried = 400;
+    Table({{kMonster, ObjectRecordBytes("beast", 0, {})},
+           {kCarried, ObjectRecordBytes("stone", 0, {{13, 40}, {20, 6013}})}},
+          {{40, ActionRecordBytes(30, 4, 0)}});
     struct Case {
         const char* what;
         int controlled;
+        int32_t choice;  // the row's choice: 1 the attack, else the carried object
         uint16_t sub;
         uint16_t kind;
         bool queued;
@@ -139,23 +148,32 @@ TEST_F(SkillRowsPins, TheControlledEnemyTakesTheMembersChoice) {
         uint16_t word;
     };
     const Case cases[] = {
-        {"an attack on the first", 1, 0, 0, false, 0, 0x8000},
-        {"an attack on the third", 1, 0, 0, false, 2, 0x8002},
-        {"a parked magic", 1, 2, 0, false, 2, 0x4002},
-        {"the action's magic kind", 1, 0, 0x2, false, 2, 0x4002},
-        {"another action kind", 1, 0, 0x1, false, 2, 0x8002},
-        {"the last enemy controlled", 2, 0, 0, false, 0, 0x8000},
-        {"already queued", 1, 0, 0, true, 0, 0x8000},
+        {"an attack on the first", 1, 1, 0, 0, false, 0, 0x8000},
+        {"an attack on the third", 1, 1, 0, 0, false, 2, 0x8002},
+        {"a carried object", 1, kCarried, 0, 0, false, 2, 0x4002},
+        {"the member's parked magic is its own", 1, 1, 2, 0, false, 2, 0x8002},
+        {"the member's magic kind is its own", 1, 1, 0, 0x2, false, 2, 0x8002},
+        {"the last enemy controlled", 2, 1, 0, 0, false, 0, 0x8000},
+        {"already queued", 1, 1, 0, 0, true, 0, 0x8000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ManRole& m = Controlling(c.controlled);
         if (c.queued) AddToAttackOrder(2, c.controlled);
+        gControlChoice = c.choice;
         m.command = 25;
         m.subCommand = c.sub;
         m.action.word20 = c.kind;
         EXPECT_EQ(Run(0, c.target), 1);
         EXPECT_EQ(gMonCommandWord[c.controlled], c.word);
+        MonRole& ce = gMonRoles[c.controlled];
+        if (c.choice == kCarried) {
+            EXPECT_STREQ(ce.actionName, "stone");
+            EXPECT_EQ(ce.GetSubCommand(), 2);
+            EXPECT_EQ(gMonHitAct[c.controlled], 6013);
+        } else {
+            EXPECT_EQ(ce.GetCommand(), 1);
+        }
         EXPECT_EQ(MS, c.target + 1);
         EXPECT_TRUE(IsInAttackOrder(c.controlled));
         int entries = 0;

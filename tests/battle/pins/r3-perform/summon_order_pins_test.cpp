@@ -1,5 +1,6 @@
 // The summon's end orders the roles again by where they stand, the new
-// guard among them; a plain attack's booking gives no technique points.
+// guard among them, and spends the member's summon item word; a plain
+// attack's booking gives no technique points.
 #include "tests/battle/pins/r3-perform/perform_pins_fixture.h"
 
 namespace {
@@ -30,6 +31,7 @@ TEST_F(SummonOrderPins, TheSummonsEndOrdersTheRolesByTheirPlaces) {
     EXPECT_EQ(gArrangeOrder[1], 0);
     EXPECT_EQ(gArrangeOrder[2], kFirstManId);
     EXPECT_EQ(gArrangeOrder[3], -1);
+    EXPECT_EQ(m.itemAct, 0);
 }
 
 TEST_F(SummonOrderPins, APlainAttackGivesNoTechniquePoints) {

@@ -65,10 +65,10 @@ TEST_F(R3EnemyStealTest, AStolenItemGoesIntoTheFirstFreeSlotWithTheGainSound) {
         for (int k = 0; k < c.used; ++k) gStolenItems[0][k] = uint16_t(2000 + k);
         Turn(0);
         e.SetCommand(1);
-        gPendingSteal = c.pending ? 1 : 0;
+        gStealSuccess = c.pending ? 1 : 0;
         SoundRecorder heard;
         EXPECT_EQ(EnemyFrame(0, 0), 0);  // the attack lands; the walk back follows
-        EXPECT_EQ(gPendingSteal, 0u);
+        EXPECT_EQ(gStealSuccess, 0u);
         for (int k = c.used; k < kStolenPerEnemy; ++k)
             EXPECT_EQ(gStolenItems[0][k], k == c.slot ? 310 : 0) << k;
         if (c.slot == -2) {

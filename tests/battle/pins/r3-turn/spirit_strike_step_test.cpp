@@ -1,8 +1,10 @@
 // The spirit's strike back at the close of an enemy's one-target turn on the
 // first member, at its bounds: the spirit in the last party slot strikes and
-// goes to the front of the queue with its command set on the enemy; the
-// spirit in slot 0 or past the party, a whole-side turn, a spirit already
-// queued or down, and an enemy that is out, bring no strike.
+// goes to the front of the queue, its turn aimed at the enemy (its command
+// set word clear); the spirit in slot 0 or past the party, a whole-side
+// turn, a turn on the enemies' own side, a first member felled by the blow,
+// a spirit already queued or down, and an enemy that is out, bring no
+// strike.
 #include <vector>
 
 #include "battle/battle_start.h"
@@ -26,6 +28,7 @@ TEST_F(R3SpiritStrikeStepTest, TheSpiritStrikesBackOnlyWithinItsBounds) {
         int roles;  // party roles counted
         bool whole, queued, down, enemyOut;
         bool strikes;
+        bool ownSide = false, bearerDown = false;
     };
     const Case cases[] = {
         {"in the last slot", 3, 4, false, false, false, false, true},
@@ -36,6 +39,8 @@ TEST_F(R3SpiritStrikeStepTest, TheSpiritStrikesBackOnlyWithinItsBounds) {
         {"queued already", 3, 4, false, true, false, false, false},
         {"down", 3, 4, false, false, true, false, false},
         {"the enemy is out", 3, 4, false, false, false, true, false},
+        {"a blow on enemy 0 of its own side", 3, 4, false, false, false, false, false, true},
+        {"the first member felled by the blow", 3, 4, false, false, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -55,11 +60,13 @@ TEST_F(R3SpiritStrikeStepTest, TheSpiritStrikesBackOnlyWithinItsBounds) {
         MonRole& e = Enemy(1);
         Enemy(2);
         if (c.enemyOut) e.out = 1;
+        if (c.bearerDown) gManRoles[0].SetOut(1);
         AddToAttackOrder(2, 2);
         gCurRole = EmptyOrderEntry();
         gCurRole.id = 1;
         gCurRole.kind = 2;
         gCurRole.wholeSide = c.whole ? 1 : 0;
+        gCurRole.monCommandSet = c.ownSide ? 1 : 0;
         GetCom = 1;
         Stop = mStop = 1;
         e.command = 100;
@@ -69,7 +76,7 @@ TEST_F(R3SpiritStrikeStepTest, TheSpiritStrikesBackOnlyWithinItsBounds) {
         EXPECT_EQ(gCurRole.id, -1);
         if (c.strikes) {
             EXPECT_EQ(Queue(), (std::vector<int>{20 + c.spiritSlot, 2}));
-            EXPECT_EQ(gAttackOrder[0].manCommandSet, 1);
+            EXPECT_EQ(gAttackOrder[0].manCommandSet, 0) << "its strike aims at the enemy";
             EXPECT_EQ(gAllyQueued[c.spiritSlot], 1);
             EXPECT_EQ(g.HasActed(), 1u);
             EXPECT_EQ(g.GetActionTarget(), 1);

@@ -1,7 +1,8 @@
 // The spirit's event 0x20 at its bounds: it tends a member below a third of
 // its life (exactly a third is not below) whose life bar is below that of
-// the first member it may help, which is the measure and so never tended
-// itself; a member out, a guard or a stone member is passed over.
+// the first standing party role, which is the measure (also when it may not
+// be tended itself) and so never tended itself; a member out, a guard or a
+// stone member is passed over.
 // Without a member to tend it takes the enemy with the top score.
 #include "base/memory.h"
 #include "battle/role/effect_node.h"
@@ -34,6 +35,7 @@ TEST_F(R3SpiritTendStepTest, EventTwentyTendsOnlyBelowAThirdAndBelowTheMeasure) 
         {"the measure out: slot 1 measures", {300, 99, 50}, 0, kOut, kOnParty | 3, 300 - (210 - 50)},
         {"a guard passed over", {300, 99, 300}, 1, kGuard, 2, 300},
         {"a stone member passed over", {300, 99, 300}, 1, kStone, 2, 300},
+        {"a stone first member still measures", {300, 99, 300}, 0, kStone, kOnParty | 2, 300 - (210 - 99)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "battle/action/action_state.h"
 #include "battle/battle_start.h"
 #include "battle/role/effect_node.h"
 #include "battle/turn/attack_order.h"
@@ -316,8 +317,9 @@ TEST_F(R3TurnCloseStepTest, ThePassedLureDamageStopsAt9999) {
             e.effects = n;
             e.effectBits |= kEffectTransfer;
         }
-        gTurn.lureDamage = c.lure;
+        gActionLife = c.lure;  // what the enemy's command left of its action
         PerformingTurn(e, 0);
+        gAction.commandActor = 0;  // its command has run since an earlier frame
         ScriptRandom({2, 2, 2});
         RunEnemyStep(0);
         EXPECT_EQ(gCurRole.id, -1);
@@ -449,10 +451,10 @@ TEST_F(R3TurnCloseStepTest, AnEnemysTurnEndsWithTheEnemiesSpread) {
     EXPECT_EQ(member.state & kStateCarrier, 0u);
 }
 
-// Under the facing-lock option a member's close releases the locks only
-// after a turn on the enemies with a target; a turn on the party, or the
-// close of a member that is out, keeps them.
-TEST_F(R3TurnCloseStepTest, TheFacingLocksGoOnlyAfterATurnOnTheEnemies) {
+// Under the facing-lock option a member's close releases the locks after
+// any turn with a target, on the enemies or on the party; the close of a
+// member that is out (no target) keeps them.
+TEST_F(R3TurnCloseStepTest, TheFacingLocksGoAfterATurnWithATarget) {
     struct Case {
         const char* what;
         int32_t onParty;
@@ -461,7 +463,7 @@ TEST_F(R3TurnCloseStepTest, TheFacingLocksGoOnlyAfterATurnOnTheEnemies) {
     };
     const Case cases[] = {
         {"on the enemies", 0, false, true},
-        {"on the party", 1, false, false},
+        {"on the party", 1, false, true},
         {"the member out", 0, true, false},
     };
     for (const Case& c : cases) {

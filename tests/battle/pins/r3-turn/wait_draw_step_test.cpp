@@ -1,5 +1,7 @@
-// Each step draws its role's wait pose: a role whose action is repeated
-// (its repeat count not 0) holds the pose's frame, any other plays it on.
+// Each step draws its role's wait pose: the repeat marker holds the pose's
+// frame on a repeated role (its repeat count not 0) while a repeat mode is
+// on, and on any role while the repeat display flag is set; without either
+// the pose plays on, repeat count or not.
 // Drawn at the role's home less the frame's hot point (4, 40); a member
 // faces the other way, its frame mirrored about the hot point.
 #include <string>
@@ -23,17 +25,26 @@ protected:
     }
 };
 
-TEST_F(R3WaitDrawStepTest, ARepeatedRoleHoldsItsWaitFrame) {
+TEST_F(R3WaitDrawStepTest, TheRepeatMarkerHoldsTheWaitFrame) {
     struct Case {
         uint16_t repeat;
+        uint8_t mode;     // gRepeatMode
+        uint8_t display;  // gRepeatDisplay
         const char* frames;  // drawn on four steps
     };
-    const Case cases[] = {{0, "0101"}, {1, "0000"}, {2, "0000"}, {0xFFFF, "0000"}};
+    const Case cases[] = {
+        {0, 0, 0, "0101"},      {1, 0, 0, "0101"}, {0xFFFF, 0, 0, "0101"}, {1, 1, 0, "0000"},
+        {2, 2, 0, "0000"},      {0, 1, 0, "0101"}, {1, 3, 0, "0101"},      {0, 0, 1, "0000"},
+        {0xFFFF, 2, 0, "0000"},
+    };
     for (const bool enemy : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << (enemy ? "enemy" : "member") << " repeat " << c.repeat);
+            SCOPED_TRACE(testing::Message() << (enemy ? "enemy" : "member") << " repeat " << c.repeat << " mode "
+                                            << int(c.mode) << " display " << int(c.display));
             ResetBattleServices();
             gOpeningSlot = 0x80;
+            gRepeatMode = c.mode;
+            gRepeatDisplay = c.display;
             Role& r = enemy ? static_cast<Role&>(PlacedEnemy(1, 200, 300)) : PlacedMember(1, 500, 320);
             if (enemy) {
                 PlacedMember(0, 500, 250);

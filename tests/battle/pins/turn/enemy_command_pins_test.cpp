@@ -121,7 +121,7 @@ TEST_F(EnemyCommandPinsTest, CalledEnemiesStandAtTheirPlacesAndTheCallTakes26Fra
         caller.SetCommand(15);
         EXPECT_EQ(Run(0, 0), 26);
         EXPECT_EQ(gBattleMonCount, c.enemies);
-        EXPECT_EQ(gReinforceId, kMonster);
+        EXPECT_EQ(gTurn.reinforcement, kMonster);
         EXPECT_EQ(gAction.reinforceStage, 0);
         EXPECT_EQ(UM, -1);
         for (uint32_t i = 1; i < c.enemies; ++i) {

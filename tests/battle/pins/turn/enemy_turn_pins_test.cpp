@@ -104,7 +104,8 @@ TEST_F(EnemyTurnPinsTest, TheCommandWordForcesTargetAndCommand) {
     }
 }
 
-// The flight is weighed against the level of the member in slot 0.
+// The flight is weighed against the level of the member in slot 0; a
+// flight begins from act slot 2.
 TEST_F(EnemyTurnPinsTest, TheEscapeWeighsTheFirstMembersLevel) {
     struct Case {
         uint16_t level;  // of the member in slot 0
@@ -129,6 +130,7 @@ TEST_F(EnemyTurnPinsTest, TheEscapeWeighsTheFirstMembersLevel) {
         RunEnemyStep(0);
         EXPECT_EQ(e.GetCommand(), c.command);
         EXPECT_EQ(e.GetActionTarget(), 1);
+        EXPECT_EQ(e.actNumberSlot, c.command == 17 ? 2 : 4);
     }
 }
 

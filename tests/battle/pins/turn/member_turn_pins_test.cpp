@@ -94,12 +94,15 @@ TEST_F(MemberTurnPinsTest, ARunOutTimerQueuesTheMemberOnlyWhileNothingElseHoldsT
 }
 
 // A turn that opens on an enemy that went out moves to the first standing
-// enemy; with none it closes unopened.
+// enemy; with none it closes unopened. A turn begun on a whole side it
+// marked opens where it began while any enemy stands, and closes unopened
+// when none does.
 TEST_F(MemberTurnPinsTest, ATurnOnAnEnemyThatWentOutMovesToTheFirstStanding) {
     struct Case {
         std::vector<bool> out;  // enemies 0..3
         int target;
         int opensOn;  // -1: closed unopened
+        bool sideMarked = false;
     };
     const Case cases[] = {
         {{true, false, false, false}, 0, 1},
@@ -107,6 +110,8 @@ TEST_F(MemberTurnPinsTest, ATurnOnAnEnemyThatWentOutMovesToTheFirstStanding) {
         {{false, true, false, false}, 1, 0},
         {{false, false, false, false}, 2, 2},
         {{true, true, true, true}, 0, -1},
+        {{true, false, false, false}, 0, 0, true},
+        {{true, true, true, true}, 0, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "target " << c.target << " opens on " << c.opensOn);
@@ -119,6 +124,10 @@ TEST_F(MemberTurnPinsTest, ATurnOnAnEnemyThatWentOutMovesToTheFirstStanding) {
         gAllyQueued[0] = 1;
         gTurnOpened = 0;
         m.BeginRoleAction(int16_t(c.target));
+        if (c.sideMarked) {
+            m.MarkTurnStarted();
+            gCurRole.wholeSide = 1;
+        }
         m.SetCommand(200);  // a run-up that never arrives: the turn stays open
         gPerformers.approach = [](Role*, Role*, int) { return 0; };
         RunPartyMemberStep(0);
@@ -135,9 +144,12 @@ TEST_F(MemberTurnPinsTest, ATurnOnAnEnemyThatWentOutMovesToTheFirstStanding) {
     }
 }
 
+// A turn with a target, on the enemies or on the party, gives the enemies'
+// facing back under the option.
 TEST_F(MemberTurnPinsTest, TheCloseReleasesTheFacingLocksOnlyUnderTheOption) {
+    for (const int onParty : {0, 1})
     for (const bool option : {false, true}) {
-        SCOPED_TRACE(option);
+        SCOPED_TRACE(testing::Message() << "option " << option << ", on the party " << onParty);
         ResetBattleServices();
         gOpeningSlot = 0x80;
         ManRole& m = Member(0, 0);
@@ -148,6 +160,7 @@ TEST_F(MemberTurnPinsTest, TheCloseReleasesTheFacingLocksOnlyUnderTheOption) {
         gone.SetOut(1);
         gBattleOptions = option ? 0x80 | 0x4 : 0x4;
         OpenTurn(m, 0);
+        gCurRole.manCommandSet = onParty;
         RunPartyMemberStep(0);
         EXPECT_EQ(gCurRole.id, -1);
         EXPECT_EQ(a.facingLock, option ? 0u : 1u);
