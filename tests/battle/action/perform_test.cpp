@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/action/command_common.h"
+#include "battle/role/effect_texts.h"
 #include "tests/battle/action/action_fixture.h"
 
 namespace {
@@ -309,6 +310,46 @@ TEST_F(PerformTest, ALaterHitKeepsTheSpiritAndStaminaOfEarlierOnes) {
     EXPECT_EQ(gHitStamina[0], -5);
     EXPECT_EQ(gActionSpirit, -20);
     EXPECT_EQ(gActionStamina, -5);
+}
+
+// An assist's message names the role it reached, or the whole side when
+// the running action covers the side: it follows the action that resolves,
+// not a whole-side choice the command menu made for another member's turn.
+TEST_F(PerformTest, AnAssistsMessageNamesTheWholeSideOnlyForAWholeSideAction) {
+    struct Case {
+        const char* what;
+        int menuWholeSide;   // left by the command menu
+        int actionWholeSide; // the running action's
+        bool onOwnSide;      // the enemy aids its own side (defence up)
+        const char* expected;
+    };
+    const std::string named = std::string("$1Ann$0") + effect_text::kDefenceDown;
+    const std::string ownNamed = std::string("$1Imp$0") + effect_text::kDefenceUp;
+    const std::string enemyAll = std::string(effect_text::kEnemyAll) + effect_text::kDefenceUp;
+    const std::string partyAll = std::string(effect_text::kPartyAll) + effect_text::kDefenceDown;
+    const Case cases[] = {
+        {"one member, the menu's whole side left on", 1, 0, false, named.c_str()},
+        {"the whole party", 0, 1, false, partyAll.c_str()},
+        {"one enemy", 1, 0, true, ownNamed.c_str()},
+        {"the enemy side, the menu's flag off", 0, 1, true, enemyAll.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ClearBattleMessages();
+        ManRole& m = Member(0, 0);
+        m.name = "Ann";
+        MonRole& e = Enemy(0);
+        e.name = "Imp";
+        e.action.mask = c.onOwnSide ? 0x20000000u : 0x80000u;  // defence up / defence down
+        e.action.duration = 3;
+        Turn(0, c.onOwnSide ? 1 : 0, c.actionWholeSide, 0, 1);
+        gWholeSide = uint32_t(c.menuWholeSide);
+        Role* target = c.onOwnSide ? static_cast<Role*>(&e) : static_cast<Role*>(&m);
+        ResolveTargetHit(target, &e, 0, 1);
+        EXPECT_EQ(LastMessage(), std::string(c.expected));
+    }
+    gWholeSide = 0;
 }
 
 TEST_F(PerformTest, TheRippleVariantHitsOnceAfterItsHundredFrames) {
