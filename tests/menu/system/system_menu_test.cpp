@@ -137,6 +137,15 @@ TEST_F(SystemMenuTest, KeyCaptureCases) {
     OpenKeyList();
     const uint32_t downKey = gKeyMap.k[6];  // row 1 is slot 6 (Down)
     const uint32_t leftKey = gKeyMap.k[3];  // row 2 is slot 3 (Left)
+    // A chosen row waits for its confirm: Esc leaves it chosen.
+    gSystem.keyRow = 1;
+    SystemMenuConfirm();
+    ASSERT_EQ(gSystem.state, kSysKeyChosen);
+    gKeyState[kMenuKeyEsc].framesHeld = 1;
+    MenuInput();
+    gKeyState[kMenuKeyEsc].framesHeld = 0;
+    EXPECT_EQ(gSystem.state, kSysKeyChosen);
+    gSystem.state = kSysKeyList;
     WaitForKeyOnRow(1);
     // Esc and right Ctrl reach the menu as cancel: the capture stays.
     SystemMenuCancel();
