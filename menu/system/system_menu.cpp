@@ -439,12 +439,14 @@ void SystemMenuFrame() {
         SystemMenuCancel();
         return;
     }
-    if (gSystem.state == kSysKeyWaiting || gSystem.state == kSysKeyChosen) return;
     if (gSystem.state == kSysRefused) {
         if (click) SystemMenuConfirm();
         return;
     }
+    // The entry bar answers in every state, a chosen or awaited key row's
+    // too (the edit copy is left as it is, not applied).
     EntryBarMouse(x, y);
+    if (gSystem.state == kSysKeyWaiting || gSystem.state == kSysKeyChosen) return;
     if (gSystem.state == kSysKeyList) {
         KeyListMouse(x, y, click);
     } else if (gSystem.state == kSysInside && gSystem.entry == kSysSettings) {

@@ -2,6 +2,7 @@
 // the key set-up and the settings write.
 #include "../frame/menu_fixture.h"
 
+#include <cstring>
 #include <fstream>
 #include <vector>
 #include <unistd.h>
@@ -186,6 +187,22 @@ TEST_F(SystemMenuTest, KeyCaptureCases) {
     SystemMenuConfirm();
     EXPECT_EQ(gKeyMap.k[0], 1u);
     EXPECT_EQ(gSystem.edit.k[0], 1u);
+}
+
+// The entry bar takes a click in every state: from a key row awaiting its
+// key, "離開" (x 453..511) opens the leave rows; the real key map stays.
+TEST_F(SystemMenuTest, TheEntryBarAnswersWhileAKeyIsAwaited) {
+    OpenKeyList();
+    WaitForKeyOnRow(1);
+    const KeyMap before = gKeyMap;
+    gKeyInput.mouseX = 480;
+    gKeyInput.mouseY = 70;
+    gMenu.mouseButtons = kMouseLeftSingle;
+    MenuInput();
+    gMenu.mouseButtons = 0;
+    EXPECT_EQ(gSystem.entry, kSysLeave);
+    EXPECT_EQ(gSystem.state, kSysInside);
+    EXPECT_EQ(std::memcmp(&before, &gKeyMap, sizeof before), 0);
 }
 
 TEST_F(SystemMenuTest, ApplyWritesTheKeyBytesAndLeaveKeepsTheBattleWait) {
