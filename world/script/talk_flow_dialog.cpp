@@ -275,7 +275,8 @@ TalkStep OpCloseDialogs(TalkInstr& in) {
             continue;
         }
         *link = n->next;
-        LockOf(speaker) = kLockClosed;
+        // The context's own lock is left to the wait on the dialogs without a speaker.
+        if (speaker != kDialogNoSpeaker) LockOf(speaker) = kLockClosed;
         if (!(n->flags & kDlgEnded)) {
             if ((n->flags & kDlgReleasesPlayer) && gDialogCount > 0) --gDialogCount;
             if (n->flags & kDlgOptionsListed) FreeEventRects();
