@@ -9,7 +9,6 @@ uint32_t gShiftMask1, gShiftMask2, gShiftMask3, gShiftMask4, gShiftMask5;
 uint32_t gRedSteps[6], gGreenSteps[6], gBlueSteps[6];
 uint32_t gRedSatTable[96], gGreenSatTable[96], gBlueSatTable[96];
 uint32_t gColourKey, gShadowColour, gEdgeColour;
-uint16_t gAlphaShadowColour;
 uint16_t gRleMagic = 0xFFFF;
 int gPixelFormat;
 
@@ -137,7 +136,6 @@ void SetPixelMasks(uint32_t red, uint32_t green, uint32_t blue) {
     gEdgeColour = Doubled(gGreenMask5);
     gColourKey = Doubled(ToScreenPixel(kStoredColourKey));
     gShadowColour = Doubled(ToScreenPixel(kStoredShadowColour));
-    gAlphaShadowColour = ToScreenPixel(kStoredAlphaShadow);
     gRleMagic = 0xFFFF;
 }
 

@@ -30,7 +30,7 @@ bool RefPixel(int layout, int mode, const Frame& f, const Params& p, int fx, int
     const uint16_t stored = f.stored[fy * f.width + fx];
     if (f.IsShadow(fx, fy)) {
         if (mode != 8) return false;
-        *out = ToLayout(layout, 0xFFF0);
+        *out = kAlphaShadowColour;
         return true;
     }
     if (f.IsKey(fx, fy)) return false;
@@ -314,8 +314,8 @@ TEST(SpanRenderModes, AlphaMapZeroKeepsSixtyCopiesAndOnlyModeEightPaintsShadows)
             if (mode == 8) {
                 EXPECT_EQ(t.At(16, 16), keep);
                 EXPECT_EQ(t.At(17, 16), Join(layout, {12, 13, 14}));
-                // The shadow value is given in 555 and shown in the screen's layout.
-                EXPECT_EQ(t.At(18, 16), ToLayout(layout, 0xFFF0));
+                // The shadow value is written as it stands, whatever the layout.
+                EXPECT_EQ(t.At(18, 16), 0xFFF0);
                 EXPECT_NE(t.At(18, 16), under);
             } else {
                 EXPECT_EQ(t.At(18, 16), keep);
