@@ -131,9 +131,10 @@ void SetPixelMasks(uint32_t red, uint32_t green, uint32_t blue) {
     FillSatTable(gGreenSatTable, gGreenUnit, gGreenMask5);
     FillSatTable(gBlueSatTable, gBlueUnit, gBlueMask5);
 
-    // The edge colour is the working green field: already a screen colour, so
-    // it must not go through the converter.
-    gEdgeColour = Doubled(gGreenMask5);
+    // The edge colour is the working green field; like the two reserved
+    // colours its low half goes through the converter, while its high half
+    // keeps the field as it is.
+    gEdgeColour = (gGreenMask5 << 16) | ToScreenPixel(static_cast<uint16_t>(gGreenMask5));
     gColourKey = Doubled(ToScreenPixel(kStoredColourKey));
     gShadowColour = Doubled(ToScreenPixel(kStoredShadowColour));
     gRleMagic = 0xFFFF;

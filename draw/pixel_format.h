@@ -43,8 +43,9 @@ extern uint32_t gRedSteps[6], gGreenSteps[6], gBlueSteps[6];
 extern uint32_t gRedSatTable[96], gGreenSatTable[96], gBlueSatTable[96];
 extern PixelConverter gToScreenConv;
 extern PixelConverter gFromScreenConv;
-// Reserved colours in the screen's layout, in both halves. gEdgeColour is the
-// working green field, already a screen colour.
+// Reserved colours in the screen's layout, in both halves. gEdgeColour (the
+// outline of modes 24 and 25) is the working green field with its low half
+// passed through the converter and its high half as it is.
 extern uint32_t gColourKey, gShadowColour, gEdgeColour;
 extern uint16_t gRleMagic;
 // Layout code of the working values, -1 for an unknown layout.

@@ -71,9 +71,10 @@ const PixelCase kCases[] = {
     {"alpha map shadow", k555, R | 8, kStoredShadowColour, 0x43E8, 0xFFF0, 0, 0, 0, 0, 60},
     {"alpha map shadow 565", k565, R | 8, kStoredShadowColour, 0x87C8, 0xFFF0, 0, 0, 0, 0, 60},
     {"alpha map shadow mirrored", k555, R | 9, kStoredShadowColour, 0x43E8, 0x43E8, 0, 0, 0, 0, 60},
-    // Outline: a run of one is its own first and last pixel: the green field.
+    // Outline: a run of one is its own first and last pixel: the working
+    // green field through the stored-to-screen converter (565: 0x07C0 -> 0x0F80).
     {"edge", k555, R | 24, 0x2A9E, 0x1234, 0x03E0},
-    {"edge 565", k565, R | 25, 0x2A9E, 0x1234, 0x07C0},
+    {"edge 565", k565, R | 25, 0x2A9E, 0x1234, 0x0F80},
     // Key runs are transparent in every mode.
     {"key run", k555, R | 0, kStoredColourKey, 0x1234, 0x1234},
     {"key run additive", k555, R | 4, kStoredColourKey, 0x1234, 0x1234},
