@@ -94,29 +94,38 @@ const PixelCase kCases[] = {
     {"raw gradient first row", k555, 8, 0x2A9E, 0x1234, 0x2A9E},
 };
 
+// Each case as a run of one pixel and as a run of 19 alike, which the
+// renderers take in blocks of sixteen, eight and four with an overlapping
+// last block: every pixel of the run must come out the same.
 TEST(PixelRules, EachSlotGivesTheHandWorkedPixel) {
     for (const PixelCase& c : kCases) {
-        SCOPED_TRACE(c.rule);
-        Target t(c.layout);
-        const int x = 16, y = 16;
-        t.At(x, y) = t.Expect(x, y) = c.under;
-        std::vector<uint8_t> bytes;
-        std::vector<uint16_t> raw;
-        if (c.mode & kFlagRle) {
-            bytes = MakeFrame({c.source}, 1, 1).Screen();
-            gCurPic = bytes.data();
-        } else {
-            raw = {ToLayout(c.layout, c.source)};
-            gCurPic = reinterpret_cast<const uint8_t*>(raw.data());
+        for (int n : {1, 19}) {
+            SCOPED_TRACE(testing::Message() << c.rule << ", run of " << n);
+            Target t(c.layout);
+            const int x = 12, y = 16;
+            for (int i = 0; i < n; ++i) t.At(x + i, y) = t.Expect(x + i, y) = c.under;
+            std::vector<uint8_t> bytes;
+            std::vector<uint16_t> raw;
+            if (c.mode & kFlagRle) {
+                bytes = MakeFrame(std::vector<uint16_t>(size_t(n), c.source), n, 1).Screen();
+                gCurPic = bytes.data();
+            } else {
+                raw.assign(size_t(n), ToLayout(c.layout, c.source));
+                gCurPic = reinterpret_cast<const uint8_t*>(raw.data());
+            }
+            gTintRed = c.tintRed;
+            gTintGreen = c.tintGreen;
+            gTintBlue = c.tintBlue;
+            gAlphaLevel = c.alpha;
+            const std::vector<uint8_t> map(size_t(n), c.map);
+            DrawPic(x, y, n, 1, c.mode, map.data());
+            for (int i = 0; i < n; ++i) t.Expect(x + i, y) = c.want;
+            if (n > 1 && (c.mode & ~(kFlagRle | kFlagMirror)) == 24) {
+                // The outline marks only the two ends of a longer run.
+                for (int i = 1; i + 1 < n; ++i) t.Expect(x + i, y) = ToLayout(c.layout, c.source);
+            }
+            EXPECT_TRUE(t.Matches());
         }
-        gTintRed = c.tintRed;
-        gTintGreen = c.tintGreen;
-        gTintBlue = c.tintBlue;
-        gAlphaLevel = c.alpha;
-        const uint8_t map[1] = {c.map};
-        DrawPic(x, y, 1, 1, c.mode, map);
-        t.Expect(x, y) = c.want;
-        EXPECT_TRUE(t.Matches());
     }
 }
 
