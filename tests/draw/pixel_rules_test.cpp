@@ -22,6 +22,7 @@ struct PixelCase {
     int tintRed = 0, tintGreen = 0, tintBlue = 0;
     int alpha = 0;     // gAlphaLevel
     uint8_t map = 0;   // the alpha-map byte of modes 8 and 9 (4 x level)
+    uint32_t colour = 0;  // the flat colour of modes 36 to 39, both halves
 };
 
 constexpr uint32_t R = kFlagRle;
@@ -75,6 +76,24 @@ const PixelCase kCases[] = {
     // green field through the stored-to-screen converter (565: 0x07C0 -> 0x0F80).
     {"edge", k555, R | 24, 0x2A9E, 0x1234, 0x03E0},
     {"edge 565", k565, R | 25, 0x2A9E, 0x1234, 0x0F80},
+    // Glow: the tinted frame added to the background, as mode 4.
+    {"glow (10,3,7)+(5,4,8)", k555, R | 32, 0x2867, 0x1488, 0x3CEF},
+    {"glow white saturates", k555, R | 33, 0x7FFF, 0x1488, 0x7FFF},
+    {"glow tinted (-31,-31,-31) adds nothing", k555, R | 32, 0x7FFF, 0x1488, 0x1488, -31, -31, -31},
+    // Flat colour: the shape in the colour (1,2,3), whatever the frame holds.
+    {"flat colour", k555, R | 36, 0x7FFF, 0x1488, 0x0443, 0, 0, 0, 0, 0, 0x04430443},
+    {"flat colour mirrored", k555, R | 37, 0x7FFF, 0x1488, 0x0443, 0, 0, 0, 0, 0, 0x04430443},
+    {"flat colour 565", k565, R | 36, 0x7FFF, 0x1488, 0x0883, 0, 0, 0, 0, 0, 0x08830883},
+    // Grey of the background: (r + g + b) >> 2 in every field.
+    {"grey (8,4,0) -> 3", k555, R | 40, 0x7C00, 0x2080, 0x0C63},
+    {"grey white -> 23", k555, R | 41, 0x0001, 0x7FFF, 0x5EF7},
+    {"grey 565 (8,4,0) -> 3", k565, R | 40, 0x7C00, 0x4100, 0x18C3},
+    // Subtractive shadow: the tinted frame taken from the background, never
+    // below 0. White takes everything; (2,3,4) from (10,2,8) leaves (8,0,4);
+    // tinted (1,-5,0) it is (3,0,4) and leaves (7,2,4).
+    {"subtract white", k555, R | 44, 0x7FFF, 0x2848, 0x0000},
+    {"subtract (2,3,4)", k555, R | 45, 0x0864, 0x2848, 0x2004},
+    {"subtract tinted", k555, R | 44, 0x0864, 0x2848, 0x1C44, 1, -5, 0},
     // Key runs are transparent in every mode.
     {"key run", k555, R | 0, kStoredColourKey, 0x1234, 0x1234},
     {"key run additive", k555, R | 4, kStoredColourKey, 0x1234, 0x1234},
@@ -118,7 +137,8 @@ TEST(PixelRules, EachSlotGivesTheHandWorkedPixel) {
             gTintBlue = c.tintBlue;
             gAlphaLevel = c.alpha;
             const std::vector<uint8_t> map(size_t(n), c.map);
-            DrawPic(x, y, n, 1, c.mode, map.data());
+            const bool flat = (c.mode & 0x3C) == 36;
+            DrawPic(x, y, n, 1, c.mode, flat ? static_cast<const void*>(&c.colour) : map.data());
             for (int i = 0; i < n; ++i) t.Expect(x + i, y) = c.want;
             if (n > 1 && (c.mode & ~(kFlagRle | kFlagMirror)) == 24) {
                 // The outline marks only the two ends of a longer run.
