@@ -1,7 +1,7 @@
 // The pixel rule of every blend slot, one pixel at a time: a source pixel,
 // the pixel under it and the pixel the draw leaves, worked out by hand from
 // each rule and written down as numbers. The other renderer tests compare
-// whole pictures against a reference; these pin the arithmetic itself.
+// whole pictures against a reference; these check the arithmetic itself.
 #include <gtest/gtest.h>
 
 #include <vector>
