@@ -639,11 +639,10 @@ void ShowStatGains() {
     for (int k = 0; k < 7; ++k) {
         std::snprintf(line, sizeof line, kStatTexts[k], oldValues[k]);
         Text(216, 120 + 20 * k, kWhite, line);
-        // A stat's arrow and new value show from its first roll step on: a
-        // stat still waiting for its turn showed its old value again after
-        // the arrow ("10 ==> 10"), in the colour of a change.
+        // Every stat that rose shows its arrow and its value, which rolls up
+        // from the old value when the stat's turn comes.
+        if (newValues[k] <= oldValues[k]) continue;
         const int shown = newValues[k] - int(gStatRoll[k]);
-        if (shown <= oldValues[k]) continue;
         Text(310, 120 + 20 * k, kWhite, kStatArrow);
         std::snprintf(line, sizeof line, "%4d", shown);
         Text(344, 120 + 20 * k, kNewColour, line);
