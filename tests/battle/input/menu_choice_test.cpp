@@ -310,7 +310,7 @@ TEST_F(MenuChoiceTest, ShortListsNeverScrollBelowTheirFirstRow) {
         EXPECT_EQ(gListTop, 0) << menu;
         for (int i = 0; i < 10; ++i) BattleNextEntry();
         EXPECT_EQ(gListTop, 0) << menu;
-        EXPECT_EQ(gListCursor, kListRows) << menu;
+        EXPECT_EQ(gListCursor, 3) << menu;  // Down stops on the last of three
         for (int i = 0; i < 10; ++i) BattlePrevEntry();
         EXPECT_EQ(gListTop, 0) << menu;
         EXPECT_EQ(gListCursor, 1) << menu;

@@ -1015,8 +1015,14 @@ TEST_F(SampleStagingTest, TheStatPageRollsEachRisenStatUpFromItsOldValue) {
     fMenu = 110;
     gResultTimer = 0;
     int firstRise[7] = {-1, -1, -1, -1, -1, -1, -1}, lastShown[7] = {};
+    int pageFrames = 0;
     for (int frame = 0; frame < 1000 && fMenu == 110; ++frame) {
         const std::vector<TextDrawn> texts = FrameTexts();
+        // The frames the page stands (it waits for the fight's last messages).
+        bool page = false;
+        for (const TextDrawn& t : texts) page |= t.left == 216 && t.top == 120;
+        if (!page) continue;
+        ++pageFrames;
         for (int k = 0; k < 7; ++k) {
             SCOPED_TRACE(testing::Message() << "frame " << frame << ", stat " << k);
             const int y = 120 + 20 * k;
@@ -1033,13 +1039,18 @@ TEST_F(SampleStagingTest, TheStatPageRollsEachRisenStatUpFromItsOldValue) {
             }
             EXPECT_TRUE(arrow) << "a risen stat shows its arrow";
             EXPECT_TRUE(value) << "and its value";
-            if (frame == 0) EXPECT_EQ(lastShown[k], oldValues[k]) << "the value starts at the old one";
+            if (pageFrames == 1) {
+                EXPECT_EQ(lastShown[k], oldValues[k]) << "the value starts at the old one";
+            }
         }
     }
+    ASSERT_GT(pageFrames, 0);
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(lastShown[k], newValues[k]) << "the page turns showing the new value";
-        if (k > 0) EXPECT_GT(firstRise[k], firstRise[k - 1]) << "stat after stat";
+        if (k > 0) {
+            EXPECT_GT(firstRise[k], firstRise[k - 1]) << "stat after stat";
+        }
     }
 }
 }  // namespace
