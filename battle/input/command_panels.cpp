@@ -92,8 +92,10 @@ int RowInList(int row, int top, int count) {
     return top + row <= count ? row : 0;
 }
 
+// The bar's end buttons show the step this frame's key or click made
+// (gScrollStep: 1 the top one pressed, 2 the bottom one).
 void ScrollBarIfLong(int32_t x, int32_t y, int top, int count) {
-    if (count >= 8) DrawListScrollBar(kScrollAct, x, y, 4, top, count, 0);
+    if (count >= 8) DrawListScrollBar(kScrollAct, x, y, 4, top, count, gScrollStep);
 }
 
 // The point over the middle of a role's frame, and its aim point.

@@ -17,6 +17,7 @@
 #include "battle/hud/battle_hud.h"
 #include "battle/hud/hud_pieces.h"
 #include "battle/input/command_menu.h"
+#include "battle/input/battle_input.h"
 #include "battle/input/command_panels.h"
 #include "battle/input/input_state.h"
 #include "battle/input/menu_choice.h"
@@ -36,6 +37,7 @@
 #include "tests/support/temp_folder.h"
 #include "tools/file_writer.h"
 #include "tools/sample_art.h"
+#include "world/walk/key_state.h"
 
 namespace {
 
@@ -141,6 +143,44 @@ TEST_F(CommandPanelTest, ASevenEntryListHasNoScrollBarAndAnEightEntryListHasOne)
         EXPECT_EQ(gMagicCount, magics);
         EXPECT_EQ(Touched(420, 150, 440, 300), magics == 8) << magics;
     }
+}
+
+// A step in a long list presses the scroll bar's end button of its way on
+// that frame: Up the top one (act 9002's piece 30 for 26), Down the bottom
+// one (31 for 27); a frame with no step shows both at rest.
+TEST_F(CommandPanelTest, AStepInALongListPressesTheScrollBarsButtonOfItsWay) {
+    Commander(10);
+    fMenu = 2;
+    gPanelOpenStep = 7;
+    gMagicCursor = 4;
+    gMagicTop = 1;
+    const auto drawn = [](const DrawRecorder& r, int qq) {
+        ActRecord a{};
+        a.act = 9002;
+        a.qq = uint16_t(qq);
+        if (!TakeActData(&a)) return false;
+        for (const DrawCallInfo& c : r.Of(a.picNumber))
+            if (c.frame == a.picFrame) return true;
+        return false;
+    };
+    const struct {
+        int key;  // 0: none
+        bool topPressed, bottomPressed;
+    } cases[] = {{kKeyUp, true, false}, {0, false, false}, {kKeyDown, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ClearKeyStates();
+        if (c.key != 0) gKeyState[c.key].framesHeld = 1;
+        BattleKeyInput();
+        Fill();
+        DrawRecorder r;
+        DrawCommandMenu();
+        EXPECT_EQ(drawn(r, 30), c.topPressed);
+        EXPECT_EQ(drawn(r, 26), !c.topPressed);
+        EXPECT_EQ(drawn(r, 31), c.bottomPressed);
+        EXPECT_EQ(drawn(r, 27), !c.bottomPressed);
+    }
+    ClearKeyStates();
 }
 
 // The list tabs stand above the list's window, inside their click zone
