@@ -84,6 +84,7 @@ struct ItemMenu {
     ActRecord filterAct{};       // 9002/(60 + filter)
     ActRecord pointerAct{};      // 9002/32
     ActRecord pictureAct{};      // pack 59: the selected item's picture
+    ActRecord markerActs[kRealmMarkerMax] = {};  // the placed markers' acts in the marker list
 };
 extern ItemMenu gItems;
 

@@ -6,6 +6,12 @@
 #include <algorithm>
 
 #include "base/random.h"
+#include "draw/tsw_pack.h"
+#include "tests/support/draw_recorder.h"
+#include "tests/support/screen_buffer.h"
+#include "tests/support/text_log.h"
+#include "tools/act_writer.h"
+#include "tools/file_writer.h"
 
 namespace {
 
@@ -518,6 +524,51 @@ TEST_F(RealmMarkerTest, AFullRoleTableAndAMissingDefinitionChangeNothing) {
     ChooseMarker(5);  // definition 646 does not exist
     EXPECT_EQ(gMenu.depth, kDepthPage);
     EXPECT_EQ(BoxCount(), boxes + 1);
+}
+
+// The marker list shows, in front of a placed marker's map name, the act of
+// its role (pack 641, the placed act index, the facing it was placed with):
+// the player sees which markers stand somewhere before choosing one.
+TEST_F(RealmMarkerTest, TheMarkerListShowsThePlacedMarkersAct) {
+    // Act 641, stream 8 + 3 (act index 8 of marker 1, placed facing E): picture 9045.
+    std::vector<const char*> streams(12, "ED");
+    streams[11] = "RF 9045 PA 0 ED";
+    ASSERT_TRUE(WriteBytesToFile((install.Path() + "all_char.act").c_str(),
+                                 BuildActPack({{641, BuildActDataFromText(streams)}})));
+    const std::vector<uint16_t> pixels(4 * 4, 0x7C00);
+    ASSERT_TRUE(WriteBytesToFile((install.Path() + "all_sys.tsw").c_str(),
+                                 BuildTswPack({{45, 16, {}, {{RawFrameBytes16(pixels), 4, 4}}}})));
+    ScreenBuffer screen;
+    ASSERT_NO_FATAL_FAILURE(screen.Open());
+    ASSERT_NE(MakePackPath(install.Path().c_str()), nullptr);
+    OpenTswPacks();
+    ReleaseActCache();
+    TextLog log;
+    log.Open();
+    Put(kItemRealmMarker, 2);
+    OpenPage();
+    Frame(kMenuKeyRight);
+    ChooseMarker(1);
+    Frame(kMenuKeySpace);  // marker 642 placed, the menu closed
+    ASSERT_EQ(GetRoleDefAt(uint32_t(FindRoleDef(642))).act[1], 8);
+    OpenPage();
+    Frame(kMenuKeyRight);
+    ASSERT_TRUE(Select(kItemRealmMarker));
+    Frame(kMenuKeySpace);
+    ASSERT_EQ(gMenu.depth, kItemDepthMarkers);
+    {
+        DrawRecorder drawn;
+        DrawItemMenuPage();
+        const std::vector<DrawCallInfo> acts = drawn.Of(9045);
+        ASSERT_EQ(acts.size(), 1u) << "only the placed marker shows its act";
+        EXPECT_EQ(acts[0].x, 312 + 32);
+        EXPECT_EQ(acts[0].y, 124 + 25 + 12);
+    }
+    EXPECT_NE(ScreenBuffer::At(344, 161), 0) << "the act is on the screen";
+    log.Close();
+    ResetTswPacks();
+    ReleaseActCache();
+    screen.Close();
 }
 
 } // namespace
