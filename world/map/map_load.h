@@ -59,6 +59,8 @@ extern uint32_t gMusicState;
 constexpr uint32_t kMusicStateMapBits = 0xC0000;
 extern uint32_t gBattleGroup;
 extern uint32_t gMapOptions;
+// 1 when the map record lets the party leave by the travel item and magic
+// (the menus read it), 0 when the record forbids them.
 extern uint32_t gEscapeAllowed;
 extern uint32_t gMapScriptGuid;
 extern uint32_t gMapBounds[4];
