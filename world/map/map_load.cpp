@@ -200,6 +200,10 @@ void PlayMapMusic(uint32_t map) {
         return;
     }
     gMapMusic = {mode, rec[1], rec[2]};
+    // The new pair replaces the old one whole: a track number 0 (no track)
+    // or a name that cannot be found leaves its slot empty, not holding the
+    // previous map's track.
+    gMusic.ClearTracks(1);
     for (int channel = 0; channel < 2; ++channel) {
         const uint32_t track = rec[1 + channel];
         char name[64];
