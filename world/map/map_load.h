@@ -36,7 +36,6 @@ struct MapRecord {
     uint16_t words[7];
 };
 bool FindMapRecord(const MapsImage& image, uint32_t map, MapRecord* out);
-bool FindMapNameIn(const MapsImage& image, uint32_t map, char* out, size_t size);
 // The sound of a role from table 21: id and repeat interval.
 bool FindRoleSound(const MapsImage& image, uint16_t guid, uint16_t* id, uint16_t* interval);
 

@@ -291,8 +291,6 @@ TEST_F(LoadCityTest, ImageReadsStayInsideTheImage) {
     EXPECT_FALSE(MapsTable(im, 1, &at));
     MapRecord r;
     EXPECT_FALSE(FindMapRecord(im, 1, &r));
-    char name[8];
-    EXPECT_FALSE(FindMapNameIn(im, 1, name, sizeof name));
     EXPECT_EQ(BattleGroupRows(im), 0u);
 }
 
