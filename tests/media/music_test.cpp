@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/bytes.h"
 #include "media_fixture.h"
 #include "platform/plat_audio.h"
@@ -70,18 +72,24 @@ TEST_F(MusicTest, TrackKindByTheLettersAnywhereInTheName) {
 
 TEST_F(MusicTest, ATrackNamedInCapitalsIsNeverPlayed) {
     // The same playable file under two names: only the one written in small
-    // letters sounds; the map's mode then passes over the other slot.
-    const std::string small = Track("m01.wav", 3000);
-    gMusic.QueueTrack(small.c_str(), 5, 0, 1);
-    gMusic.QueueTrack(Track("M02.WAV", 3000).c_str(), 6, 1, 1);
+    // letters sounds; the map's mode then passes over the other slot. The
+    // names are taken from the test's folder, so that letters in the folder's
+    // own path play no part.
+    Track("m01.wav", 3000);
+    Track("M02.WAV", 3000);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(Folder());
+    gMusic.QueueTrack("m01.wav", 5, 0, 1);
+    gMusic.QueueTrack("M02.WAV", 6, 1, 1);
     EXPECT_EQ(gMusic.slots[0][1].kind, kTrackNone);
     gMusic.PlayMusic(1, 2, 1);
     Frame();
     EXPECT_EQ(gStreamPlayer.GetFirstStreamId(), 5u);
     gMusic.ClearTracks(1);
-    gMusic.QueueTrack(Path("M02.WAV").c_str(), 6, 0, 1);
+    gMusic.QueueTrack("M02.WAV", 6, 0, 1);
     gMusic.PlayMusic(1, 2, 1);
     for (int f = 0; f < 20; ++f) Frame();
+    std::filesystem::current_path(before);
     EXPECT_EQ(gStreamPlayer.BusyCount(), 0);
     EXPECT_TRUE(gStreamPlayer.IsStreamDone(6));
 }
