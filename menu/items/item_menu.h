@@ -136,10 +136,5 @@ int RealmMarkerCount();
 // The description key (key-map slot 19) and the pointer picture's click.
 void OpenItemDescription();
 
-// 1 when the current map allows the travel item. The map loader does not
-// read a map's travel switch yet, so it stays 1 (story flag 77 still
-// refuses travel).
-extern uint32_t gMapTravelAllowed;
-
 // Everything freed and back to the start (tests, a new game).
 void ResetItemMenu();

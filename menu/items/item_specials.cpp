@@ -17,6 +17,7 @@
 #include "menu/save/save_state.h"
 #include "world/map/draw_order.h"
 #include "world/map/map.h"
+#include "world/map/map_load.h"
 #include "world/new_game.h"
 #include "world/party/item_list.h"
 #include "world/role/role_def.h"
@@ -25,7 +26,6 @@
 #include "world/story_flags.h"
 #include "world/talk_state.h"
 
-uint32_t gMapTravelAllowed = 1;
 
 namespace {
 
@@ -170,7 +170,7 @@ void RestoreInventory(int used) {
 }
 
 void UseTravelItem() {
-    if (IsFlag(kFlagNoTravel) || gMapTravelAllowed != 1) {
+    if (IsFlag(kFlagNoTravel) || gEscapeAllowed != 1) {
         gMenu.depth = kItemDepthTravelRefused;
         MenuSfx(kItemSfxRefused);
         return;

@@ -12,6 +12,7 @@
 #include "tests/support/text_log.h"
 #include "tools/act_writer.h"
 #include "tools/file_writer.h"
+#include "world/map/map_load.h"
 
 namespace {
 
@@ -376,6 +377,11 @@ TEST_F(ItemMenuTest, TravelAndExitRefusalsChangeNothing) {
                   {kItemExit, ObjectRecordBytes("Exit", 0, {{11, 2}})}});
     MapsDatSpec spec;
     spec.raw[kTableExitGroups] = {1, 0, 10, 0, 12, 0, 7, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    // Travel entry "Town" to map 9, offered once map 9 was visited (flag 5009).
+    const std::string town = "Town%Q";
+    spec.raw[kTableTravel].assign(town.begin(), town.end());
+    for (uint16_t w : {9, 10, 11, 9, 0xFFFF, 0xFFFF})
+        spec.raw[kTableTravel].insert(spec.raw[kTableTravel].end(), {uint8_t(w), uint8_t(w >> 8)});
     UseMapsImage(spec);
     Put(kItemTravel, 1);
     Put(kItemExit, 1);
@@ -384,12 +390,14 @@ TEST_F(ItemMenuTest, TravelAndExitRefusalsChangeNothing) {
         uint16_t item;
         int flag;
         uint32_t map;
+        uint32_t escape;  // the map record's switch, as LoadCity leaves it
         int32_t depth;
     } cases[] = {
-        {"travel under flag 77", kItemTravel, 77, 7, kItemDepthTravelRefused},
-        {"travel with nowhere to go", kItemTravel, 0, 7, kItemDepthTravelRefused},
-        {"exit under flag 78", kItemExit, 78, 7, kItemDepthExitRefused},
-        {"exit without a group", kItemExit, 0, 9, kItemDepthExitRefused},
+        {"travel under flag 77", kItemTravel, 77, 7, 1, kItemDepthTravelRefused},
+        {"travel with nowhere to go", kItemTravel, 0, 7, 1, kItemDepthTravelRefused},
+        {"travel to a visited place from a map that forbids it", kItemTravel, 5009, 7, 0, kItemDepthTravelRefused},
+        {"exit under flag 78", kItemExit, 78, 7, 1, kItemDepthExitRefused},
+        {"exit without a group", kItemExit, 0, 9, 1, kItemDepthExitRefused},
     };
     OpenPage();
     Frame(kMenuKeyRight);
@@ -399,6 +407,7 @@ TEST_F(ItemMenuTest, TravelAndExitRefusalsChangeNothing) {
         SetParty(2);
         if (c.flag) SetFlag(c.flag);
         gCurrentMap = c.map;
+        gEscapeAllowed = c.escape;
         ASSERT_TRUE(Select(c.item));
         Frame(kMenuKeySpace);
         EXPECT_EQ(gMenu.depth, c.depth);
@@ -407,6 +416,7 @@ TEST_F(ItemMenuTest, TravelAndExitRefusalsChangeNothing) {
         EXPECT_EQ(gMenu.depth, kDepthPage);
         EXPECT_NE(gMenuRequest, 0u);
     }
+    gEscapeAllowed = 1;
 }
 
 TEST_F(ItemMenuTest, TheBookOpensOverThePageAndLeavesWithIt) {
