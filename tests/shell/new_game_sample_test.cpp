@@ -247,6 +247,19 @@ TEST_F(NewGameSampleTest, TheReleaseFreesTheShopStockAndTheSlotPreviews) {
     EXPECT_EQ(gSaveScreen.previews[0].state, kPreviewNone);
 }
 
+// The end of the game closes the six picture packs the set-up opened: no
+// handle of them is left open and no picture is read after it.
+TEST_F(NewGameSampleTest, TheReleaseClosesThePicturePacks) {
+    StartNewGame();
+    FinishOpening();
+    Frames(3);
+    for (const cFile& pack : gTswPacks) ASSERT_TRUE(pack.IsOpen());
+    ReleaseGameAndShell();
+    for (const cFile& pack : gTswPacks) EXPECT_FALSE(pack.IsOpen());
+    EXPECT_FALSE(gTswOffsetsLoaded);
+    EXPECT_EQ(GetTswPicture(9001, 0), nullptr);
+}
+
 // Releasing the game lets go of the floating companion, the map's pictures,
 // both caches and every sound effect, not only of the lists.
 TEST_F(NewGameSampleTest, ReleasingTheGameEmptiesTheCachesAndStopsTheEffects) {
