@@ -134,6 +134,19 @@ void CloseBookOverItems() {
     gMenu.depth = kItemDepthList;
 }
 
+namespace {
+ItemRecord* Reversed(ItemRecord* list) {
+    ItemRecord* out = nullptr;
+    while (list) {
+        ItemRecord* next = list->next;
+        list->next = out;
+        out = list;
+        list = next;
+    }
+    return out;
+}
+} // namespace
+
 void UseSaveItem() {
     ItemRecord* item = SelectedItem();
     if (!item || item->id != kItemSave) return;
@@ -155,8 +168,10 @@ void RestoreInventory(int used) {
     gItems.saving = false;
     FreeItemList(&gInventory);
     FreeItemList(&gItems.list);
-    gInventory = gItems.keptInventory;
-    gItems.list = gItems.keptShown;
+    // The kept copies hold the lists in reverse: turned round, they come back
+    // in the order the player left them.
+    gInventory = Reversed(gItems.keptInventory);
+    gItems.list = Reversed(gItems.keptShown);
     gItems.keptInventory = gItems.keptShown = nullptr;
     if (used == 1) AddItem(&gItems.list, kItemSave, -1, kAddNew);
     ClampItemWindow();
