@@ -118,6 +118,13 @@ protected:
         RoleScreenTest::TearDown();
     }
 
+    // A case of a table starts on an empty field, the battle's opening over.
+    static void FreshFight() {
+        ResetBattleServices();
+        ResetMonBattle();
+        ResetManBattle();
+        gOpeningSlot = 0x80;
+    }
     static void Arrange() { ArrangeCombatants(); }
     // One frame as the battle frame runs the turns and the action (no
     // member is under the automatic attack).
@@ -300,10 +307,7 @@ TEST_F(ChosenActionTest, AWholePartyHealReachesEveryStandingMemberWithOneDown) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ResetMonBattle();
-        ResetManBattle();
-        gOpeningSlot = 0x80;
+        FreshFight();
         ManRole& first = PlacedHero(0, 500, 200);
         ManRole& down = PlacedHero(1, 540, 330);
         ManRole& last = PlacedHero(2, 470, 270);
@@ -338,10 +342,7 @@ TEST_F(ChosenActionTest, AWholePartyHealReachesEveryStandingMemberWithOneDown) {
 TEST_F(ChosenActionTest, AGuardsAndTheSpiritsChosenActionPlayAndResolve) {
     for (const bool spirit : {false, true}) {
         SCOPED_TRACE(spirit ? "the spirit" : "a guard");
-        ResetBattleServices();
-        ResetMonBattle();
-        ResetManBattle();
-        gOpeningSlot = 0x80;
+        FreshFight();
         PlacedHero(0, 500, 200);
         ManRole& g = spirit ? PlacedSpirit(1, 460, 330) : PlacedGuard(1, 460, 330);
         if (!spirit) g.choiceMode[kModeByte] = 2;  // spells
@@ -544,10 +545,7 @@ TEST_F(ChosenActionTest, UnderOrderSevenTheSpiritsHealingObjectHealsTheWeakest) 
 TEST_F(ChosenActionTest, AfterAPaidHealTheSpiritsNextTurnFights) {
     for (const bool rescue : {false, true}) {
         SCOPED_TRACE(rescue ? "its rescue" : "its own turn's heal");
-        ResetBattleServices();
-        ResetMonBattle();
-        ResetManBattle();
-        gOpeningSlot = 0x80;
+        FreshFight();
         ManRole& weak = PlacedHero(rescue ? 0 : 1, 500, 200);
         PlacedHero(rescue ? 1 : 0, 520, 330);
         weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
