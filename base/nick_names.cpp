@@ -21,15 +21,17 @@ const char* const kDefaultNickNames[kNickRows][kNickSlots] = {
 
 } // namespace
 
-void InitNickNames() {
-    std::memset(gNickNames, 0, sizeof gNickNames);
-    for (int r = 0; r < kNickRows; ++r) {
-        for (int s = 0; s < kNickSlots; ++s) {
-            // Each text is shorter than its slot, so the slot keeps its NUL.
-            std::strncpy(reinterpret_cast<char*>(&gNickNames[r][s * kNickSlotBytes]), kDefaultNickNames[r][s],
-                         kNickSlotBytes - 1);
-        }
+void DefaultNickRow(int row, uint8_t out[kNickRowBytes]) {
+    std::memset(out, 0, kNickRowBytes);
+    if (row < 0 || row >= kNickRows) return;
+    for (int s = 0; s < kNickSlots; ++s) {
+        // Each text is shorter than its slot, so the slot keeps its NUL.
+        std::strncpy(reinterpret_cast<char*>(&out[s * kNickSlotBytes]), kDefaultNickNames[row][s], kNickSlotBytes - 1);
     }
+}
+
+void InitNickNames() {
+    for (int r = 0; r < kNickRows; ++r) DefaultNickRow(r, gNickNames[r]);
 }
 
 const char* NickName(int row, int slot) {

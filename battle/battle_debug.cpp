@@ -21,6 +21,7 @@
 #include "draw/pixel_format.h"
 #include "draw/text_font.h"
 #include "media/music.h"
+#include "platform/plat_clock.h"
 #include "world/dialog/dlg_message.h"
 
 BattleDebugState gBattleDebugKeys;
@@ -35,9 +36,15 @@ enum : uint8_t {
     kScanY = 0x15, kScanSnap = 0x19,
 };
 
+// Keys are read as they stand: a held key acts on every frame. The toggles
+// and the heavier commands wait a moment after acting, so that one press
+// acts once.
 bool Down(uint8_t c) { return gInput.IsKeyDown(c) != 0; }
-// A key acts on the frame where it is first down.
-bool Pressed(uint8_t c) { return Down(c) && !(gBattleDebugKeys.before[c] & 0x80); }
+bool DownThenWait(uint8_t c, uint32_t ms) {
+    if (!Down(c)) return false;
+    PlatSleep(ms);
+    return true;
+}
 
 bool PartyProper(const Role& r) { return r.IsGuardRole() == 0 && r.GetRoleFlagE() == 0; }
 
@@ -94,42 +101,42 @@ void WinNow() {
 }
 
 int CtrlKeys() {
-    if (Pressed(kScanF3)) gMusic.PlayMusic(4, 1, 0);
-    if (Pressed(kScanF4)) gBattleDebugKeys.memberPages ^= 1;
-    if (Pressed(kScanF1)) gDebugOverlay ^= 1;
-    if (Pressed(kScanX)) gInvincible ^= 1;
-    if (Pressed(kScanK)) {
+    if (Down(kScanF3)) gMusic.PlayMusic(4, 1, 0);
+    if (DownThenWait(kScanF4, 100)) gBattleDebugKeys.memberPages ^= 1;
+    if (DownThenWait(kScanF1, 200)) gDebugOverlay ^= 1;
+    if (DownThenWait(kScanX, 200)) gInvincible ^= 1;
+    if (Down(kScanK)) {
         gStrongAttack = 1;
         Message("\xB1\x6A\xA7\xF0\xC0\xBB");
     }
-    if (Pressed(kScanZ)) {
+    if (DownThenWait(kScanZ, 200)) {
         ForEachParty([](Role& r) {
             r.SetRoleGauges(-1, -1, -1);
             r.AddChargeGauge(-1);
         });
         ForEachParty([](Role& r) { r.SetRoleBattleStats(6500, 155, 100); });
     }
-    if (Pressed(kScanT)) ForEachEnemy([](Role& r) { r.InitGauge(1); });
-    if (Pressed(kScanD)) ForEachParty([](Role& r) {
+    if (DownThenWait(kScanT, 200)) ForEachEnemy([](Role& r) { r.InitGauge(1); });
+    if (DownThenWait(kScanD, 200)) ForEachParty([](Role& r) {
         if (PartyProper(r)) r.DamageRole(50, 0, 0);
     });
-    if (Pressed(kScanR)) ForEachParty([](Role& r) {
+    if (DownThenWait(kScanR, 100)) ForEachParty([](Role& r) {
         if (PartyProper(r)) r.DamageRole(500, -5, -5);
     });
-    if (Pressed(kScanV)) ForEachEnemy([](Role& r) { r.DamageRole(10, 0, 0); });
-    if (Pressed(kScanF9)) gDialogFastForward ^= 1;
-    if (Pressed(kScanE)) {
+    if (DownThenWait(kScanV, 200)) ForEachEnemy([](Role& r) { r.DamageRole(10, 0, 0); });
+    if (DownThenWait(kScanF9, 200)) gDialogFastForward ^= 1;
+    if (Down(kScanE)) {
         // The fight ends as it is; the game frame takes the music back.
         gMusic.PlayMusic(4, 1, 0);
         ReleaseBattle();
         return 0;
     }
-    if (Pressed(kScanC)) CancelAction();
-    if (Pressed(kScanF5)) {
+    if (Down(kScanC)) CancelAction();
+    if (Down(kScanF5)) {
         gBattleDebugKeys.slow ^= 1;
         gFrameInterval = gBattleDebugKeys.slow ? 100 : 35;
     }
-    if (Pressed(kScanF2)) {
+    if (DownThenWait(kScanF2, 200)) {
         gSureCapture ^= 1;
         if (gSureCapture) {
             gBattleOptions |= kOptionSureCapture;
@@ -139,7 +146,7 @@ int CtrlKeys() {
             Message("\xA5\xBF\xB1\x60\xC6\x46\xAB\xB4");
         }
     }
-    if (Pressed(kScanW)) WinNow();
+    if (Down(kScanW)) WinNow();
     return 1;
 }
 
@@ -156,16 +163,16 @@ int BattleDebugKeys() {
     if (gBattle.battleDebug == 1) {
         if (Down(kScanCtrlLeft) || Down(kScanCtrlRight)) result = CtrlKeys();
         // With or without Ctrl: Ctrl+T refills the gauges and starts the
-        // follow mode as well.
+        // follow mode as well. Holding H or J pans the field 10 pixels a frame.
         if (result == 1) {
-            if (Pressed(kScanH)) MoveAll(10);
-            if (Pressed(kScanJ)) MoveAll(-10);
-            if (Pressed(kScanT)) gPanMode = 1;
-            if (Pressed(kScanY)) gPanMode = 2;
+            if (Down(kScanH)) MoveAll(10);
+            if (Down(kScanJ)) MoveAll(-10);
+            if (Down(kScanT)) gPanMode = 1;
+            if (Down(kScanY)) gPanMode = 2;
         }
     }
-    if (result == 1 && Pressed(kScanSnap)) gSnapRequest = 1;
-    for (int c = 0; c < 256; ++c) gBattleDebugKeys.before[c] = Down(uint8_t(c)) ? 0x80 : 0;
+    // In every battle: a held P asks for a snapshot on every other frame.
+    if (result == 1 && Down(kScanSnap)) gSnapRequest ^= 1;
     return result;
 }
 

@@ -8,7 +8,6 @@ struct BattleDebugState {
     uint32_t memberPages;
     uint32_t invincible;    // gInvincible
     uint32_t slow;
-    uint8_t before[256];    // the keyboard of the last frame: a key acts once, when it goes down
 };
 extern BattleDebugState gBattleDebugKeys;
 inline uint32_t& gDebugOverlay = gBattleDebugKeys.overlay;

@@ -124,7 +124,7 @@ void PresentBack() {
 void TakeSnapshot() {
     ++gFrame.snapCounter;
     char name[512];
-    std::snprintf(name, sizeof name, "%sScrnShot\\%05d.bmp", gInstallPath, gFrame.snapCounter + 1000);
+    std::snprintf(name, sizeof name, "%sScrnShot\\%d.bmp", gInstallPath, gFrame.snapCounter + 1000);
     if (gBackPixels) SaveScreenShot(gBackPixels, 640, 480, name);
     gSnapRequest = 0;
 }

@@ -27,7 +27,7 @@ void SetBattleWaitTime(uint32_t n) {
 }
 
 void ResetBattleServices() {
-    ReleaseBattle();
+    ReleaseFight();
     CloseFigTalk();
     gBattleColourKey = 0;
     ResetBattleState();

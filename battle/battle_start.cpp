@@ -26,6 +26,7 @@
 #include "battle/screen/battle_messages.h"
 #include "battle/screen/battle_tint.h"
 #include "battle/script/fight_script.h"
+#include "draw/act_pack.h"
 #include "draw/colour_ops.h"
 #include "draw/display.h"
 #include "draw/draw_kernel.h"
@@ -38,6 +39,7 @@
 #include "media/sound_bank.h"
 #include "world/map/map_effects.h"
 #include "world/org/count_list.h"
+#include "world/org/obj_tables.h"
 #include "world/party/item_list.h"
 #include "world/party/member_stats.h"
 #include "world/role/dialog_setup.h"
@@ -221,7 +223,7 @@ void LoadBattleBackground(uint32_t id, int variant) {
 
 void LoadBattleScene(uint32_t number) {
     BattleStartState& b = gBattleStart;
-    ReleaseBattle();
+    ReleaseFight();
     ResetBattleFlow();
     gSceneNo = uint16_t(number);
     gBattle.battleDebug = IsFlag(kFlagDebug) ? 1 : 0;
@@ -268,6 +270,10 @@ void LoadBattleScene(uint32_t number) {
         EndFightScriptAtOnce();
         return;
     }
+    // In a fight every act that zooms ("SC") draws zoomed, not only the
+    // records that ask for it; the end of the fight (ReleaseBattle)
+    // switches it back.
+    SetActZoomAll(1);
 
     LoadBattleBackground(gBattleScene.background, Random(4) + 1);
 
@@ -519,7 +525,7 @@ void ReleaseBattleSurfaces() {
 
 // ---- End ----
 
-int ReleaseBattle() {
+void ReleaseFight() {
     BattleStartState& b = gBattleStart;
     for (uint32_t i = 0; i < gBattleMonCount && i < kMaxMonRoles; ++i) gMonRoles[i].ResetRoleForBattle();
     for (uint32_t s = 0; s < gBattleManCount && s < kMaxManRoles; ++s) gManRoles[s].ResetRoleForBattle();
@@ -546,6 +552,16 @@ int ReleaseBattle() {
     b.guardCount = 0;
     gBattleMonCount = 0;
     gBattleManCount = 0;
+    SetActZoomAll(0);
+}
+
+int ReleaseBattle() {
+    ReleaseFight();
+    // The map gets its memory back, and no sound of the fight plays on over it.
+    ClearTswCache();
+    ReleaseActCache();
+    StopAllSfx();
+    CloseObjFiles();
     return 0;
 }
 

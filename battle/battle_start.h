@@ -51,8 +51,14 @@ int IsBattleOpeningRunning();
 // One pass of the ragged wipe from `from` (the old picture) to `to`; 1 when
 // the new picture is whole.
 int StepBattleTransition(const Surface* to);
-// Releases everything a battle owns; safe to call again.
+// Releases everything a battle owns, then empties the picture and act
+// caches, stops every sound effect and lets the object tables go; safe to
+// call again.
 int ReleaseBattle();
+// What a fight owns alone, released: the load starts with it (whatever the
+// last fight left), while the caches, the sounds and the object tables the
+// game frame has just emptied stay as they are.
+void ReleaseFight();
 // One step of the fade-out; 1 when it has finished (16 calls).
 int FadeBattleScreen();
 // One step of the horizontal scroll of the field.

@@ -340,6 +340,15 @@ TswFrameData DigitFrame(uint16_t colour, const std::string& label) {
     return LabelledFrame(kArtDigitWidth, kArtDigitHeight, colour, label, 2, true);
 }
 
+// A save slot's badge: "SAVE" in the small letters on a plain box with a rim.
+TswFrameData BadgeFrame(uint16_t colour) {
+    Canvas c(kArtBadgeWidth, kArtBadgeHeight, colour);
+    c.Frame(0, 0, kArtBadgeWidth, kArtBadgeHeight, ArtRgb(31, 31, 24));
+    TinyText(c, (kArtBadgeWidth - TinyTextWidth("SAVE")) / 2, (kArtBadgeHeight - kTinyHeight) / 2, "SAVE",
+             ArtRgb(31, 31, 31));
+    return c.Rle();
+}
+
 // A band with a rim and a see-through middle: a frame around what is drawn
 // under it.
 TswFrameData FramedBand(int w, int h, uint16_t rim) {
@@ -517,9 +526,10 @@ std::vector<TswEntryData> NumberedPictures() {
     const uint16_t arrow = ArtRgb(24, 20, 8), dim = ArtRgb(12, 10, 4);
     std::vector<TswEntryData> p;
     p.push_back(SheetPicture(7, {{20, 10, ">", ArtRgb(31, 26, 4)}}));  // the mini-game's progress marker
-    // The save slots' badges, drawn at x 602: within the screen's 640.
-    p.push_back(SheetPicture(49, {{kArtBadgeWidth, 20, "SAVE", ArtRgb(8, 16, 8)}}));
-    p.push_back(SheetPicture(50, {{kArtBadgeWidth, 20, "SAVE", ArtRgb(16, 8, 16)}}));
+    // The save slots' badges, drawn at x 602: they end left of the selected
+    // slot's frame, whose rim lies from x 624 on.
+    p.push_back({49, 16, {}, {BadgeFrame(ArtRgb(8, 16, 8))}});
+    p.push_back({50, 16, {}, {BadgeFrame(ArtRgb(16, 8, 16))}});
     // The save list's arrows (down, down under the pointer, up, up under the
     // pointer) and the equipment page's value arrows (up, down).
     TswEntryData arrows = SheetPicture(51, {{32, 16, "", arrow}, {32, 16, "", dim}, {32, 16, "", arrow}, {32, 16, "", dim}});
@@ -1213,13 +1223,13 @@ const std::vector<EffectActSpec>& BattleEffectActs() {
     static const std::vector<EffectActSpec> kActs = {
         {kSampleSlashAct, "SLASH", ArtRgb(26, 26, 30)}, {kSampleSmashAct, "SMASH", ArtRgb(31, 20, 4)},
         {kSampleFireAct, "FIRE", ArtRgb(30, 10, 2)},    {kSampleRainAct, "RAIN", ArtRgb(6, 14, 30)},
-        {kSampleHerbAct, "HERB", ArtRgb(8, 26, 8)},     {kSampleVenomAct, "VENOM", ArtRgb(18, 6, 24)},
+        {kSampleHerbAct, "HERB", ArtRgb(8, 26, 8), 0x10}, {kSampleVenomAct, "VENOM", ArtRgb(18, 6, 24)},
         {kSampleNetAct, "NET", ArtRgb(22, 18, 10)},     {kSampleGrabAct, "GRAB", ArtRgb(24, 22, 6)},
         {kSampleFollowAct, "AFTER", ArtRgb(28, 14, 20)}, {kSampleSummonAct, "SUMMON", ArtRgb(6, 20, 24)},
         {kSampleClawAct, "CLAW", ArtRgb(26, 6, 6)},     {kSampleHexAct, "HEX", ArtRgb(14, 4, 20)},
         {kSampleRageAct, "RAGE", ArtRgb(31, 8, 8)},     {kSampleTriggerAct, "TRIGGER", ArtRgb(30, 26, 6)},
         // The acts the battle plays by their own numbers.
-        {6071, "SPIRIT HEAL", ArtRgb(8, 28, 16)},       {6079, "REVERT", ArtRgb(20, 20, 28)},
+        {6071, "SPIRIT HEAL", ArtRgb(8, 28, 16), 0x10}, {6079, "REVERT", ArtRgb(20, 20, 28)},
         {6119, "TRANSFER", ArtRgb(28, 20, 26)},         {6142, "GATHER", ArtRgb(16, 20, 30)},
         {6251, "REFINE FLY", ArtRgb(26, 24, 12)},       {7051, "REVERT", ArtRgb(20, 20, 28)},
         {7211, "CAPTURE 1", ArtRgb(22, 18, 10)},        {7212, "CAPTURE 2", ArtRgb(22, 18, 10)},
@@ -1299,7 +1309,8 @@ std::vector<PackEntryData> BattleEffectActData() {
     std::vector<PackEntryData> acts;
     for (const EffectActSpec& e : BattleEffectActs()) {
         // Drawn centred on its point; the hit on the third frame; once.
-        const std::string text = "SD 3 XY 32 32 RF " + Num(e.act) + " PA 0 ED PA 1 ED PA 2 AT 1 ED PA 3 O2";
+        const std::string text =
+            "SD 3 XY 32 32 RF " + Num(e.act) + " PA 0 ED PA 1 ED PA 2 AT " + Num(e.hit) + " ED PA 3 O2";
         acts.push_back({e.act % 3000, BuildActData(std::vector<ActStreamData>(kSampleActStreams, Stream(text)))});
     }
     // The lantern stands on its point and flickers for ever.

@@ -50,9 +50,9 @@ constexpr uint16_t kArtHeroColour = ArtRgb(6, 14, 28);
 // Where a member's portrait stands on the screen, in the party list's first
 // row and on the one-member panel's background alike.
 constexpr int kArtPortraitX = 14, kArtPortraitY = 52;
-// The save slots' badges (9049, 9050), drawn at x 602: they end inside the
-// screen.
-constexpr int kArtBadgeWidth = 36;
+// The save slots' badges (9049, 9050), drawn at (602, row top + 130): they
+// end left of the selected slot's frame, whose rim starts at x 624.
+constexpr int kArtBadgeWidth = 20, kArtBadgeHeight = 20;
 
 // The message dialog's next-page and end buttons (act 9001 qq 20 and 21).
 // Not 9080 and 9081: those are the battle HUD's life digits.
@@ -194,6 +194,9 @@ struct EffectActSpec {
     uint16_t act;
     const char* label;
     uint16_t colour;
+    // The event word of its third frame: the hit (0x1), or for a heal the
+    // hit without the hurt mark (0x10), so the healed role shows no hurt.
+    uint16_t hit = 0x1;
 };
 const std::vector<EffectActSpec>& BattleEffectActs();
 // The magic pack's battle pictures and acts (effects, the scene sprite, the

@@ -353,7 +353,13 @@ struct Soak {
                 TapRecord(kKeyConfirm);
                 return true;
             }
-            if (slotConfirmed) return gSaveScreen.question != kQuestionNone;
+            if (slotConfirmed) {
+                // A confirm in the screen's first ten frames is only
+                // remembered: confirm again once they are past.
+                if (gSaveScreen.question == kQuestionAccepted && gSaveScreen.frames > kSaveFramesBeforeAct)
+                    TapRecord(kKeyConfirm);
+                return gSaveScreen.question != kQuestionNone;
+            }
             if (gSlot != aimSlot) {
                 TapRecord(gSlot < aimSlot ? kKeyDown : kKeyUp);
                 return true;

@@ -1100,6 +1100,12 @@ private:
         }
         Tap(kKeyConfirm);
         if (gSaveScreen.question == kQuestionYes) Tap(kKeyConfirm); // yes, over the old one
+        // A confirm in the screen's first ten frames is only remembered: once
+        // they are past, the player confirms again.
+        if (gSaveLoadMode != 0 && gSaveScreen.question == kQuestionAccepted) {
+            WaitFor("the save screen's first frames", [] { return gSaveScreen.frames > kSaveFramesBeforeAct; });
+            Tap(kKeyConfirm);
+        }
     }
     void SaveToSlot(int slot) {
         step_ = "saving";

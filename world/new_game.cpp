@@ -226,7 +226,9 @@ int ResetPresentation() {
     return 0;
 }
 
-void MiscInit() {
+namespace {
+
+void ResetNewGameState(bool startMusic) {
     ResetBattleRecords();
     FreeFameLists();
     SetActCacheEnabled(1);
@@ -242,7 +244,7 @@ void MiscInit() {
     gStoryClock = gStoryClockTick = 0;
     FreeDrawOrder();
     for (auto& list : gPlayActLists) list.clear();
-    gMusic.PlayMusic(1, 1, 10);
+    if (startMusic) gMusic.PlayMusic(1, 1, 10);
     StopShake();
     ResetEffectTables();
     FreeDialogList();
@@ -257,6 +259,12 @@ void MiscInit() {
     ReadBag();
     ReadMagicAndEquipment();
 }
+
+} // namespace
+
+void MiscInit() { ResetNewGameState(true); }
+
+void MiscInitForLoad() { ResetNewGameState(false); }
 
 int NewGame(int mode) {
     if (ReadMapsImage() != kMapsImageRead) {

@@ -25,6 +25,9 @@ extern std::vector<uint16_t> gBattleSteps;
 // The menus' and the saves' share of a new game is their caller's (the title).
 int NewGame(int mode);
 void MiscInit();
+// MiscInit without the map's music, for a loaded game: its load fades the
+// story's music and the saved map's load picks the map's.
+void MiscInitForLoad();
 // Frees the map's tile and cell buffers, the roles' own buffers and records,
 // makes the talk context idle and frees every path slot and companion record.
 void ResetGameData();

@@ -23,6 +23,7 @@
 #include "draw/draw_kernel.h"
 #include "draw/ripple.h"
 #include "draw/tsw_pack.h"
+#include "draw/zoom_render.h"
 #include "media/sound_bank.h"
 #include "world/org/count_list.h"
 
@@ -191,8 +192,10 @@ int RunSequence(Role* actor, bool enemyActor, bool onEnemies, int act) {
         if (start) {
             gStaggerTick = 0;
             ++gRetreatCount;
-            // A party actor passes over an enemy that is already out.
-            while (!enemyActor && onEnemies && gRetreatCount < count && SideRole(onEnemies, gRetreatCount - 1)->IsOut())
+            // A party actor passes over a target that is already out: the
+            // next one starts at once (a member that is down still plays
+            // its act on its own side, where a revive reaches it).
+            while (!enemyActor && gRetreatCount < count && SideRole(onEnemies, gRetreatCount - 1)->IsOut())
                 ++gRetreatCount;
         }
     }
@@ -260,8 +263,75 @@ void ClearHitSlot(int slot) {
 
 bool AttackerMirrors(const Role* attacker) { return attacker->side == 0 || gBattleMirrored == 1; }
 
-void PlayPanned(uint16_t sound) {
-    if (sound != 0) PlaySfx(sound, int(gSfxVolume));
+// An act's sound, panned by the screen half its point lies in.
+void PlayPanned(uint16_t sound, int x) {
+    if (sound == 0) return;
+    PlaySfx(sound, int(gSfxVolume));
+    SetSfxPan(sound, x < 320 ? -48 : 48);
+}
+
+// One frame of the act in hit slot `slot`, played on `target` for
+// `attacker`: stepped, placed at the target's hit point (or at its drawing
+// origin plus the frame's move words), its sound panned by that point, the
+// edge targets applied, and, when the action aims at a point of its own,
+// thrown there from the attacker (the arrival raises the hit; with
+// `repeats` a repeat count throws again). Drawn mirrored for an enemy's act
+// or under the mirrored layout, and zoomed by the frame's zoom words. The
+// point and the frame's events come back in x, y and ev; false when the
+// act cannot be stepped.
+bool StepHitActFrame(Role* target, Role* attacker, int act, int slot, bool repeats, int* x, int* y, uint16_t* ev) {
+    ActRecord& rec = gHitActs[slot];
+    if (rec.act == 0) {
+        rec = ActRecord{};
+        rec.act = act;
+    }
+    if (act == 0 || TakeActData(&rec) == 0) return false;
+    *ev = rec.events;
+    rec.events = 0;
+    if (rec.move[0] != 0 || rec.move[1] != 0) {
+        int16_t ox = 0, oy = 0;
+        target->GetDrawOrigin(&ox, &oy);
+        *x = ox + rec.move[0];
+        *y = oy + rec.move[1];
+    }
+    // The sound of the frame is heard from the side of the screen the act
+    // stands on.
+    PlayPanned(rec.soundId, *x);
+    rec.soundId = 0;
+    int32_t ex = *x, ey = *y;
+    target->ApplyActEdgeTarget(&ex, &ey);
+    *x = ex;
+    *y = ey;
+    int16_t px = 0, py = 0;
+    if (attacker->GetActionTargetPoint(&px, &py) == 1 && !gHitArrived[slot]) {
+        int16_t ax = 0, ay = 0;
+        HitPointOnScreen(attacker, &ax, &ay);
+        if (MoveAlongLine(x, y, ax, ay, px, py, 0, 0, slot) == 1) {
+            gHitArrived[slot] = 1;
+            *ev |= 0x1;
+            if (!repeats || gHitRepeat[slot] == 0)
+                gAction.hitEnded[slot] = 1;
+            else {
+                --gHitRepeat[slot];
+                gHitArrived[slot] = 0;
+            }
+        }
+    }
+    // A frame with zoom words draws through the zoom blit about its origin
+    // ("SC" marks the flags once; the source is the frame's own each time).
+    if (rec.zoomX != 0 || rec.zoomY != 0) SetZoomSource(int(rec.hotX), int(rec.hotY), rec.zoomX, rec.zoomY);
+    // Mirrored, the frame's origin lies its picture's width from the
+    // other edge (the act's own width word is seldom set: with it the
+    // frame stood a whole picture beside its target).
+    const bool mirrored = AttackerMirrors(attacker);
+    const PicFrame* pic = GetTswPicture(rec.picNumber, rec.picFrame);
+    const int width = pic != nullptr ? int(pic->width) : int(rec.width);
+    const int ox = mirrored ? width - int(rec.hotX) : int(rec.hotX);
+    DrawPictureFrame(rec.picNumber, rec.picFrame, *x - ox, *y - int(rec.hotY), rec.drawFlags | (mirrored ? 1u : 0u),
+                     rec.alpha);
+    if (rec.done) gAction.hitEnded[slot] = 1;
+    gFrame.skipBackground = 0;
+    return true;
 }
 
 // The hit of one frame: the resolution, its shown numbers and the gathered amounts.
@@ -340,6 +410,37 @@ void HandleHitEvents(Role* target, Role* attacker, int slot, uint16_t ev, int x,
         ResolveTargetHitImpl(target, attacker, slot, false);
 }
 
+// The events of one frame of the act over a whole side. The follow-up and
+// the tint start once; the hurt mark, the resolution (with each member's
+// own numbers and amounts) and the hold timer reach every member of the
+// side the action aims at (the turn's side word): a party member with flag
+// E, the spirit and a member with the out status are passed over, and for
+// an enemy's act a member that is down as well, so a party member's revive
+// reaches the downed; an enemy that is out is passed over. A party
+// member's act on its own side applies each member's amounts at the hit.
+void HandleSideEvents(Role* target, Role* attacker, uint16_t ev, int x, int y) {
+    HandleHitEvents(target, attacker, 0, uint16_t(ev & (0x20 | 0x8 | 0x400)), x, y);
+    if (!(ev & (0x1 | 0x4 | 0x10 | 0x1000))) return;
+    const bool enemyActor = IsEnemyId(attacker->Id());
+    const bool enemies = TargetsEnemies(attacker->Id());
+    for (int i = 0; i < SideCount(enemies); ++i) {
+        Role* r = SideRole(enemies, i);
+        if ((enemies || enemyActor) && r->IsOut()) continue;
+        if (!enemies && (r->GetRoleFlagE() == 1 || r->IsSpiritRole() == 1 || r->HasOutStatus())) continue;
+        if (ev & 0x4) r->SetHurtMark();
+        if (ev & (0x1 | 0x10)) {
+            ResolveTargetHitImpl(r, attacker, i, (ev & 0x1) != 0);
+            if (!enemyActor && !enemies) {
+                ApplyAmounts(r, gHitLife[i], gHitSpirit[i], gHitStamina[i]);
+                gHitLife[i] = 0;
+                gHitSpirit[i] = gHitStamina[i] = 0;
+            }
+        }
+        if (ev & 0x1000) r->SetRoleHoldTimer(30, 1);
+    }
+    ClearTotals();
+}
+
 // The screen area at (x, y) through the ripple: copied, put in place and
 // drawn back displaced, then stepped.
 void DrawRippleAt(cRipple* ripple, int x, int y) {
@@ -359,7 +460,7 @@ bool StepRippleHit(Role* target, Role* attacker, int slot, uint16_t* ev) {
     int16_t px = 0, py = 0;
     const bool point = attacker->GetActionTargetPoint(&px, &py) == 1;
     if (!point) {
-        if (gRippleTimer == 0) PlayPanned(kRippleSound);
+        if (gRippleTimer == 0) PlayPanned(kRippleSound, hx);
         // Disturbed at a random place near the target on frames 0, 9, 18 and 27.
         if (gRippleTimer % 9 == 0 && gRippleTimer <= 27) ripple->DropRipple(-1, -1, 8, 200);
         DrawRippleAt(ripple, hx, hy);
@@ -375,7 +476,7 @@ bool StepRippleHit(Role* target, Role* attacker, int slot, uint16_t* ev) {
         HitPointOnScreen(attacker, &ax, &ay);
         if (MoveAlongLine(&x, &y, ax, ay, px, py, 0, 0, slot) == 1) {
             gHitArrived[slot] = 1;
-            PlayPanned(kRippleSound);
+            PlayPanned(kRippleSound, px);
             *ev |= 0x1;
             gRippleTimer = kRippleArrived;
         }
@@ -506,7 +607,6 @@ int RunCurrentAction() {
 
 int PlayTargetHitAct(Role* target, Role* attacker, int act, int slot) {
     if (target == nullptr || attacker == nullptr || slot < 0 || slot >= kHitTargets) return 1;
-    ActRecord& rec = gHitActs[slot];
     uint16_t ev = 0;
     int16_t hx = 0, hy = 0;
     HitPointOnScreen(target, &hx, &hy);
@@ -525,54 +625,9 @@ int PlayTargetHitAct(Role* target, Role* attacker, int act, int slot) {
     if (!gAction.hitEnded[slot]) {
         if (gRippleMode == 1) {
             if (StepRippleHit(target, attacker, slot, &ev)) gAction.hitEnded[slot] = 1;
-        } else {
-            if (rec.act == 0) {
-                rec = ActRecord{};
-                rec.act = act;
-            }
-            if (act == 0 || TakeActData(&rec) == 0) {
-                ClearHitSlot(slot);
-                return 1;
-            }
-            ev = rec.events;
-            rec.events = 0;
-            if (rec.move[0] != 0 || rec.move[1] != 0) {
-                int16_t ox = 0, oy = 0;
-                target->GetDrawOrigin(&ox, &oy);
-                x = ox + rec.move[0];
-                y = oy + rec.move[1];
-            }
-            int32_t ex = x, ey = y;
-            target->ApplyActEdgeTarget(&ex, &ey);
-            x = ex;
-            y = ey;
-            int16_t px = 0, py = 0;
-            if (attacker->GetActionTargetPoint(&px, &py) == 1 && !gHitArrived[slot]) {
-                int16_t ax = 0, ay = 0;
-                HitPointOnScreen(attacker, &ax, &ay);
-                if (MoveAlongLine(&x, &y, ax, ay, px, py, 0, 0, slot) == 1) {
-                    gHitArrived[slot] = 1;
-                    ev |= 0x1;
-                    if (gHitRepeat[slot] == 0)
-                        gAction.hitEnded[slot] = 1;
-                    else {
-                        --gHitRepeat[slot];
-                        gHitArrived[slot] = 0;
-                    }
-                }
-            }
-            // Mirrored, the frame's origin lies its picture's width from the
-            // other edge (the act's own width word is seldom set: with it the
-            // frame stood a whole picture beside its target).
-            const PicFrame* pic = GetTswPicture(rec.picNumber, rec.picFrame);
-            const int width = pic != nullptr ? int(pic->width) : int(rec.width);
-            const int ox = AttackerMirrors(attacker) ? width - int(rec.hotX) : int(rec.hotX);
-            DrawPictureFrame(rec.picNumber, rec.picFrame, x - ox, y - int(rec.hotY),
-                             rec.drawFlags | (AttackerMirrors(attacker) ? 1u : 0u), rec.alpha);
-            PlayPanned(rec.soundId);
-            rec.soundId = 0;
-            if (rec.done) gAction.hitEnded[slot] = 1;
-            gFrame.skipBackground = 0;
+        } else if (!StepHitActFrame(target, attacker, act, slot, true, &x, &y, &ev)) {
+            ClearHitSlot(slot);
+            return 1;
         }
     }
     DrawSecondLayerMagic();
@@ -592,63 +647,31 @@ int PlayTargetHitAct(Role* target, Role* attacker, int act, int slot) {
 int PlaySideHitAct(Role* target, Role* attacker, int act, int slot, int wholeSide) {
     if (target == nullptr || attacker == nullptr) return 1;
     if (wholeSide != 1) return PlayTargetHitAct(target, attacker, act, 0);
-    // One act over the whole side, placed at the target; its hit events act
-    // on every member of the side.
+    // One act over the whole side in slot 0, placed at the target as a hit
+    // act is (thrown to the action's point when it has one, and ended by
+    // the arrival); its hit events act on every member of the side.
     (void)slot;
-    const bool onParty = gMonActing == 1 || (gManActing == 1 && gCurRole.manCommandSet == 1) || attacker->side == 0;
-    const bool enemyActor = attacker->side == 0;
-    ActRecord& rec = gHitActs[0];
     uint16_t ev = 0;
     int16_t hx = 0, hy = 0;
     HitPointOnScreen(target, &hx, &hy);
+    int x = hx, y = hy;
     if (!gAction.hitEnded[0]) {
         if (++gAction.hitFrames[0] > kHitActFrameCap) {
             TraceHook("action: the side act %d did not end within %d frames", act, kHitActFrameCap);
             gAction.hitEnded[0] = 1;
-        } else {
-            if (rec.act == 0) {
-                rec = ActRecord{};
-                rec.act = act;
-            }
-            if (act == 0 || TakeActData(&rec) == 0) {
-                ClearHitSlot(0);
-                return 1;
-            }
-            ev = rec.events;
-            rec.events = 0;
-            DrawPictureFrame(rec.picNumber, rec.picFrame, hx - int(rec.hotX), hy - int(rec.hotY), rec.drawFlags,
-                             rec.alpha);
-            PlayPanned(rec.soundId);
-            rec.soundId = 0;
-            if (rec.done) gAction.hitEnded[0] = 1;
+        } else if (!StepHitActFrame(target, attacker, act, 0, false, &x, &y, &ev)) {
+            ClearHitSlot(0);
+            return 1;
         }
     }
     DrawSecondLayerMagic();
     ev |= uint16_t(GetSecondLayerMark());
-    if (ev & (0x1 | 0x4 | 0x10 | 0x1000)) {
-        const bool enemies = !onParty;
-        for (int i = 0; i < SideCount(enemies); ++i) {
-            Role* r = SideRole(enemies, i);
-            if (r->IsOut()) continue;
-            if (!enemies && (r->GetRoleFlagE() == 1 || r->IsSpiritRole() == 1 || r->HasOutStatus())) continue;
-            if (ev & 0x4) r->SetHurtMark();
-            if (ev & (0x1 | 0x10)) {
-                ResolveTargetHitImpl(r, attacker, i, (ev & 0x1) != 0);
-                if (!enemyActor && !enemies && attacker->side == 1) {
-                    // A party actor on its own side applies at the hit.
-                    ApplyAmounts(r, gHitLife[i], gHitSpirit[i], gHitStamina[i]);
-                    gHitLife[i] = 0;
-                    gHitSpirit[i] = gHitStamina[i] = 0;
-                }
-            }
-            if ((ev & 0x8) && (ev & 0x1000)) r->SetRoleHoldTimer(30, 1);
-        }
-        ClearTotals();
-    }
+    HandleSideEvents(target, attacker, ev, x, y);
+    if (gHitFollowUp[0] && DrawHitFollowUp(target, attacker->GetActionFollowUpAct(), 0, 0) == 1) gHitFollowUp[0] = 0;
     // As a hit act on one target: an action that scrolls the field ends
     // only once the field is back.
     if (!StepActionScroll()) return 0;
-    if (gAction.hitEnded[0] && IsSecondLayerMagicEmpty()) {
+    if (gAction.hitEnded[0] && !gHitFollowUp[0] && IsSecondLayerMagicEmpty()) {
         ClearHitSlot(0);
         return 1;
     }
@@ -673,7 +696,7 @@ int PlayRoleSlotAct(Role* role, int act, int slot) {
     HitPointOnScreen(role, &x, &y);
     DrawPictureFrame(b.rec.picNumber, b.rec.picFrame, x - int(b.rec.hotX), y - int(b.rec.hotY), b.rec.drawFlags,
                      b.rec.alpha);
-    PlayPanned(b.rec.soundId);
+    PlayPanned(b.rec.soundId, x);
     b.rec.soundId = 0;
     if (b.rec.done) {
         b.Clear();

@@ -200,7 +200,7 @@ bool RoleUnderMouse(Role& r, int x, int y) {
         for (int dx = 0; dx < 8; ++dx) {
             const int px = x + dx, py = y + dy;
             if (px < rect[0] || px >= rect[0] + rect[2] || py < rect[1] || py >= rect[1] + rect[3]) continue;
-            const int tx = r.facing == 1 ? rect[0] + rect[2] - 1 - (px - rect[0]) : px;
+            const int tx = r.DrawsMirrored() ? rect[0] + rect[2] - 1 - (px - rect[0]) : px;
             if (HitTestRleImage(r.picture, tx, py, rect[0], rect[1])) return true;
         }
     }

@@ -480,12 +480,10 @@ void DrawTalismanPanel(int32_t x, int32_t y, int cell, int top) {
     Frame(x + 6, y + 34, x + 236, y + 190);
     ManRole* self = Commanding();
     if (!self) return;
-    int count = 0;
     for (int n = 1; n <= 10; ++n) {
         char name[kNameBytes] = {};
         int have = 0;
         if (!self->GetNthRefineItem(1, n, name, sizeof name, &have)) break;
-        ++count;
         const int32_t cx = x + 12 + 112 * ((n - 1) / 5), cy = y + 44 + 28 * ((n - 1) % 5);
         if (n == cell) {
             FillMenuRect(cx - 4, cy - 4, 106, 24, 31, 20, 0, kFillGradient);
@@ -495,7 +493,10 @@ void DrawTalismanPanel(int32_t x, int32_t y, int cell, int top) {
         Text(gFontMedium, cx, cy, name, HudListColour());
         if (n == cell) Selected(gFontMedium, cx, cy, name);
     }
-    gListCount = uint16_t(count);
+    // The count is recounted on every draw: the talismans the bag holds.
+    int count = 0;
+    self->CountRefineItems(&count);
+    gListCount = uint16_t(std::clamp(count, 0, 65535));
 }
 
 void DrawSkillPanel(int32_t x, int32_t y, int row) {

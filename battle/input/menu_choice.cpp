@@ -254,16 +254,21 @@ void ChooseIcon() {
 
 // The act a spell or item chosen from the magic or item list plays on its
 // target (the action performance's hit act of the slot): the object's id
-// word, as the battle script's use instruction takes it. Any other list
-// leaves it as it is. Without this the hit act of an earlier action (or
-// none) played, and a spell showed nothing on its target.
-void SetListHitAct(ManRole& role, int slot, int entry) {
-    if (slot < 0 || slot >= int(std::size(gManHitAct))) return;
+// word, as the battle script's use instruction takes it; -1 for any other
+// list, which leaves the hit act as it is. Without it the hit act of an
+// earlier action (or none) played, and a spell showed nothing on its
+// target. Read before the choice takes the item: the last one of a kind
+// leaves the list with it, and its act (and with it the heal) was lost.
+int ListHitAct(ManRole& role, int entry) {
     const ItemRecord* e = nullptr;
     if (fMenu == kMenuMagic) e = role.FindNthMagic(uint32_t(gMagicTab), 0, entry);
     else if (fMenu == kMenuItems) e = role.FindNthItem(uint32_t(gItemTab), entry);
-    else return;
-    gManHitAct[slot] = e != nullptr ? e->obj.w[kObjIdWord] : 0;
+    else return -1;
+    return e != nullptr ? e->obj.w[kObjIdWord] : 0;
+}
+void SetListHitAct(int slot, int act) {
+    if (act < 0 || slot < 0 || slot >= int(std::size(gManHitAct))) return;
+    gManHitAct[slot] = uint16_t(act);
 }
 
 void ChooseFromList() {
@@ -298,6 +303,7 @@ void ChooseFromList() {
         return;
     }
     int r = 0;
+    const int hitAct = ListHitAct(*role, entry);
     switch (fMenu) {
     case kMenuMagic:
         if (!role->CheckActionCost(uint32_t(gMagicTab), entry)) return;
@@ -343,7 +349,7 @@ void ChooseFromList() {
         break;
     }
     }
-    SetListHitAct(*role, slot, entry);
+    SetListHitAct(slot, hitAct);
     StoredCommand& c = gManCommands[slot];
     c.extra = role->GetActionPresetWord();
     c.sideFlag = role->TestActionFlags(0x2) ? 1 : 0;

@@ -59,13 +59,15 @@ void ManRole::DropSelection() {
     selectedItemId = 0;
 }
 
-// Regeneration amounts of a chosen object: its three percentages when its
-// switch is 0 or heals all three.
+// Regeneration amounts of a chosen object: its three words when its switch
+// is 0 (amounts) or heals all three (percentages of the target's maxima, as
+// the same object heals in the menus: the resolution reads the flag).
 void ManRole::TakeRegenOf(const ObjRecord& o) {
     const uint16_t sw = o.w[kObjEffectMode];
-    healAll = (sw & kRegenHealAll) ? 1 : 0;
+    regenPercent = (sw & kRegenHealAll) ? 1 : 0;
     for (int g = 0; g < 3; ++g)
-        regenAmount[g] = (sw == 0 || healAll) ? int16_t(std::min<uint16_t>(o.w[kObjRegenWord + g], INT16_MAX)) : 0;
+        regenAmount[g] =
+            (sw == 0 || regenPercent) ? int16_t(std::min<uint16_t>(o.w[kObjRegenWord + g], INT16_MAX)) : 0;
 }
 
 int ManRole::CheckActionCost(uint32_t category, int n) {
@@ -88,9 +90,10 @@ int ManRole::CheckActionCost(uint32_t category, int n) {
         Refuse(kNoItemText);
         return 0;
     }
+    // A magic with neither cost cannot be chosen in a fight, as the magic
+    // page does not cast it either.
     const MemberStats* m = baseStats;
-    if (c.spirit == 0 && c.stamina == 0) return 1;  // a free magic
-    if (m == nullptr) return 0;
+    if ((c.spirit == 0 && c.stamina == 0) || m == nullptr) return 0;
     if (c.spirit != 0) {
         if (m->gauge[1] >= c.spirit) return 1;
         Refuse(kNoSpiritText);
@@ -153,11 +156,14 @@ int ManRole::SelectItem(uint32_t category, int n, uint16_t* act, int* targetFlag
         const uint16_t second = o.w[kObjAltWord];
         const bool ownAction = second == 0 || category == kCaptureCategory;
         ReadActionRecord(&action, ownAction ? o.w[kObjActionId] : second);
-        // The price checked is the price shown (GetNthItem): from the third
-        // use of the item in this battle its stamina cost + a third.
+        // From the third use of the item in this battle it is chosen only
+        // with twice its stamina cost, and it costs the price the list shows
+        // (GetNthItem: its stamina cost + a third).
+        const bool dearer = ownAction && GetItemUseCount(e->id) + 1 >= 3;
+        const int needed = dearer ? 2 * int(c.stamina) : int(c.stamina);
         const int stamina = ownAction ? ItemStaminaCost(e->id, c.stamina) : c.stamina;
         const MemberStats* m = baseStats;
-        if (m == nullptr || m->gauge[1] < c.spirit || m->gauge[2] < stamina) {
+        if (m == nullptr || m->gauge[1] < c.spirit || m->gauge[2] < needed) {
             DropSelection();
             return 0;
         }
@@ -254,7 +260,7 @@ void ManRole::ClearManAction() {
     storedCommand = 0;
     actParam = 0;
     skillAmount = 0;
-    healAll = 0;
+    regenPercent = 0;
     for (int16_t& a : regenAmount) a = 0;
     DropSelection();
 }

@@ -111,7 +111,7 @@ int ManRole::GetNthItem(uint32_t category, int n, char* name, size_t nameSize, u
     const ObjCost c = DecodeCostWord(e->obj.w[kObjCostWord]);
     if (c.stamina != 0) {
         const int price = ItemStaminaCost(e->id, c.stamina);
-        if (price != c.stamina) f |= 0x2000;
+        if (GetItemUseCount(e->id) + 1 >= 3) f |= 0x2000;
         if (baseStats != nullptr && baseStats->gauge[2] < price) f |= 0x4000;
     }
     if (flags != nullptr) *flags = f;

@@ -70,7 +70,8 @@ uint32_t ManRole::AddTreasureGrowth(CountList* list, uint16_t amount) {
         if (id == 0) continue;
         took = 1;
         if (TreasureType(treasure[t]) == kTypeLevelTreasure) {
-            // The level treasure grows once a call, however many are worn.
+            // GrowTreasureLevel grows every level treasure worn: it is asked
+            // once, or a second one worn would grow both twice.
             if (levelled) continue;
             levelled = true;
             if (GrowTreasureLevel(list, kTypeLevelTreasure, amount) == 1)
@@ -98,36 +99,43 @@ uint32_t ManRole::GrowElementTreasure(CountList* list, const ActionRecord* a) {
 }
 
 uint32_t ManRole::GrowTreasureLevel(CountList* list, uint16_t type, uint16_t amount) {
-    // The first treasure of the type is the one whose level counts
-    // (GetTreasureLevel): it alone grows, by each point once.
+    // One level at most a call. The points a level still asked for are
+    // spent first; the amount then still held is taken from the next
+    // level's step. A new entry starts at level 0, 50 - amount from level 1.
+    // Points never wrap below zero: an entry with none left rises on its
+    // next growth (a 16-bit wrap would leave it 65000-odd points short).
+    int held = amount;
+    bool handled = false;
+    uint32_t levelUp = 0;
     for (int t = 0; t < 2; ++t) {
         const uint16_t id = treasureId[t];
         if (id == 0 || TreasureType(treasure[t]) != type) continue;
+        const bool known = FindCount(list, id) != nullptr;
+        if (!known && handled) continue;
+        handled = true;
         bool isNew = false;
-        CountNode* n = Grow(list, id, GrowthMax(treasure[t]), amount, &isNew);
-        if (n == nullptr) return 0;
-        int points = isNew ? kFirstLevelStep : n->pointsToNext;
-        int level = n->level;
-        int left = amount;
-        uint32_t levelUp = 0;
-        // Every level the amount pays for is taken, and the points it spent
-        // on one level are not counted again on the next.
-        while (left > 0) {
-            if (points > left) {
-                points -= left;
-                left = 0;
-                break;
-            }
-            left -= points;
-            if (level < 0xFFFF) ++level;
-            points = LevelStep(level);
+        CountNode* n = Grow(list, id, GrowthMax(treasure[t]), held, &isNew);
+        if (n == nullptr) continue;
+        if (isNew) {
+            n->pointsToNext = uint16_t(std::max(kFirstLevelStep - held, 0));
+            n->level = 0;
+            continue;
+        }
+        int points = n->pointsToNext;
+        if (points >= held) {
+            points -= held;
+            held = 0;
+        } else {
+            points = 0;
+        }
+        if (points < 1) {
+            if (n->level < 0xFFFF) ++n->level;
+            points = std::max(LevelStep(n->level) - held, 0);
             levelUp = 1;
         }
         n->pointsToNext = uint16_t(points);
-        n->level = uint16_t(level);
-        return levelUp;
     }
-    return 0;
+    return levelUp;
 }
 
 uint16_t ManRole::GetTreasureLevel(CountList* list) const {

@@ -114,7 +114,7 @@ void ManRole::ClearManRole() {
     selectionReserved = 0;
     extraStrike = 0;
     runPrepared = 0;
-    healAll = 0;
+    regenPercent = 0;
     guardSlot = -1;
     strongAttack = 0;
     attackFrames = 0;

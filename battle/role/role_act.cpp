@@ -387,8 +387,11 @@ int Role::StepRoleArrival() {
 }
 
 int Role::StepRoleStrike(Role* target, int32_t sprite, int32_t act) {
+    // A party role (the spirit too) whose action neither runs up nor
+    // strikes by its weapon skill never left home: a run from its target
+    // would be a second figure of it crossing the field.
     const bool nothing = (side == 0 && !(action.word20 & 0x10)) ||
-                         (side == 1 && !(skillBits & 0x4) && !(action.word20 & 0x28) && member == 1) ||
+                         (side == 1 && !(skillBits & 0x4) && !(action.word20 & 0x28)) ||
                          guard == 1 || spareFlag == 1 || ((effectBits & kEffectConfuse) && (state & kStateBit28)) ||
                          (status & kStatusWeakened);
     if (nothing) {

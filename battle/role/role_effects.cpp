@@ -13,6 +13,7 @@
 #include "battle/role/effect_texts.h"
 #include "battle/role/roles.h"
 #include "battle/screen/battle_messages.h"
+#include "battle/turn/attack_order.h"
 #include "battle/turn/bookkeeping.h"
 #include "media/sound_bank.h"
 #include "world/party/member_stats.h"
@@ -114,12 +115,16 @@ void TrimBrokenCharacter(char* text) {
     }
 }
 
+// Whether the action that resolves now covers a whole side: the running
+// turn's own word, not the command menu's choice for a turn still to come.
+bool ActionCoversWholeSide() { return gCurRole.id != -1 && gCurRole.wholeSide == 1; }
+
 // Builds the message in the role's text buffer and queues it; the queue
 // copies the text, so the buffer is free again for the next message.
 void SendEffectMessage(Role& r, const char* text, uint32_t flags, NameForm form = NameForm::kRole) {
     char* out = r.messageText;
     const size_t size = sizeof(r.messageText);
-    if (form != NameForm::kRole && gWholeSide == 1) {
+    if (form != NameForm::kRole && ActionCoversWholeSide()) {
         const char* prefix;
         if (form == NameForm::kWholeAll)
             prefix = r.side == 1 ? effect_text::kPartyAll : effect_text::kEnemyAll;

@@ -95,9 +95,12 @@ int ManRole::StepManGauge(int boost) {
             facingLock = 0;
             if (spareFlag == 0) facing = 0;
         }
-        acts[kActWait].rec.markSM = 0;
+        // The turn has come: the wait act's own words go (its hold by a
+        // follow-up among them) and the follow-up of the wait pose is played
+        // out, so the wait pose moves on while the role acts.
+        acts[kActWait].freeze = 0;
         acts[kActWait].work = 0;
-        acts[kActFollowUp].work = 1;
+        acts[kActFollowUp].rec.done = 1;
         if (spiritEvents & 0x80) {
             ready = 0;
             gauge = 0;
@@ -191,8 +194,10 @@ int Role::LoadWaitFrame(int32_t rect[4]) {
     const PicFrame* frame = GetTswPicture(local.rec.picNumber, local.rec.picFrame);
     if (frame == nullptr) return 0;
     picture = frame;
+    // Placed as the wait draw places it: mirrored by the one rule of the
+    // frames (DrawsMirrored), so the rectangle lies on the frame drawn.
     int offX = static_cast<int16_t>(local.rec.hotX);
-    if (facing == 1) offX = frame->width - offX;
+    if (DrawsMirrored()) offX = frame->width - offX;
     rect[0] = slot.homeX - offX;
     rect[1] = slot.homeY - static_cast<int16_t>(local.rec.hotY);
     rect[2] = frame->width;
@@ -289,7 +294,9 @@ void Role::EndRoleTurn() {
     specialMark = 0;  // the next action is a special only when it is chosen as one
     actState = 0;
     hitCounter = 0;
+    // The amounts go with the flag that reads them as percentages.
     for (int16_t& a : regenAmount) a = 0;
+    regenPercent = 0;
     acts[kActWait].rec.hitX = acts[kActWait].rec.hitY = 0;
     skillBits = 0;
     if (!IsOut() && gaugeHold == 0 && (action.flags & 0x8)) targetFlag = 0;

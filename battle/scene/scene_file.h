@@ -37,6 +37,8 @@ bool SceneRecordIndex(const uint8_t* header, uint16_t scene, int8_t variant, uin
 
 class cSceneFile {
 public:
+    // The reader is made once, before the program starts: its record buffer
+    // starts cleared.
     explicit cSceneFile(uint32_t v = 0) { InitSceneFile(v); }
     void InitSceneFile(uint32_t value);
     // Reads the header; 1 when the file opened and held it whole.

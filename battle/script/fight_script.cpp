@@ -17,6 +17,7 @@
 #include "base/errorbox.h"
 #include "base/file.h"
 #include "base/game_state.h"
+#include "base/nick_names.h"
 #include "base/random.h"
 #include "base/settings.h"
 #include "battle/battle_frame.h"
@@ -54,6 +55,7 @@ namespace {
 constexpr size_t kNoPc = size_t(-1);
 constexpr uint32_t kDialogOptionNone = 0xFFFF;
 constexpr int kNameBytes = 32;
+constexpr size_t kNameTagBytes = 4;  // the bytes of a member's name tag a speaker name is matched by
 constexpr int16_t kFreeX = 490, kFreeY = 180;
 constexpr uint16_t kActSpeaking = 36;
 constexpr uint16_t kDigitsHurt = 9097;
@@ -97,7 +99,7 @@ struct FigState {
     int16_t points[9][2] = {};
     int32_t segment = 0, tStep = 0;
     int32_t temp[3] = {};
-    int32_t panAccum = 0;      // the accumulated position of instruction 73
+    int32_t panAccum = 0;      // how far instruction 73 has panned so far (scratch, as the others)
     uint32_t stay = 0;         // calls the current instruction stayed
     bool frameEnded = false;   // a frame of this call released the battle
 };
@@ -139,6 +141,7 @@ void UseDefaultScript() {
 void ClearInstructionState() {
     gFig.step = 0;
     gFig.segment = gFig.tStep = 0;
+    gFig.panAccum = 0;
     for (int32_t& t : gFig.temp) t = 0;
     std::memset(gFig.points, 0, sizeof gFig.points);
     gFig.stay = 0;
@@ -282,8 +285,9 @@ void PartyBranch(int r, int t, int command) {
     }
     gManRoles[slot].SetCommandChosen(1);
     gLastCommand = command;
-    const uint32_t member = gSlotMember[slot < 4 ? slot : 0];
-    if (slot < 4 && member < 4) gChosenCommand[member] = command;
+    // The chosen command is kept by party slot, as the member's next step
+    // reads it.
+    if (slot < 4) gChosenCommand[slot] = command;
 }
 
 // One call of the wait for a scripted action of role r. `queued`: the
@@ -419,11 +423,23 @@ int OpNote(uint32_t length) {
 }
 
 // Instruction 42: the speaker name (at most 31 bytes; the text always ends).
+// A name that starts as a member's name tag (the first four bytes of the
+// member's default nick-name row) is that member: the tag becomes the name
+// the member goes by now (the battle's name table).
 int OpName(uint32_t length) {
     std::memset(gFig.name, 0, sizeof gFig.name);
     const size_t text = gFig.pc + 2;
     const size_t n = std::min<size_t>(length - 4, kNameBytes - 1);
     std::memcpy(gFig.name, gFig.block.data() + text, n);
+    for (int m = 0; m < kNickRows; ++m) {
+        uint8_t row[kNickRowBytes];
+        DefaultNickRow(m, row);
+        char tag[kNameTagBytes + 1] = {};
+        std::memcpy(tag, row, kNameTagBytes);
+        if (std::memcmp(gFig.name, row, kNameTagBytes) != 0) continue;
+        MatchPrefix(gFig.name, tag, gBattleStart.names[m], sizeof gFig.name);
+        break;
+    }
     return Advance(length);
 }
 
@@ -742,7 +758,13 @@ int Run(int16_t op, uint32_t length) {
         return Advance(length);
     case 5: {
         gBattleLive = 0;
-        if (Role* role = ScriptRole(W(0))) role->MoveRole(W(1), W(2));
+        if (Role* role = ScriptRole(W(0))) {
+            // The held position goes with the home: a role held by a hit
+            // stands at its new place too.
+            int16_t x = 0, y = 0;
+            role->GetHomePos(&x, &y);
+            role->SetRolePos(int16_t(x + W(1)), int16_t(y + W(2)));
+        }
         Advance(length);
         CollectActorPositions();
         SortDrawOrder();
@@ -1112,7 +1134,9 @@ int Run(int16_t op, uint32_t length) {
             PartyBranch(r, W(1), 1);
         } else if (IsEnemyId(r)) {
             const int last = int(gLastActorId);
-            if (IsPartyId(last)) {
+            // Only a member or a guard is struck back, never the spirit.
+            const Role* actor = IsPartyId(last) ? RoleById(last) : nullptr;
+            if (actor && (actor->IsPartyMemberRole() || actor->IsGuardRole())) {
                 gMonScriptTarget[r] = uint16_t((last - kFirstManId) | 0x8000);
                 gMonCommands[r].commandSet = 0;  // the counter-attack aims at the party
                 gMonRoles[r].ClearMonTurn();
@@ -1222,8 +1246,7 @@ int Run(int16_t op, uint32_t length) {
         gLastCommand = 6;
         for (AttackOrderEntry& e : gAttackOrder) e = EmptyOrderEntry();
         for (int32_t& w : gWaitOrder) w = -1;
-        const uint32_t member = gSlotMember[std::min(r - kFirstManId, 3)];
-        if (member < 4) gChosenCommand[member] = 6;
+        if (r - kFirstManId < 4) gChosenCommand[r - kFirstManId] = 6;
         GetCom = 1;
         Stop = 1;
         gTurnOpened = 1;

@@ -139,14 +139,18 @@ int BookManDefeat(int slot) {
     const int id = kFirstManId + slot;
     uint8_t& booked = gTurn.downBooked[id];
     if (r.defeated != 1) {
-        booked = 0;  // standing again: a later fall is booked anew
+        // Standing again: a later fall is booked anew. A booked fall leaves
+        // the role out with its defeated flag down, and stays booked.
+        if (!r.IsOut()) booked = 0;
         return 0;
     }
     if (booked) return 0;
-    if (r.guard == 1) {
-        if (r.RunDefeatEffect() == 0) return 0;
-    } else if (r.out != 1) {
-        r.SetOut(1);
+    if (r.spirit == 1) {
+        if (r.out != 1) r.SetOut(1);
+    } else if (r.RunDefeatEffect() == 0) {
+        // A guard leaves in its display; a member is out at once (its record
+        // marked down, its turn and its effects ended).
+        return 0;
     }
     booked = 1;
     const bool guard = r.guard == 1;

@@ -346,19 +346,29 @@ bool TakeChosenCommand(int slot, ManRole& r) {
 }
 
 // A whole-side action marks and counts its targets: every standing enemy,
-// or, for an action on the party, every standing member proper. The side is
-// the stored command set word. The count goes into the stored command, which
-// the queue hands to the turn (ALk); targets the player already marked at
-// the target confirm are not counted again. The action begins on the first
-// standing enemy, or on the last standing member.
+// or, for an action on the party, every member proper that fights, down or
+// standing: the performance plays its act on each of them in slot order (a
+// revive reaches the downed) and ends at this count, so a count of the
+// standing alone ended it before the last members. The side is the stored
+// command set word. The count goes into the stored command, which the queue
+// hands to the turn (ALk); targets the player already marked at the target
+// confirm are not counted again. The action begins on the first standing
+// enemy, or on the last standing member.
 void StartWholeSideAction(int slot, ManRole& r, StoredCommand& sc) {
     const bool proper = IsMemberProper(r);
     if (proper && !TakeChosenCommand(slot, r)) return;
     const bool party = sc.commandSet == 1;
     int count = 0, begin = -1;
     if (party) {
-        for (int s = 0; s < ManCount(); ++s)
-            if (IsStandingMember(s) && IsMemberProper(gManRoles[s])) ++count, begin = s;
+        int last = -1;
+        for (int s = 0; s < ManCount(); ++s) {
+            const ManRole& m = gManRoles[s];
+            if (m.member != 1 || !IsMemberProper(m)) continue;
+            ++count;
+            last = s;
+            if (IsStandingMember(s)) begin = s;
+        }
+        if (begin < 0) begin = last;  // every member is down (a revive by the spirit)
     } else {
         for (int i = 0; i < MonCount(); ++i)
             if (IsStandingEnemy(i)) ++count, begin = begin < 0 ? i : begin;

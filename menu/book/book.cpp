@@ -84,7 +84,7 @@ void BookContractValues(const ObjRecord& object, uint16_t out[2]) {
     } kWeights[] = {{108, 2, 0}, {112, 3, 0}, {116, 5, 0}, {128, 2, 0}, {132, 4, 0}, {120, 3, 1}, {124, 5, 1}};
     int sum[2] = {};
     for (const auto& w : kWeights)
-        if (ObjDwordAt(object, w.at) != 0) sum[w.value] += w.weight;
+        if (ObjWordAt(object, w.at) != 0) sum[w.value] += w.weight;
     for (int v = 0; v < 2; ++v) out[v] = uint16_t(std::min(int(ObjLevel(object)) * sum[v], 0xFFFF));
 }
 
@@ -197,10 +197,7 @@ void BookEnter() {
     gBook.open = true;
     for (int id = kBookFirstId; id <= kBookLastId; ++id) {
         ObjRecord object{};
-        // Only creatures (type bit 0x800) are listed: an item's type word
-        // is not a creature type.
-        const bool creature = ReadObjRecord(&object, uint32_t(id)) && (object.typeBits & kObjCapturable);
-        gBook.type[id] = creature ? TypeByte(object.kind) : kBookNoType;
+        gBook.type[id] = ReadObjRecord(&object, uint32_t(id)) ? TypeByte(object.kind) : kBookNoType;
         FreeRecordText(&object);
         gBook.knowledge[id] = uint8_t(std::clamp(GetCount(&gFameList2, uint16_t(id)), 0, 255));
     }

@@ -454,7 +454,7 @@ void EquipFrame() {
         if (buttons & kMouseRightClick) EquipCancel();
         return;
     }
-    if (gKeyState[kKeyDescription].framesHeld == 1) {
+    if (gKeyState[kKeyDescription].framesHeld > 0 && !IsPlaceholder(ShownItem())) {
         ShowDescription();
         return;
     }

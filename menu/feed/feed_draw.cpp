@@ -17,15 +17,6 @@ constexpr uint16_t kCategoryPicture = 9030, kCategoryMark = 9058;
 
 uint16_t Ink() { return PageColour(21, 15, 8); }
 
-// The spirit's three chart numbers as three bars in three colours.
-void DrawSpiritChart() {
-    static const int kColours[3][3] = {{24, 8, 8}, {8, 24, 8}, {8, 8, 24}};
-    for (int i = 0; i < 3; ++i) {
-        const int value = std::clamp(gSpirit.Field(74 + i), 0, 100);
-        FillMenuRect(240, 92 + 6 * i, value * 120 / 100, 4, kColours[i][0], kColours[i][1], kColours[i][2], kFillAdd);
-    }
-}
-
 void DrawGauges() {
     DrawFramedBox(240, 64, 120, 8, kFillTint, 0, 0, 0);
     DrawFramedBox(460, 64, 120, 8, kFillTint, 0, 0, 0);
@@ -51,7 +42,7 @@ void DrawGauges() {
 
 void DrawCategories() {
     for (int c = 0; c < kFeedCategories; ++c) DrawActFrame(kCategoryPicture, uint16_t(c), 220 + 36 * c, 90);
-    DrawActFrame(kCategoryMark, 0, 282, 87);
+    DrawActFrame(kCategoryMark, uint16_t(gFeed.category), 282, 87);
 }
 
 void DrawList() {
@@ -92,7 +83,6 @@ void DrawSkillRows(const FeedSkill* skills, int count, int x, int y, int lit) {
 
 void DrawFeedPage() {
     if (!HaveSpirit() || !gFeed.open) return;
-    DrawSpiritChart();
     DrawGauges();
     DrawCategories();
     DrawList();

@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "media/sound_bank.h"
 #include "menu/frame/menu_frame.h"
+#include "menu/frame/status_panel.h"
 #include "menu/menu_services.h"
 #include "menu/refine/page_common.h"
 #include "world/org/obj_tables.h"
@@ -151,7 +152,7 @@ void Feed(int32_t skill) {
 }
 
 void ChangeCategory(int to) {
-    to = std::clamp(to, 0, kFeedCategories - 1);
+    to = std::clamp(to, 0, kFeedLastKeyCategory);
     if (to == gFeed.category) return;
     gFeed.category = to;
     BuildFeedList(to);
@@ -291,7 +292,11 @@ void FreeSpiritSkills() {
 void SetFeedPreview() {
     std::fill(std::begin(gFeed.preview), std::end(gFeed.preview), 0);
     const FeedEntry* e = FeedCursorEntry();
-    if (const TypeRow* r = e ? TypeChangeOf(e->type) : nullptr) std::copy(r->change, r->change + 4, gFeed.preview);
+    const TypeRow* r = e ? TypeChangeOf(e->type) : nullptr;
+    if (r) std::copy(r->change, r->change + 4, gFeed.preview);
+    // The spirit panel shows the changes beside the values they move.
+    gPanelPreview.feed = r != nullptr;
+    std::copy(std::begin(gFeed.preview), std::end(gFeed.preview), gPanelPreview.feedDelta);
 }
 
 void FeedEnter() {
@@ -393,11 +398,11 @@ void RegisterFeedPage() {
     page.slots.right = FeedRight;
     page.slots.confirm = FeedConfirm;
     page.slots.draw = DrawFeedPage;
-    page.shut = [] { return HaveSpirit() ? 0 : 1; };
     RegisterMenuPage(kPageFeed, page);
 }
 
 void ResetFeedPage() {
     gFeed = FeedPage{};
     gFeed.state = kFeedChoosing;
+    gPanelPreview.feed = false;
 }

@@ -18,6 +18,7 @@ enum FeedStateId : int32_t {
     kFeedWrongElement = 11,
 };
 constexpr int kFeedCategories = 11;          // categories 0..10
+constexpr int kFeedLastKeyCategory = 9;      // Left and Right move within 0..9
 constexpr int kFeedEntriesMax = 64;
 constexpr int kFeedChoices = 5;
 constexpr int kFeedRows = 8;                 // the list's window

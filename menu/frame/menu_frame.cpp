@@ -15,6 +15,7 @@
 #include "media/sound_bank.h"
 #include "menu/frame/status_panel.h"
 #include "menu/menu_services.h"
+#include "world/map/map_effects.h"
 #include "world/story_flags.h"
 #include "world/talk_state.h"
 #include "world/walk/key_state.h"
@@ -384,6 +385,7 @@ void RenderMenu() {
     if (!IsFlag(kFlagIdle)) DrawMenuCursor(kCursorMenu);
     if (gMenu.depth == kDepthRoot && !IsFlag(kFlagNoSilver)) DrawPicNumber(636, 460, int32_t(gTalkVar[0]));
     if (gMenu.fade != 0) AddRgbToPixels(gBackPixels, kScreenPixels, gMenu.fade, gMenu.fade, gMenu.fade);
+    DrawCaption();
     PresentMenu(pixels);
 }
 
@@ -460,11 +462,11 @@ void RootMenuCancel() {
 void RootMenuDraw() {}
 
 void RootMenuMouse() {
-    // The bar answers only where it is the menu's top: on the bar itself and
-    // on a page opened from it, and not while that page finishes something
-    // of its own (a fade, a key capture).
-    if (gMenu.depth != kDepthRoot && gMenu.depth != kDepthPage) return;
-    if (gMenu.depth == kDepthPage) {
+    // The bar answers on every page opened from it, whatever the page's own
+    // depth (the book over the item page included: the item page's leave
+    // closes the book first), but not while the page finishes something it
+    // must not be left in the middle of (the system menu's leave fade).
+    if (gMenu.depth != kDepthRoot) {
         const MenuPage* page = TableEntry(gMenu.pageIndex);
         if (page && page->busy && page->busy()) return;
     }

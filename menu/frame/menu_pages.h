@@ -13,7 +13,7 @@
 //   - slots: the handlers of a page at depth 2; a null entry installs the
 //     empty handler (frame and draw included);
 //   - busy: optional; while it returns nonzero the icon bar ignores the mouse
-//     (a fade, a key capture, a question the page must finish itself).
+//     (the system menu's leave fade, which must not be left half done).
 // For example:
 //
 //   void RegisterSystemMenuPage() {
@@ -86,10 +86,6 @@ struct MenuPage {
     int lastId;
     MenuSlots slots;
     int (*busy)();
-    // Nonzero while the page has nothing the player can do yet (refining
-    // before the talisman, feeding without a spirit): the icon bar draws its
-    // icon greyed. Null: always open.
-    int (*shut)();
 };
 
 // Replaces the registration of a root page index (11..17) or of the title

@@ -49,7 +49,6 @@ inline constexpr char kTextNameNick[] = "\xA4p\xA4l"; // \u5C0F\u5B50
 inline constexpr char kTextSave[] = "\xA6s\xC0\xC9"; // \u5B58\u6A94 - system menu
 inline constexpr char kTextLoad[] = "\xC5\xAA\xA8\xFA"; // \u8B80\u53D6
 inline constexpr char kTextRecords[] = "\xB0O\xB8\xFC"; // \u8A18\u8F09
-inline constexpr char kTextNoRecords[] = "\xC1\xD9\xA8\x53\xA6\xB3\xA5\xF4\xA6\xF3\xB0\x4F\xB8\xFC\xA1\x43"; // \u9084\u6C92\u6709\u4EFB\u4F55\u8A18\u8F09\u3002 - the records page before the story has any
 inline constexpr char kTextSettings[] = "\xB3]\xA9w"; // \u8A2D\u5B9A
 inline constexpr char kTextLeave[] = "\xC2\xF7\xB6}"; // \u96E2\u958B
 inline constexpr char kTextCannotSave[] = "\xA5\xD8\xAB" "e\xB5L\xAAk\xA6s\xC0\xC9"; // \u76EE\u524D\u7121\u6CD5\u5B58\u6A94

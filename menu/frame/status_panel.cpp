@@ -1,5 +1,6 @@
 #include "menu/frame/status_panel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +32,7 @@ constexpr int kBarWidth = 79;
 constexpr int kSpiritElements5 = 5;
 constexpr uint32_t kBlendAlpha = 20;
 constexpr uint32_t kDrawFlagsDown = 40;
+constexpr int kSpiritChartField = 74;  // bytes 296, 300, 304 of the spirit record
 
 uint16_t Colour(int r, int g, int b) { return static_cast<uint16_t>(MakeColour(r, g, b)); }
 
@@ -130,6 +132,19 @@ void OneMember(int slide) {
     }
 }
 
+// The feeding page's balance diagram: the spirit's three chart numbers
+// (bytes 296, 300 and 304 of its record, 0..100 each) as three bars in
+// three colours, between the label "平衡" above and "攻擊", "防禦" below.
+void BalanceDiagram(int x, int y) {
+    static const int kColours[3][3] = {{24, 8, 8}, {8, 24, 8}, {8, 8, 24}};
+    for (int i = 0; i < 3; ++i) {
+        const int value = std::clamp(gSpirit.Field(kSpiritChartField + i), 0, 100);
+        if (value > 0)
+            FillMenuRect(x, y + 14 + 18 * i, value * 120 / 100, 8, kColours[i][0], kColours[i][1], kColours[i][2],
+                         kFillAdd);
+    }
+}
+
 void SpiritPanel(int slide) {
     const uint16_t white = Colour(31, 31, 31);
     DrawActData(&gMenu.acts.spiritBack, -slide, 0);
@@ -145,14 +160,19 @@ void SpiritPanel(int slide) {
     const char* labels[6] = {kTextSpiritStrength, kTextSpiritPower, kTextSpiritSoul,
                              kTextSpiritWisdom,   kTextSpiritAgility, kTextSpiritInsight};
     static constexpr int kValues[6] = {12, 11, 13, 14, 15, 3};
+    // The rows of the four type numbers (bytes 244, 248, 252, 256: values
+    // 12, 13, 14, 15) that a food moves; -1 for the others.
+    static constexpr int kPreviewOf[6] = {0, -1, 1, 2, 3, -1};
     for (int i = 0; i < 6; ++i) {
         std::snprintf(line, sizeof line, labels[i], GetSpiritValue(kValues[i]));
         Text(gFontMedium, 24 - slide, 190 + 20 * i, line, white);
-        if (gPanelPreview.feed && i < 4 && gPanelPreview.feedDelta[i] != 0) {
-            std::snprintf(line, sizeof line, "%+d", int(gPanelPreview.feedDelta[i]));
+        const int p = kPreviewOf[i];
+        if (gPanelPreview.feed && p >= 0 && gPanelPreview.feedDelta[p] != 0) {
+            std::snprintf(line, sizeof line, "%+d", int(gPanelPreview.feedDelta[p]));
             Text(gFontMedium, 140 - slide, 190 + 20 * i, line, white);
         }
     }
+    BalanceDiagram(36 - slide, 330);
     Text(gFontMedium, 84 - slide, 324, kTextBalance, white);
     Text(gFontMedium, 22 - slide, 410, kTextAttack, white);
     Text(gFontMedium, 146 - slide, 410, kTextDefence, white);
@@ -193,31 +213,12 @@ uint32_t ExperienceStillNeeded(int member) {
 namespace {
 constexpr int kIconAdjust[6] = {0, -3, -2, 2, 7, 11};
 int IconX(int index) { return 70 * (index - 11) + 211 + kIconAdjust[index - 11]; }
-
-// The icons of the pages that have nothing to do yet, greyed and darkened
-// where the icon cursor would stand on them (the cursor's picture for that
-// page gives the size).
-void GreyShutIcons() {
-    for (int index = kFirstRootPage; index <= kPageSystem; ++index) {
-        const MenuPage& page = gMenu.pages[index - kFirstRootPage];
-        if (!page.shut || !page.shut()) continue;
-        ActRecord cursor = gMenu.acts.iconCursor;
-        cursor.qq = index + 5;
-        if (!TakeActData(&cursor)) continue;
-        const PicFrame* pic = GetTswPicture(cursor.picNumber, cursor.picFrame);
-        if (!pic) continue;
-        const int x = IconX(index) - int(cursor.hotX), y = 9 - int(cursor.hotY);
-        FillMenuRect(x, y, pic->width, pic->height, 0, 0, 0, kFillGrey);
-        FillMenuRect(x, y, pic->width, pic->height, -3, -3, -3, kFillAdd);
-    }
-}
 } // namespace
 
 void DrawMemberTab() {
     MenuActs& a = gMenu.acts;
     a.iconBar.dir = 2;
     DrawActData(&a.iconBar, 0, 9);
-    GreyShutIcons();
     const int index = gMenu.pageIndex;
     if (index < kFirstRootPage || index > kPageSystem) return;
     a.iconCursor.qq = index + 5;

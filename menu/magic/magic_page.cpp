@@ -465,7 +465,10 @@ void MagicFrame() {
     const uint32_t buttons = gMenu.mouseButtons;
     const int x = gKeyInput.mouseX, y = gKeyInput.mouseY;
     if (buttons & kMouseRightClick) return MagicCancel();
-    if (gMagic.state == kMagicList && gKeyState[kKeyDescription].framesHeld == 1) return ShowDescription();
+    if (gMagic.state == kMagicList && gKeyState[kKeyDescription].framesHeld > 0) {
+        const MagicRow* row = MagicCursorRow();
+        if (row && row->kind == kRowCastable && !IsPlaceholder(row->node)) return ShowDescription();
+    }
     if (!(buttons & kMouseLeftClick)) return;
     if (x >= 535 && x <= 607 && y >= 465 && y <= 479) {
         gKeyState[kKeyDescription].framesHeld = 1;

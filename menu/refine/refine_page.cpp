@@ -480,7 +480,6 @@ void RegisterRefinePage() {
     page.slots.right = RefineRight;
     page.slots.confirm = RefineConfirm;
     page.slots.draw = DrawRefinePage;
-    page.shut = [] { return IsFlag(kRefineFlag) ? 0 : 1; };
     RegisterMenuPage(kPageRefine, page);
 }
 

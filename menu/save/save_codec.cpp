@@ -1,5 +1,6 @@
 #include "menu/save/save_codec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -330,13 +331,14 @@ std::vector<uint8_t> EncodeFame(const FameCounts& counts) {
     return bytes;
 }
 
-bool DecodeFame(const uint8_t* data, size_t size, FameCounts* counts) {
-    counts->fill(0);
-    if (!data || size < kFameFileSize) return false;
-    ByteReader in(data, size);
+void DecodeFame(const uint8_t* data, size_t size, FameCounts* counts) {
+    // The bytes present over a zeroed file: a short file keeps the counts it holds.
+    std::array<uint8_t, kFameFileSize> file{};
+    if (data) std::memcpy(file.data(), data, std::min(size, file.size()));
+    ByteReader in(file.data(), file.size());
     in.u16();
     for (int n = 1; n <= kFameCountMax; ++n) (*counts)[n] = in.u16();
-    return true;
+    (*counts)[0] = 0;
 }
 
 bool WriteFameFile(const FameCounts& counts, std::string* error) {
@@ -348,7 +350,8 @@ bool ReadFameFile(FameCounts* counts) {
     std::vector<uint8_t> bytes;
     bool missing = false;
     if (!ReadWholeFile(FamePath(), kSaveMaxFileBytes, &bytes, &missing, nullptr)) return missing;
-    return DecodeFame(bytes.data(), bytes.size(), counts);
+    DecodeFame(bytes.data(), bytes.size(), counts);
+    return true;
 }
 
 // ---- preview ---------------------------------------------------------------

@@ -143,10 +143,12 @@ constexpr int kFameCountMax = 500;
 constexpr size_t kFameFileSize = 1024;
 using FameCounts = std::array<uint16_t, kFameCountMax + 1>; // [0] unused
 std::vector<uint8_t> EncodeFame(const FameCounts& counts);
-// A file shorter than 1,024 bytes is refused and every count is 0.
-bool DecodeFame(const uint8_t* data, size_t size, FameCounts* counts);
+// The bytes present count, the rest of the 1,024 is zeros: a shorter file
+// keeps the counts it holds; bytes past 1,024 are not read.
+void DecodeFame(const uint8_t* data, size_t size, FameCounts* counts);
 bool WriteFameFile(const FameCounts& counts, std::string* error);
-// A missing or damaged file leaves every count 0 (false for damaged).
+// A missing file leaves every count 0; false when the file is there but
+// cannot be read (every count 0 too).
 bool ReadFameFile(FameCounts* counts);
 
 // What the slot list shows of a file.

@@ -117,7 +117,13 @@ void CarryOut() {
     StartClosing(SaveClosing::kSaved, kSavedPauseFrames);
 }
 
-// Confirm on the selected slot; returns true when it acted.
+void Accept() {
+    gSaveScreen.question = kQuestionAccepted;
+    gSaveScreen.acceptedNow = true;
+}
+
+// Confirm on the selected slot; returns true when it acted. A save or load
+// accepted earlier and still waiting is accepted again.
 bool Confirm() {
     SaveScreen& s = gSaveScreen;
     const bool hasFile = SelectedPreview().state == kPreviewReady || SelectedPreview().state == kPreviewDamaged;
@@ -126,12 +132,16 @@ bool Confirm() {
             MenuSfx(kSfxNoSave); // no file, or one that cannot be loaded
             return true;
         }
-        s.question = kQuestionAccepted;
+        Accept();
         return true;
     }
     switch (s.question) {
-    case kQuestionNone: s.question = hasFile ? kQuestionYes : kQuestionAccepted; break;
-    case kQuestionYes: s.question = kQuestionAccepted; break;
+    case kQuestionNone:
+        if (hasFile) s.question = kQuestionYes;
+        else Accept();
+        break;
+    case kQuestionYes:
+    case kQuestionAccepted: Accept(); break;
     case kQuestionNo: s.question = kQuestionNone; break;
     default: break;
     }
@@ -169,7 +179,7 @@ void SlotKeys() {
         else if (s.question == kQuestionNone) MoveSlot(kSlotRows, kSfxPage, true);
     }
     bool confirmed = false;
-    if ((Pressed(kKeyConfirm) || Pressed(kKeyMenu)) && s.question != kQuestionAccepted) {
+    if (Pressed(kKeyConfirm) || Pressed(kKeyMenu)) {
         acted();
         confirmed = Confirm();
     }
@@ -191,7 +201,7 @@ void SlotMouse() {
         if (x >= 401 && x <= 485 && y >= top + 94 && y <= top + 118) {
             s.question = std::clamp((x - 400) / 44 + kQuestionYes, int(kQuestionYes), int(kQuestionNo));
             if (SingleClick(kKeyMouseLeft)) {
-                if (s.question == kQuestionYes) s.question = kQuestionAccepted;
+                if (s.question == kQuestionYes) Accept();
                 else {
                     s.question = kQuestionNone;
                     ClearKeyStates();
@@ -326,11 +336,12 @@ void SaveLoadScreen() {
     } else if (gSaveLoadPage == kSavePageFlags) {
         FlagKeys();
     } else {
+        s.acceptedNow = false;
         SlotKeys();
         if (gSaveLoadMode != 0 && s.closing == SaveClosing::kNone) SlotMouse();
-        // A save or load accepted in the first frames is carried out as soon
-        // as the screen has run long enough: the confirm is never lost.
-        if (gSaveLoadMode != 0 && s.closing == SaveClosing::kNone && s.question == kQuestionAccepted &&
+        // An accept in the first frames is remembered (state 7); it is carried
+        // out by an accept of a frame past the tenth.
+        if (gSaveLoadMode != 0 && s.closing == SaveClosing::kNone && s.question == kQuestionAccepted && s.acceptedNow &&
             s.frames > kSaveFramesBeforeAct)
             CarryOut();
     }

@@ -28,7 +28,7 @@ enum : uint32_t { kSavePageFlags = 0, kSavePageSlots = 1 };
 enum : int32_t { kQuestionNone = 0, kQuestionYes = 5, kQuestionNo = 6, kQuestionAccepted = 7 };
 
 constexpr int kSlotRows = 3;
-constexpr int kSaveFramesBeforeAct = 10; // an accepted save or load waits for frame 11
+constexpr int kSaveFramesBeforeAct = 10; // an accept acts only past frame 10
 constexpr int32_t kSaveIdleFrames = 120;
 constexpr int32_t kLeavePauseFrames = 4;  // the last frame stays up ~150 ms
 constexpr int32_t kSavedPauseFrames = 17; // ~600 ms after a save
@@ -39,6 +39,7 @@ enum class SaveClosing : int { kNone, kLeave, kSaved };
 
 struct SaveScreen {
     int32_t question = kQuestionNone;
+    bool acceptedNow = false;     // a save or load was accepted this frame
     uint32_t frames = 0;          // frames run since opening or since the last save or load
     int32_t idle = 0;             // 120 after a key; the mouse waits for 0 unless its left button is down
     int32_t flagCursor = 0;       // the flag editor's cursor, 0..8191

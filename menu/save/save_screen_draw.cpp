@@ -22,12 +22,10 @@ constexpr uint16_t kBackgroundAct = 9002;
 constexpr uint16_t kArrowSheet = 9051;
 constexpr uint16_t kCursorAct = 9001;
 constexpr int kRowHeight = 140;
-constexpr int kGlyphWidth = 8; // medium font: 8 pixels a byte
 
-// "No saved game", "Save damaged", "Overwrite?", "  Yes  No", "%d level",
-// hours, minutes, seconds.
+// "No saved game" (also for a file that cannot be read as one),
+// "Overwrite?", "  Yes  No", "%d level", hours, minutes, seconds.
 constexpr char kNoSaveText[] = "\xA8\x53\xA6\xB3\xA6\x73\xC0\xC9\xB8\xEA\xB0\x54";
-constexpr char kDamagedText[] = "\xA6\x73\xC0\xC9\xB7\x6C\xB7\xB4";
 constexpr char kOverwriteText[] = "\xAD\x6E\xC2\xD0\xBB\x5C\xB6\xDC\x3F";
 constexpr char kAnswersText[] = "\x20\x20\xAC\x4F\x20\x20\xA7\x5F";
 constexpr char kLevelFormat[] = "%d\xAF\xC5";
@@ -40,8 +38,21 @@ void Text(int x, int y, const char* text, uint16_t colour) {
     gFontMedium.DrawTextStr(gBackPixels, x, y, text, colour, kTextPlain);
 }
 
+// How far the medium font's pen moves over the text: a two-byte character
+// the text height, a one-byte character the height less its half.
+int TextWidth(const char* text) {
+    const int height = gFontMedium.TextHeight();
+    int width = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        const bool wide = *p >= 0x80 && p[1] != 0;
+        width += wide ? height : height - height / 2;
+        p += wide ? 2 : 1;
+    }
+    return width;
+}
+
 void TextRightAligned(int right, int y, const char* text, uint16_t colour) {
-    Text(right - kGlyphWidth * int(std::strlen(text)), y, text, colour);
+    Text(right - TextWidth(text), y, text, colour);
 }
 
 // Stored pixels at (x, y) in the screen's layout, clipped to the screen.
@@ -85,7 +96,7 @@ void DrawPreview(const SlotPreview& p, int top, bool selected, int row) {
     if (!selected) FillMenuRect(20, top + 52, 160, 120, 0, 0, 0, 3);
     FillMenuRect(20, top + 156, 160, 14, -12, -12, -12, 1);
     const int length = int(strnlen(p.mapName, kSaveMapNameSize));
-    Text(20 + (32 - length) * 3, top + 156, p.mapName, white);
+    Text((32 - length) * 3, top + 156, p.mapName, white);
     for (int m = 0; m < 4; ++m) {
         if (!p.present[size_t(m)]) continue;
         const int x = 224 + 72 * m;
@@ -97,7 +108,7 @@ void DrawPreview(const SlotPreview& p, int top, bool selected, int row) {
     DrawPicNumber(622, top + 60, int32_t(p.talkVar0 > 0x7FFFFFFF ? 0x7FFFFFFF : p.talkVar0));
     DrawActFrame(uint16_t(p.badgeSheet), 0, 602, top + 130);
     char played[32];
-    std::snprintf(played, sizeof played, kPlayTimeFormat, p.playTime / 3600 % 100, p.playTime / 60 % 60, p.playTime % 60);
+    std::snprintf(played, sizeof played, kPlayTimeFormat, p.playTime / 3600, p.playTime / 60 % 60, p.playTime % 60);
     TextRightAligned(620, top + 100, played, white);
 }
 
@@ -141,7 +152,6 @@ void DrawSlotList() {
         FillMenuRect(192, top + 50, 440, 124, 0, 0, 0, selected ? 4 : 2);
         const SlotPreview& p = s.previews[row];
         if (p.state == kPreviewReady) DrawPreview(p, top, selected, row);
-        else if (p.state == kPreviewDamaged) Text(508, top + 156, kDamagedText, white);
         else Text(508, top + 156, kNoSaveText, white);
         if (selected) {
             DrawMenuFrame(22, top + 55, 178, top + 169, false);

@@ -15,6 +15,7 @@
 #include "draw/draw_kernel.h"
 #include "draw/pixel_format.h"
 #include "draw/surface.h"
+#include "media/music.h"
 #include "menu/frame/menu_widgets.h"
 #include "menu/menu_services.h"
 #include "platform/plat_clock.h"
@@ -26,6 +27,7 @@
 #include "world/map/map_render.h"
 #include "world/new_game.h"
 #include "world/org/count_list.h"
+#include "world/org/obj_tables.h"
 #include "world/party/item_list.h"
 #include "world/party/member_stats.h"
 #include "world/role/role_def.h"
@@ -54,6 +56,8 @@ constexpr uint16_t kRoleDefEnd = 0xFFFF;
 constexpr uint16_t kObjectStateFixed = 0x800; // fourth word: the record keeps its map value
 constexpr int kFlagsKeptOverLoad[] = {5, 6, 7, 8, 19, 22};
 constexpr int kFlagLoadCleared = 10;
+constexpr uint32_t kStoryMusicMode = 2;
+constexpr int kLoadMusicFade = 15; // frames
 constexpr size_t kScreenPixels = 640 * 480;
 constexpr size_t kThumbPixels = 160 * 120;
 
@@ -242,18 +246,12 @@ void CollectSaveImage(SaveImage* image) {
     }
     SaveFameBlock(image->fame);
 
-    // The table as it steps next: from the current pair on, round to it.
-    std::vector<int16_t> words;
-    if (ShakeRuns()) {
-        const size_t end = gShake.table.size() - 1; // the end marker
-        const size_t from = std::min(gShake.index, end);
-        words.assign(gShake.table.begin() + long(from), gShake.table.begin() + long(end));
-        words.insert(words.end(), gShake.table.begin(), gShake.table.begin() + long(from));
-    }
+    // The table as it stands, its end marker and the empty (0xCF) rest; a
+    // stopped shake has the marker in its first word.
     image->shake.table.fill(0xCF);
-    for (size_t i = 0; i < words.size() && 2 * i + 1 < kSaveShakeTableSize - 2; ++i) {
-        image->shake.table[2 * i] = uint8_t(words[i]);
-        image->shake.table[2 * i + 1] = uint8_t(uint16_t(words[i]) >> 8);
+    for (size_t i = 0; i < gShake.table.size() && 2 * i + 1 < kSaveShakeTableSize; ++i) {
+        image->shake.table[2 * i] = uint8_t(gShake.table[i]);
+        image->shake.table[2 * i + 1] = uint8_t(uint16_t(gShake.table[i]) >> 8);
     }
     image->shake.interval = uint16_t(std::clamp(gShake.period, 0, 0xFFFF));
     image->shake.framesLeft = uint16_t(std::clamp(gShake.hold, 0, 0xFFFF));
@@ -271,10 +269,7 @@ bool WriteFame(std::string* error) {
 void ReadFame() {
     FameCounts counts{};
     ReadFameFile(&counts);
-    // A monster without a node and without a count stays without a node: the
-    // list holds what was met, not 500 zero entries.
-    for (int n = 1; n <= kFameCountMax; ++n)
-        if (counts[size_t(n)] != 0 || FindCount(&gFameList2, uint16_t(n))) SetCount(&gFameList2, uint16_t(n), counts[size_t(n)]);
+    for (int n = 1; n <= kFameCountMax; ++n) SetCount(&gFameList2, uint16_t(n), counts[size_t(n)]);
 }
 
 SaveResult WriteSaveSlot(int slot) {
@@ -361,45 +356,50 @@ void PutObjectStates(LoadPlan* plan) {
     }
 }
 
-SaveResult UnknownId(const char* what, int place, uint16_t id) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s %d holds object %d, which this game does not define", what, place, int(id));
-    return SaveResult::Fault(4, text);
-}
+// "Loading items" / "Slot (%d) holds an item number (%d) that is not defined";
+// "Loading magic" / "Member (%d) has a magic (%d) that is not defined".
+constexpr char kLoadItemCaption[] = "\xB8\xFC\xA4\x4A\xB9\x44\xA8\xE3";
+constexpr char kLoadItemText[] = "\xA6\xEC\xB8\x6D(%d)\xB8\xCB\xB3\xC6\xA4\x46\xA8\x53\xA6\xB3\xA9\x77\xB8\x71"
+                                 "\xAA\xBA\xAA\xAB\xAB\x7E\xB8\xB9\xBD\x58(%d)";
+constexpr char kLoadMagicCaption[] = "\xB8\xFC\xA4\x4A\xAA\x6B\xB3\x4E";
+constexpr char kLoadMagicText[] = "\xA8\xA4\xA6\xE2(%d)\xBE\xD6\xA6\xB3\xA5\xBC\xA9\x77\xB8\x71\xAA\xBA\xAA\x6B"
+                                  "\xB3\x4E(%d)";
 
-// The lists of block 4, in file order. An id without an object record
-// refuses the file (the file stays as it is; nothing of the party is lost).
-SaveResult BuildLists(LoadPlan* plan) {
+// The lists of block 4. An id the object table does not know is told in a
+// box and the game loads without it: an equipment slot holds the placeholder,
+// a magic is left out, a bag entry is refused by AddItem with its own box.
+// Each magic and each new bag record goes to the front of its list, so a
+// loaded list holds the file's order reversed (and a second save and load
+// turns it back).
+void BuildLists(LoadPlan* plan) {
     const SaveMainState& main = plan->image.main;
     for (int m = 0; m < kPartyMembers; ++m) {
         for (int s = 0; s < kEquipSlots; ++s) {
-            const uint16_t id = main.equip[size_t(m * kEquipSlots + s)];
-            ItemRecord* node = id == kPlaceholderItem || id == 0 ? NewPlaceholderItem() : NewItemNode(id);
-            if (!node) return UnknownId("equipment slot", m * kEquipSlots + s, id);
+            const int slot = m * kEquipSlots + s;
+            const uint16_t id = main.equip[size_t(slot)];
+            ItemRecord* node = id == kPlaceholderItem ? NewPlaceholderItem() : NewItemNode(id);
+            if (!node) {
+                ObjErrorBox(kLoadItemCaption, kLoadItemText, slot, int(id));
+                node = NewPlaceholderItem();
+            }
+            if (!node) continue;
             node->count = 1;
             plan->equip[m][s] = node;
         }
         for (uint16_t id : main.magic[size_t(m)]) {
             if (id == kPlaceholderItem) continue;
             ItemRecord* node = NewItemNode(id);
-            if (!node) return UnknownId("the magic of member", m, id);
+            if (!node) {
+                ObjErrorBox(kLoadMagicCaption, kLoadMagicText, m, int(id));
+                continue;
+            }
             node->count = 1;
-            AppendItemNode(&plan->magic[m], node);
+            node->next = plan->magic[m];
+            plan->magic[m] = node;
         }
     }
-    for (const SaveBagEntry& e : main.bag) {
-        const uint16_t id = e.key & 0x7FFF;
-        ItemRecord* node = plan->bag;
-        while (node && node->id != id) node = node->next;
-        if (!node) {
-            node = NewItemNode(id);
-            if (!node) return UnknownId("the bag entry of", int(id), id);
-            AppendItemNode(&plan->bag, node);
-        }
-        int16_t& count = (e.key & 0x8000) ? node->newCount : node->count;
-        count = int16_t(std::min<int>(count + e.count, kItemCountMax));
-    }
-    return SaveResult::Fine();
+    for (const SaveBagEntry& e : main.bag)
+        AddItem(&plan->bag, uint16_t(e.key & 0x7FFF), e.count, (e.key & 0x8000) ? kAddNewOnly : kAddCount);
 }
 
 // Block 9 unpacked and parsed aside; the running lists are put back as they were.
@@ -459,12 +459,13 @@ SaveResult PrepareLoad(LoadPlan* plan) {
     }
     if (SaveResult r = CheckPosition(plan->image.position, record.words[1]); !r.ok) return r;
     PutRoleDefs(plan);
-    if (plan->image.Has(4)) {
-        PutObjectStates(plan);
-        if (SaveResult r = BuildLists(plan); !r.ok) return r;
-    }
     if (plan->image.Has(9)) {
         if (SaveResult r = CheckFameBlock(plan); !r.ok) return r;
+    }
+    // Last: nothing refuses the file after the lists' boxes.
+    if (plan->image.Has(4)) {
+        PutObjectStates(plan);
+        BuildLists(plan);
     }
     return SaveResult::Fine();
 }
@@ -541,27 +542,27 @@ void InstallLaterBlocks(LoadPlan* plan, const RoleRecord& player) {
 // nothing of the game that ran before survives in what the file lacks),
 // then every block of the file over it.
 void InstallLoad(LoadPlan* plan) {
-    // What the running game shows goes first: the scene's lists, dialogs and
-    // effects are emptied and the screen is black until the saved map draws.
-    // (The music: MiscInit below asks for the map's, which fades out any
-    // story music that played.)
+    // The story's music fades out; the map's music is the saved map's load
+    // to choose. Then what the running game shows goes: the scene's lists,
+    // dialogs and effects are emptied and the screen is black until the
+    // saved map draws.
+    if (gMusic.currentMode == kStoryMusicMode) gMusic.PlayMusic(kMusicStop, 1, kLoadMusicFade);
     ResetPresentation();
     ShowBlackScreen();
     SwapIn(gMapsImage, plan->mapsImage);
     std::swap(gMapsImageSize, plan->mapsImageSize);
-    const int mapEffects = IsFlag(kFlagMapEffects);
     ResetSaveState();
-    MiscInit();
+    MiscInitForLoad();
     InitNickNames();
     gTalkCountdown = gFlagCountdown = -1;
 
+    // Every flag as saved, the map-effects option (72) among them.
     const SaveImage& im = plan->image;
     std::copy(im.storyFlags.begin(), im.storyFlags.end(), gStoryFlag);
     bool kept[std::size(kFlagsKeptOverLoad)];
     for (size_t i = 0; i < std::size(kFlagsKeptOverLoad); ++i) kept[i] = IsFlag(kFlagsKeptOverLoad[i]);
     SetFlag(3);
     SetFlag(4);
-    SetFlagTo(kFlagMapEffects, mapEffects); // a setting, not story state
 
     gMapScriptGuid = im.position.scriptGuid;
     gCurrentMap = im.position.currentMap;

@@ -232,9 +232,6 @@ void Entry(int x, int y, const char* text, bool chosen) {
 }
 
 void DrawRecords() {
-    // The design draws nothing for an empty list: the page then looked as if
-    // the entry had not opened.
-    if (RecordCount() == 0) DrawMessageBox(kTextNoRecords, 240, 110, 3, 340, 2);
     for (int i = 0; i < gSystem.recordShown; ++i) {
         const int index = gSystem.recordTop + i;
         if (index >= RecordCount()) break;
@@ -306,9 +303,7 @@ void RegisterSystemMenuPage() {
     RegisterMenuPage(kPageSystem, page);
 }
 
-int SystemMenuBusy() {
-    return (gSystem.leaving || gSystem.state == kSysKeyChosen || gSystem.state == kSysKeyWaiting) ? 1 : 0;
-}
+int SystemMenuBusy() { return gSystem.leaving ? 1 : 0; }
 
 bool SystemMenuMaySave() {
     return !IsFlag(kFlagNoSave) && !FindExitGroup(gCurrentMap, nullptr) && gCurrentMap != kNoSaveMap;
@@ -419,9 +414,9 @@ void SystemMenuCancel() {
     case kSysInside: gSystem.state = kSysChoosing; break;
     case kSysAsking: gSystem.state = kSysInside; break;
     case kSysKeyList: gSystem.keyRow = kSysRowDiscard; break;
-    case kSysKeyChosen: gSystem.state = kSysKeyList; break;
-    // While a key is awaited, Esc and right Ctrl are keys to capture, not
-    // a way out of the menu.
+    // A chosen key row waits for its confirm, and a key that is awaited
+    // (Esc and right Ctrl are keys to capture) for the key or Backspace.
+    case kSysKeyChosen:
     case kSysKeyWaiting: break;
     case kSysRefused: gSystem.state = kSysChoosing; break;
     default: break;
@@ -444,12 +439,14 @@ void SystemMenuFrame() {
         SystemMenuCancel();
         return;
     }
-    if (gSystem.state == kSysKeyWaiting || gSystem.state == kSysKeyChosen) return;
     if (gSystem.state == kSysRefused) {
         if (click) SystemMenuConfirm();
         return;
     }
+    // The entry bar answers in every state, a chosen or awaited key row's
+    // too (the edit copy is left as it is, not applied).
     EntryBarMouse(x, y);
+    if (gSystem.state == kSysKeyWaiting || gSystem.state == kSysKeyChosen) return;
     if (gSystem.state == kSysKeyList) {
         KeyListMouse(x, y, click);
     } else if (gSystem.state == kSysInside && gSystem.entry == kSysSettings) {

@@ -66,8 +66,9 @@ void SystemKeyPageDown();
 void SystemKeyPageUp();
 void SystemKeyLeft();
 void SystemKeyRight();
-// Nonzero while the menu finishes something of its own (the leave fade, a
-// key capture): the icon bar then leaves the mouse alone.
+// Nonzero while the leave fade runs: the icon bar then leaves the mouse
+// alone (a page opened over the fade would keep its darkness, and the
+// chosen end or restart would be dropped).
 int SystemMenuBusy();
 
 // Whether saving is allowed here: story flag 18 clear, no exit group for

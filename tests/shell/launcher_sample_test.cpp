@@ -294,7 +294,7 @@ TEST_F(SampleInstallTest, TheReadySlotContinuesTheSampleGame) {
     EXPECT_EQ(gRole[gPlayerRole].act.act, 2);
     EXPECT_EQ(gTalkVar[0], 250u);
     ASSERT_NE(gInventory, nullptr);
-    EXPECT_EQ(gInventory->id, 1); // the bag in its saved order
+    EXPECT_EQ(gInventory->id, 101); // a load puts each bag record at the front: the last saved first
     EXPECT_EQ(gPlayTime, 12u * 60 + 34);
     // Saved again into another slot, it loads to the same state.
     gTalkVar[0] = 300;
@@ -303,6 +303,8 @@ TEST_F(SampleInstallTest, TheReadySlotContinuesTheSampleGame) {
     gTalkVar[0] = 0;
     ASSERT_TRUE(ReadSaveSlot(1).ok);
     EXPECT_EQ(gTalkVar[0], 300u);
+    ASSERT_NE(gInventory, nullptr);
+    EXPECT_EQ(gInventory->id, 1); // and the second load turns it back
     EXPECT_TRUE(HeadlessMessageBoxes().empty());
     FreeSlotPreviews();
     ReleaseGameAndShell();

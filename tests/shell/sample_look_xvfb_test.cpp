@@ -46,13 +46,14 @@ TEST_F(SampleLookXvfb, TheLauncherGreysContinueAndSaysNoProgramOpensTheReadme) {
          "step 'done'\n");
 }
 
-// A new game: the silver counter's zeros on the map; the menu's greyed pages
-// and the hero's portrait; the save screen's frames around the slot under
+// A new game: the silver counter's zeros on the map; the menu's icons, the
+// refining and feeding pages' as the others before the talisman and the
+// spirit, and the hero's portrait; the save screen's frames around the slot under
 // the cursor, and on the next one after Down.
-TEST_F(SampleLookXvfb, TheMenuGreysPagesNotOpenYetAndTheSaveScreenFramesTheSlot) {
+TEST_F(SampleLookXvfb, TheMenuShowsEveryIconAndTheSaveScreenFramesTheSlot) {
     const std::string page = ScreenNear(kArtMenuPage), hero = ScreenNear(kArtHeroColour);
     const std::string edge = ScreenNear(kArtWindowEdge), grass = ScreenNear(StoryTileColour(kTileGrass));
-    // The digit box's ground; the greyed icons' dark grey; a page's icon box;
+    // The digit box's ground; a grey no icon holds; a page's icon box;
     // the system page's entry texts; the frame pieces' light checker.
     const std::string digitGround = ScreenNear(ArtRgb(6, 10, 20)), greyed = ScreenNear(ArtRgb(7, 7, 7), 12);
     const std::string iconBox = ScreenNear(ArtRgb(5, 10, 14)), entries = ScreenNear(ArtRgb(21, 15, 8), 24);
@@ -67,10 +68,11 @@ TEST_F(SampleLookXvfb, TheMenuGreysPagesNotOpenYetAndTheSaveScreenFramesTheSlot)
          // from y 461): its inside is the box's ground, no stroke.
          "zero() { z=$(near 612 465 6 10 " + digitGround + "); [ $z -ge 58 ]; }\n"
          "menu() { m=$(near 320 120 320 360 " + page + "); [ $m -ge 100000 ]; }\n"
-         // The icons where the icon cursor stands on them: item 211, refine 423.
-         "icons() { r=$(near 425 11 44 44 " + greyed + "); i=$(near 213 11 44 44 " + greyed + ");\n"
-         "  f=$(near 500 11 44 44 " + greyed + "); e=$(near 280 11 44 44 " + iconBox + ");\n"
-         "  [ $r -ge 1200 ] && [ $f -ge 1200 ] && [ $i -le 50 ] && [ $e -ge 1200 ]; }\n"
+         // The icons where the icon cursor stands on them: item 211, refine
+         // 423, feed 498; refine and feed in their own box, none greyed.
+         "icons() { r=$(near 425 11 44 44 " + iconBox + "); f=$(near 500 11 44 44 " + iconBox + ");\n"
+         "  e=$(near 280 11 44 44 " + iconBox + "); g=$(near 213 11 330 44 " + greyed + ");\n"
+         "  [ $r -ge 1200 ] && [ $f -ge 1200 ] && [ $e -ge 1200 ] && [ $g -le 50 ]; }\n"
          "portrait() { p=$(near 14 52 76 96 " + hero + "); [ $p -ge 300 ]; }\n"
          // The icon cursor (the lit icon) on page i (0..5).
          "cursor() { x=$(( 70 * $1 + 211 + $(echo 0 -3 -2 2 7 11 | cut -d' ' -f$(( $1 + 1 ))) ));\n"
@@ -102,8 +104,8 @@ TEST_F(SampleLookXvfb, TheMenuGreysPagesNotOpenYetAndTheSaveScreenFramesTheSlot)
          "echo \"zero's inside: $z of 60\"; snap map\n"
          "step 'the menu'\n"
          "tap_until " + step + " Return menu || fail 17 \"the menu's page fills the right of the screen ($m)\"\n"
-         "until_shown " + step + " icons || fail 17 \"the menu greys refine and feed (refine $r, feed $f, item $i; equip's box $e)\"\n"
-         "echo \"greyed: refine $r, feed $f, item $i; equip's box $e\"\n"
+         "until_shown " + step + " icons || fail 17 \"the icons in their boxes (refine $r, feed $f, equip $e; grey $g)\"\n"
+         "echo \"icon boxes: refine $r, feed $f, equip $e; grey $g\"\n"
          "until_shown " + step + " portrait || fail 17 \"the menu shows the hero's portrait ($p)\"\n"
          "echo \"hero's portrait: $p\"; snap menu\n"
          "step 'the system page'\n"

@@ -159,6 +159,68 @@ TEST_F(SampleMenuLookTest, TheLoadScreensBadgeFitsAndItsButtonsAreArrows) {
     NoBoxes();
 }
 
+// The slot under the load screen's cursor, in its two frames: the badge
+// (at (602, 130)) stands whole inside the text frame, whose rim lies from x
+// 624 on (the badge was 36 wide and the rim crossed its last letter); the
+// play time ends at x 620 by the font's own widths (reckoned at 8 pixels a
+// byte it began 12 pixels too far right and ran into the rim) and shows
+// every hour; the map's name stands in the middle of its strip under the
+// picture. A slot whose file is not a saved game reads as an empty one.
+TEST_F(SampleMenuLookTest, TheSelectedSlotsFramesLeaveItsBadgeAndPlayTimeWhole) {
+    StartAfterTheOpening();
+    StartPlayClock(123 * 3600 + 4 * 60 + 5);
+    gSlot = 0;
+    ASSERT_TRUE(WriteSaveSlot(0).ok);
+    install.Write("save/1.sav", std::vector<uint8_t>(64, 0x5A));
+    OpenSaveScreen(kSaveKindSystemLoad, 1, 1);
+    Frames(12);
+    ASSERT_EQ(gSaveLoadMode, 1u);
+    const std::vector<TextDrawn> texts = FrameTexts();
+    const auto drawn = [&](const std::string& text) {
+        for (const TextDrawn& t : texts)
+            if (t.text == text) return t;
+        ADD_FAILURE() << "not drawn: " << text;
+        return TextDrawn{};
+    };
+
+    // "123時04分05秒", right-aligned to x 620, and nothing of it right of 620.
+    const TextDrawn played = drawn("123\xAE\xC9" "04\xA4\xC0" "05\xAC\xED");
+    EXPECT_EQ(played.right, 620);
+    EXPECT_EQ(PresentedCount(621, 96, 11, 26, kWhite), 0) << "the play time runs on right of x 620";
+    EXPECT_GE(PresentedCount(604, 96, 17, 26, kWhite), 20) << "the play time's last character";
+
+    // The badge: every pixel it has shows, as the badge drawn by itself.
+    std::vector<uint16_t> shown;
+    for (int y = 126; y < 156; ++y)
+        for (int x = 598; x < 640; ++x) shown.push_back(HeadlessPixel(x, y));
+    constexpr uint16_t kGround = 0x0421;
+    ClearBackBuffer(kGround);
+    DrawPictureFrame(9049, 0, 602, 130, 0, 0);
+    int badge = 0;
+    for (int y = 126; y < 156; ++y)
+        for (int x = 598; x < 640; ++x) {
+            if (BackAt(x, y) == kGround) continue;
+            ++badge;
+            EXPECT_EQ(shown[size_t((y - 126) * 42 + x - 598)], BackAt(x, y)) << "the badge at " << x << "," << y;
+        }
+    EXPECT_GE(badge, 300);
+
+    // The map's name in the middle of the strip (20, 156)-(180, 170).
+    const TextDrawn name = drawn(gSaveScreen.previews[0].mapName);
+    EXPECT_EQ(name.left, (32 - int(std::strlen(gSaveScreen.previews[0].mapName))) * 3);
+    EXPECT_GE(name.left, 20);
+    EXPECT_LE(name.right, 180);
+    EXPECT_LE(std::abs((name.left + name.right) / 2 - 100), 8) << name.left << ".." << name.right;
+
+    // The slot whose file is no saved game and the empty one: "沒有存檔資訊".
+    const std::string noSave = "\xA8\x53\xA6\xB3\xA6\x73\xC0\xC9\xB8\xEA\xB0\x54";
+    int noSaveRows = 0;
+    for (const TextDrawn& t : texts)
+        if (t.text == noSave && t.left == 508 && (t.top == 140 + 156 || t.top == 280 + 156)) ++noSaveRows;
+    EXPECT_EQ(noSaveRows, 2);
+    NoBoxes();
+}
+
 // The system page: the chosen entry's text is white on its glow, over its
 // dark shadow (the glow was drawn over the orange text and washed both into
 // its own orange), the others orange. The leave question starts on "確定"

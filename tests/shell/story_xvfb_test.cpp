@@ -192,6 +192,7 @@ TEST_F(StoryXvfb, TheWoodsInTheRainAndTheShrineFromASavedGame) {
         "step 'the load screen loads the saved game in the woods'\n"
         "until_shown " + step + " loadscreen || { alive 'the load screen'; fail 21 \"the load screen shows the saved slot ($l)\"; }\n"
         "xdotool windowfocus --sync \"$(window)\"\n"
+        "slot_settled " + step + " || fail 21 'the load screen runs past its first frames'\n"
         "tap_until " + step + " Return woods || { alive 'the load'; woods; "
         "fail 12 \"the woods fill the screen (grass $g, water $w, floor $f, black $k)\"; }\n"
         "snap woods; nobox 'the woods'\n"
@@ -278,6 +279,7 @@ std::string ContinueToTheDummysQuestion(const std::string& program, const std::s
            "step 'the load screen loads the game saved by the dummy'\n"
            "until_shown " + step + " loadscreen || { alive 'the load screen'; fail 21 \"the load screen shows the saved slot ($l)\"; }\n"
            "xdotool windowfocus --sync \"$(window)\"\n"
+           "slot_settled " + step + " || fail 21 'the load screen runs past its first frames'\n"
            "tap_until " + step + " Return village || "
            "fail 12 \"the village fills the screen (grass $g, path $p, wall $v, black $k, box $b)\"\n"
            "snap village; nobox 'the village'\n"
@@ -301,7 +303,7 @@ bool WriteTrainingFight(const InstallFolder& folder, std::string* error) {
         const std::string fireAct = std::to_string(kSampleFireAct);
         const std::string extra =
             "monster 1001 \"Straw Dummy\" 1 4 2 2 40 exp=5 silver=5 action=170 sprite=1001 \"Straw on a pole.\"\n"
-            "object 201 \"Fire Charm\" 0x10 w11=0x10 w13=3 w14=0x8005 w20=" + fireAct + " kind=17 \"Burns one foe.\"\n";
+            "object 201 \"Fire Charm\" 0x10 w11=0x10 w13=5 w14=0x8005 w20=" + fireAct + " kind=17 \"Burns one foe.\"\n";
         if (!ParseStoryObjects(extra, &story, error)) return false;
         folder.Write("mon.dat", BuildMonDat(story.objects, story.actions));
         BattleSceneRecord r{};

@@ -89,6 +89,7 @@ TEST_F(TalkXvfb, PressingTowardOrClickingAPersonTalksAndATapWalksOneCell) {
         "step 'the load screen loads the game saved beside the stone'\n"
         "until_shown " + step + " loadscreen || { alive 'the load screen'; fail 12 \"the load screen shows the saved slot ($l)\"; }\n"
         "xdotool windowfocus --sync \"$(window)\"\n"
+        "slot_settled " + step + " || fail 12 'the load screen runs past its first frames'\n"
         "tap_until " + step + " Return hero_at 15 || { alive 'the load'; fail 12 \"the hero stands west of the stone (his middle at x $h)\"; }\n"
         "settle hero_at 15 || fail 12 \"the hero stays west of the stone (his middle at x $h)\"\n"
         "snap village; nobox 'the village'\n"

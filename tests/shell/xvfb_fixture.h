@@ -269,7 +269,8 @@ inline std::string Explain(const XvfbResult& r) {
 // confirms that page and waits until it has turned: the button gone or the
 // text beside it changed. `talk_until SECONDS TEST...` confirms pages until
 // the test holds on five grabs running with no page, each turn giving it
-// SECONDS more.
+// SECONDS more. `slot_settled SECONDS` waits until a confirm on the save
+// screen's selected slot in the top row acts.
 inline std::string SampleScriptHelpers(const std::string& dir) {
     const std::string end = ScreenNear(ArtRgb(20, 8, 8)), next = ScreenNear(ArtRgb(8, 20, 8));
     const std::string nextB = ScreenNear(ArtRgb(4, 12, 4)), step = std::to_string(kStepSeconds);
@@ -287,6 +288,12 @@ inline std::string SampleScriptHelpers(const std::string& dir) {
            "  while [ $SECONDS -lt $end ]; do shot || { sleep 0.1; continue; }\n"
            "    page || return 0; [ \"$(fingerprint $((x - 150)) $((y - 50)) 140 45)\" != \"$h\" ] && return 0; sleep 0.1; done\n"
            "  echo \"the page at ($x, $y) did not turn\"; return 1; }\n"
+           // `slot_settled SECONDS`: the save screen has run past its first ten
+           // frames, in which a confirm is only remembered (a later one carries
+           // it out): the walking portrait of the top row's first member, the
+           // selected slot's, has changed its pose three times, two of its
+           // six-frame steps.
+           "slot_settled() { holds_over $1 3 216 104 32 48 true; }\n"
            "talk_until() { local s=$1 quiet=0 end; shift; end=$((SECONDS + s))\n"
            "  while [ $quiet -lt 5 ] && [ $SECONDS -lt $end ]; do shot || { sleep 0.1; continue; }\n"
            "    if page; then quiet=0; turn space || return 1; end=$((SECONDS + s)); continue; fi\n"

@@ -13,8 +13,9 @@
 struct PictureScreen {
     explicit PictureScreen(const char* folder) : install(folder) {}
 
-    void Open() {
-        screen.Open();
+    // asBackBuffer: the screen is gBackBuffer as well (ScreenBuffer::Open).
+    void Open(bool asBackBuffer = false) {
+        screen.Open(asBackBuffer);
         if (::testing::Test::HasFatalFailure()) return;
         ResetTswPacks();
         ASSERT_TRUE(WriteBytesToFile((install.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));

@@ -110,7 +110,8 @@ void ResetPending() {
 }
 
 // A box whose anchor was set by 0x6C and whose size comes from its text or
-// its units is centred on that point (its operand words hold no position).
+// its units, one-line boxes too, is centred on that point: its operand words
+// hold no position (kind 0 has its text there, kind 2 its size).
 void PlaceAtAnchor(DialogNode* node) {
     node->x = node->anchorX - gDialogScene.cameraLeft - node->width / 2;
     node->y = node->anchorY - gDialogScene.cameraTop - node->height / 2;
@@ -147,7 +148,7 @@ TalkStep OpDialog(TalkInstr& in) {
         delete node;
         return TalkStep::kYield;
     }
-    if (anchored && kind.kind != 1 && !(mode & kDialogOneLine)) PlaceAtAnchor(node);
+    if (anchored && kind.kind != 1) PlaceAtAnchor(node);
     uint16_t& lock = LockOf(node->speaker);
     lock = kLockOpen;
     if (kind.waits) {
@@ -274,7 +275,8 @@ TalkStep OpCloseDialogs(TalkInstr& in) {
             continue;
         }
         *link = n->next;
-        LockOf(speaker) = kLockClosed;
+        // The context's own lock is left to the wait on the dialogs without a speaker.
+        if (speaker != kDialogNoSpeaker) LockOf(speaker) = kLockClosed;
         if (!(n->flags & kDlgEnded)) {
             if ((n->flags & kDlgReleasesPlayer) && gDialogCount > 0) --gDialogCount;
             if (n->flags & kDlgOptionsListed) FreeEventRects();

@@ -162,9 +162,11 @@ void ReleaseStarter(uint32_t index) {
     unlock(index);
     r.flags &= ~kRoleHeld;
     RestoreFacing(r);
+    // The starter mark stays: only the instructions that move the starter
+    // clear it, and the next talk the role starts sets it again.
     if (r.flags & kRoleTalkStarter) {
         unlock(index);
-        r.flags &= ~(kRoleHeld | kRoleTalkStarter);
+        r.flags &= ~kRoleHeld;
     }
 }
 

@@ -203,6 +203,30 @@ TEST_F(HitActTest, AFramesSoundPlaysOnceOverTheWholeAct) {
     EXPECT_EQ(heard.Count(kHitSound), 1);
 }
 
+// A hit act's sound is heard from the side of the screen its act stands
+// on: 48 to the left left of x 320, 48 to the right from 320 on; for one
+// target's act and for the one act over a side alike.
+TEST_F(HitActTest, AHitSoundIsPannedToTheHalfOfTheScreenItsActStandsOn) {
+    const struct {
+        int16_t x;
+        int pan;
+    } cases[] = {{100, -48}, {319, -48}, {320, 48}, {520, 48}};
+    for (const bool group : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << (group ? "the side" : "one target") << " at " << c.x);
+            ResetActionState();
+            SoundRecorder heard;
+            MonRole& e = Single(kSoundSet);
+            if (group) Turn(20, 0, 1, 1);
+            e.SetRolePos(c.x, 300);  // no picture: the hit point is the role's place
+            gActionFlags = kActionRunning;
+            EXPECT_GT(RunToEnd(), 0);
+            const HeardSound* s = heard.Last(kHitSound);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->pan, c.pan);
+        }
+}
+
 }  // namespace
 
 namespace {

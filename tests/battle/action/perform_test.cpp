@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/action/command_common.h"
+#include "battle/role/effect_texts.h"
 #include "tests/battle/action/action_fixture.h"
 
 namespace {
@@ -311,6 +312,46 @@ TEST_F(PerformTest, ALaterHitKeepsTheSpiritAndStaminaOfEarlierOnes) {
     EXPECT_EQ(gActionStamina, -5);
 }
 
+// An assist's message names the role it reached, or the whole side when
+// the running action covers the side: it follows the action that resolves,
+// not a whole-side choice the command menu made for another member's turn.
+TEST_F(PerformTest, AnAssistsMessageNamesTheWholeSideOnlyForAWholeSideAction) {
+    struct Case {
+        const char* what;
+        int menuWholeSide;   // left by the command menu
+        int actionWholeSide; // the running action's
+        bool onOwnSide;      // the enemy aids its own side (defence up)
+        const char* expected;
+    };
+    const std::string named = std::string("$1Ann$0") + effect_text::kDefenceDown;
+    const std::string ownNamed = std::string("$1Imp$0") + effect_text::kDefenceUp;
+    const std::string enemyAll = std::string(effect_text::kEnemyAll) + effect_text::kDefenceUp;
+    const std::string partyAll = std::string(effect_text::kPartyAll) + effect_text::kDefenceDown;
+    const Case cases[] = {
+        {"one member, the menu's whole side left on", 1, 0, false, named.c_str()},
+        {"the whole party", 0, 1, false, partyAll.c_str()},
+        {"one enemy", 1, 0, true, ownNamed.c_str()},
+        {"the enemy side, the menu's flag off", 0, 1, true, enemyAll.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ClearBattleMessages();
+        ManRole& m = Member(0, 0);
+        m.name = "Ann";
+        MonRole& e = Enemy(0);
+        e.name = "Imp";
+        e.action.mask = c.onOwnSide ? 0x20000000u : 0x80000u;  // defence up / defence down
+        e.action.duration = 3;
+        Turn(0, c.onOwnSide ? 1 : 0, c.actionWholeSide, 0, 1);
+        gWholeSide = uint32_t(c.menuWholeSide);
+        Role* target = c.onOwnSide ? static_cast<Role*>(&e) : static_cast<Role*>(&m);
+        ResolveTargetHit(target, &e, 0, 1);
+        EXPECT_EQ(LastMessage(), std::string(c.expected));
+    }
+    gWholeSide = 0;
+}
+
 TEST_F(PerformTest, TheRippleVariantHitsOnceAfterItsHundredFrames) {
     ManRole& m = Member(0, 0);
     MonRole& e = Enemy(0, 300);
@@ -330,6 +371,39 @@ TEST_F(PerformTest, TheRippleVariantHitsOnceAfterItsHundredFrames) {
     EXPECT_EQ(gRippleMode, 0u);
     EXPECT_EQ(gAction.ripple, nullptr);
     EXPECT_EQ(e.MonLife(), life);
+}
+
+// An object whose regeneration switch heals all three (the Elixir, mode 512)
+// heals its words as percentages of the target's maxima in a fight, as it
+// does from the item menu: 30 % of 200 life, 80 spirit and 60 stamina.
+TEST_F(PerformTest, AHealAllItemHealsItsShareOfEachMaximum) {
+    constexpr uint16_t kElixir = 2, kHeal = 2;
+    Table({{kElixir, ObjectRecordBytes("Elixir", 0x4,
+                                       {{8, 30}, {9, 30}, {10, 30}, {11, 0x10}, {12, kRegenHealAll}, {13, kHeal}})}},
+          {{kHeal, ActionRecordBytes(0, 0, 0)}});
+    Bag(kElixir, 1);
+    ManRole& m = Party(0, 0);
+    ManRole& ally = Member(1, 1, 200, 80, 60);
+    gMemberStats[1].gauge[0] = 50;
+    gMemberStats[1].gauge[1] = 10;
+    gMemberStats[1].gauge[2] = 0;
+    uint16_t act = 0;
+    int onParty = 0;
+    ASSERT_EQ(m.SelectItem(1, 1, &act, &onParty), 1);
+    m.SetCommand(3);
+    Turn(20, 1);
+    m.BeginRoleAction(1);
+    gPerformers.targetHit = [](Role* t, Role* a, int, int slot) {
+        ResolveTargetHit(t, a, slot, 0);
+        return 1;
+    };
+    ASSERT_GT(RunToEnd(), 0);
+    EXPECT_EQ(Life(ally), 50 + 60);
+    EXPECT_EQ(gMemberStats[1].gauge[1], 10 + 24);
+    EXPECT_EQ(gMemberStats[1].gauge[2], 0 + 18);
+    // The number over the member is the heal it took.
+    EXPECT_EQ(ally.shown[0].sprite, command::kDigitsHeal);
+    EXPECT_EQ(ally.shown[0].Amount(), 60);
 }
 
 }  // namespace

@@ -321,4 +321,24 @@ TEST_F(CommandPanelTest, TheOpenIconPanelStaysInItsFrameOverTheHud) {
     EXPECT_FALSE(Touched(228, 240, 420, 350));
 }
 
+// The talisman grid recounts on every draw what the bag holds of its
+// talismans (every unit, the refined one aside): the count its choice is
+// held to.
+TEST_F(CommandPanelTest, TheTalismanGridCountsTheTalismansTheBagHolds) {
+    Table({{301, ObjectRecordBytes("Slip", 0x8000000, {{11, 0x10}})},
+           {302, ObjectRecordBytes("Seal", 0x8000000, {{11, 0x10}})},
+           {768, ObjectRecordBytes("Ash", 0x8000000, {{11, 0x10}})}});
+    Commander(0);
+    Bag(301, 3);
+    Bag(302, 1, 1);
+    Bag(768, 4);
+    gListCount = 0;
+    Fill();
+    DrawTalismanPanel(224, 126, 1, 0);
+    EXPECT_EQ(gListCount, 5);
+    Bag(302, 2);
+    DrawTalismanPanel(224, 126, 1, 0);
+    EXPECT_EQ(gListCount, 7);
+}
+
 }  // namespace

@@ -14,7 +14,7 @@ constexpr uint16_t kBattleUse = 0x10;  // use word bit 4: usable in battle
 // Magic ids, item ids, action ids.
 enum : uint16_t {
     kFire = 100, kDrain = 101, kSeal = 102, kStorm = 103, kFree = 104, kOdd = 105, kLongName = 106,
-    kHerb = 200, kBrew = 201, kBalm = 202, kTalisman = 203, kFlask = 204, kDart = 205, kNet = 206, kGuard = 207,
+    kHerb = 200, kBrew = 201, kBalm = 202, kTalisman = 203, kFlask = 204, kDart = 205, kNet = 206, kGuard = 207, kSip = 208,
     kActionHit = 1, kActionHeal = 2,
 };
 
@@ -41,6 +41,7 @@ protected:
                 {kDart, ObjectRecordBytes("Dart", 0x1, {{0, 15}, {11, use}, {13, kActionHit}, {14, 0x2000}})},
                 {kNet, ObjectRecordBytes("Net", 0x2, {{13, kActionHit}, {18, 3}, {19, 7}})},
                 {kGuard, ObjectRecordBytes("Idol", 0x800, {{11, use}, {13, kActionHit}})},
+                {kSip, ObjectRecordBytes("Sip", 0x4, {{11, use}, {13, kActionHeal}, {14, 0x4000 | 2}})},
                 {768, ObjectRecordBytes("Ash", 0x8000000, {{11, use}})},
             },
             {{kActionHit, ActionRecordBytes(Hit())}, {kActionHeal, ActionRecordBytes(40, 0, 0)}});
@@ -127,10 +128,13 @@ TEST_F(CostTest, TheCostCheckTellsWhatIsMissing) {
     EXPECT_EQ(r.CheckActionCost(0, 2), 0);
     ASSERT_EQ(Messages(), 1);
     EXPECT_STREQ(gBattleMsgs->text, kNoStaminaText);
-    // A magic without a cost is free: it can always be chosen.
-    EXPECT_EQ(r.CheckActionCost(0, 4), 1);
+    // A magic without a cost cannot be chosen in a fight (nor cast from
+    // the magic page); nothing is told.
+    ClearBattleMessages();
+    EXPECT_EQ(r.CheckActionCost(0, 4), 0);
     EXPECT_EQ(r.pendingCost[0], 0);
     EXPECT_EQ(r.pendingCost[1], 0);
+    EXPECT_EQ(Messages(), 0);
     // An item cost: the item is chosen and one of it kept for this magic.
     ClearBattleMessages();
     EXPECT_EQ(r.CheckActionCost(0, 3), 0);
@@ -184,9 +188,12 @@ TEST_F(CostTest, ChoosingAMagicLoadsItsAction) {
     EXPECT_EQ(r.SelectMagic(0, 3, 1, &id), 65535);
 }
 
-TEST_F(CostTest, TheThirdUseCostsAThirdMoreAsShownAndAsChecked) {
+// From the third use of an item in a fight the list shows its stamina cost
+// and a third (30: 40, marked), and choosing it asks for twice its cost
+// (60); the price paid is the price shown.
+TEST_F(CostTest, TheThirdUseIsShownAThirdDearerAndAsksForTwiceTheCost) {
     Bag(kBrew, 5);
-    ManRole& r = Party(0, 0, 500, 100, 40);
+    ManRole& r = Party(0, 0, 500, 100, 100);
     const struct {
         int uses;
         int16_t stamina;
@@ -194,7 +201,8 @@ TEST_F(CostTest, TheThirdUseCostsAThirdMoreAsShownAndAsChecked) {
         int chosen;
     } cases[] = {
         {0, 30, 0x8000, 1},          {1, 30, 0x8000, 1},          {1, 29, 0xC000, 0},
-        {2, 40, 0xA000, 1},          {2, 39, 0xE000, 0},          {5, 40, 0xA000, 1},
+        {2, 60, 0xA000, 1},          {2, 59, 0xA000, 0},          {2, 40, 0xA000, 0},
+        {2, 39, 0xE000, 0},          {5, 60, 0xA000, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.uses << " uses, stamina " << c.stamina);
@@ -217,6 +225,21 @@ TEST_F(CostTest, TheThirdUseCostsAThirdMoreAsShownAndAsChecked) {
         r.ClearManAction();
         EXPECT_EQ(ItemReserved(kBrew), 0);
     }
+}
+
+// The third use's mark goes by the uses, whatever the cost: a stamina cost
+// of 2 (a third of it is 0) is marked all the same.
+TEST_F(CostTest, TheThirdUseOfACheapItemIsMarked) {
+    Bag(kSip, 3);
+    ManRole& r = Party(0, 0);
+    uint16_t flags = 0;
+    int count = 0;
+    CountItemUse(kSip);
+    ASSERT_EQ(r.GetNthItem(1, 1, nullptr, 0, &flags, &count), 1);
+    EXPECT_EQ(flags, 0x8000);
+    CountItemUse(kSip);
+    ASSERT_EQ(r.GetNthItem(1, 1, nullptr, 0, &flags, &count), 1);
+    EXPECT_EQ(flags, 0xA000);
 }
 
 TEST_F(CostTest, ReservedUsesAreNotOfferedTwice) {

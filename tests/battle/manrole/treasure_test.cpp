@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST_F(TreasureTest, LevelsTakeEveryPointOnceAndNeverWrap) {
+TEST_F(TreasureTest, ALevelTreasureRisesOneLevelACallAndNeverWraps) {
     const struct {
         uint16_t level, points;  // before (level 65535: no entry yet)
         uint16_t amount;
@@ -12,14 +12,14 @@ TEST_F(TreasureTest, LevelsTakeEveryPointOnceAndNeverWrap) {
         uint32_t levelUp;
     } cases[] = {
         {65535, 0, 25, 0, 25, 0},   // a new entry: 50 - 25 to the first level
-        {65535, 0, 60, 1, 40, 1},   // 60 passes the first 50: no wrap below zero
-        {65535, 0, 170, 3, 30, 1},  // several levels in one call: 50 + 50 + 50, 20 left
-        {3, 10, 25, 4, 105, 1},     // 10 points end level 3; the other 15 count toward 120
+        {65535, 0, 60, 0, 0, 0},    // a new entry past the first 50: none left, no wrap below zero
+        {0, 0, 5, 1, 45, 1},        // none left: the next growth rises, the 5 held taken from 50
+        {3, 10, 25, 4, 95, 1},      // 10 end level 3; the 25 held are taken from the 120 of level 4
         {3, 10, 10, 4, 120, 1},
         {3, 10, 9, 3, 1, 0},
         {6, 1, 1, 7, 120, 1},       // level 7 still takes 120
         {7, 1, 1, 8, 300, 1},       // level 8 takes 300
-        {7, 5, 305, 9, 300, 1},     // 5 ends level 7, 300 ends level 8
+        {7, 5, 305, 8, 0, 1},       // one level a call; 300 - 305 stops at 0
         {15, 1, 1, 16, 513, 1},     // from level 16 on a level takes 513
         {16, 1, 1, 17, 513, 1},
     };
@@ -41,15 +41,43 @@ TEST_F(TreasureTest, LevelsTakeEveryPointOnceAndNeverWrap) {
     }
 }
 
+// The victory's growth: the level treasure rises when its points run out
+// and the battle tells it once.
+TEST_F(TreasureTest, TheVictoryTellsALevelTreasuresRise) {
+    ManRole& r = Wearer(700, 37, 1000);
+    CountNode* n = AppendCount(&gFameList3, 700);
+    n->level = 3;
+    n->pointsToNext = 10;
+    EXPECT_EQ(r.AddTreasureGrowth(&gFameList3, 25), 1u);
+    EXPECT_EQ(Entry(700)->level, 4);
+    EXPECT_EQ(Entry(700)->pointsToNext, 95);
+    ASSERT_EQ(Messages(), 1);
+    EXPECT_STREQ(gBattleMsgs->text, kTreasureLevelUpText);
+    ClearBattleMessages();
+    r.AddTreasureGrowth(&gFameList3, 94);
+    EXPECT_EQ(Entry(700)->level, 4);
+    EXPECT_EQ(Messages(), 0);
+    r.AddTreasureGrowth(&gFameList3, 1);
+    EXPECT_EQ(Entry(700)->level, 5);
+    EXPECT_EQ(Messages(), 1);
+}
+
 TEST_F(TreasureTest, TwoLevelTreasuresGrowOnceACall) {
     ManRole& r = Wearer(700, 37, 1000, 701, 37, 1000);
+    // Only one new entry a call: the second treasure waits for the next.
     EXPECT_EQ(r.AddTreasureGrowth(&gFameList3, 60), 1u);
     ASSERT_NE(Entry(700), nullptr);
     EXPECT_EQ(Entry(700)->count, 60);
+    EXPECT_EQ(Entry(700)->level, 0);
+    EXPECT_EQ(Entry(701), nullptr);
+    EXPECT_EQ(Messages(), 0);
+    EXPECT_EQ(gFameList3.id, 1);
+    // The first rises, once; the second gets its entry.
+    r.AddTreasureGrowth(&gFameList3, 10);
+    EXPECT_EQ(Entry(700)->count, 70);
     EXPECT_EQ(Entry(700)->level, 1);
     EXPECT_EQ(Entry(701), nullptr);
     EXPECT_EQ(Messages(), 1);  // the level-up is told once
-    EXPECT_EQ(gFameList3.id, 1);
 }
 
 TEST_F(TreasureTest, OtherTreasuresGrowToTheirMaximumAndOneItemWornTwiceGrowsTwice) {
@@ -128,10 +156,12 @@ TEST_F(TreasureTest, GrowthAtTheSmallestMaximums) {
 // A level treasure worn only in the second place grows and gives its level.
 TEST_F(TreasureTest, ALevelTreasureInTheSecondPlaceGrows) {
     ManRole& r = Wearer(700, 53, 100, 701, 37, 1000);
-    EXPECT_EQ(r.GrowTreasureLevel(&gFameList3, 37, 60), 1u);
+    EXPECT_EQ(r.GrowTreasureLevel(&gFameList3, 37, 60), 0u);
     EXPECT_EQ(Entry(700), nullptr);
     ASSERT_NE(Entry(701), nullptr);
     EXPECT_EQ(Entry(701)->count, 60);
+    EXPECT_EQ(Entry(701)->level, 0);
+    EXPECT_EQ(r.GrowTreasureLevel(&gFameList3, 37, 5), 1u);
     EXPECT_EQ(Entry(701)->level, 1);
     EXPECT_EQ(r.GetTreasureLevel(&gFameList3), 1);
 }

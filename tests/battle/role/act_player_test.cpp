@@ -493,6 +493,31 @@ TEST_F(ActPlayerTest, AWaitFramesFollowUpPlaysOverTheRole) {
     EXPECT_TRUE(e.acts[kActFollowUp].Empty());
 }
 
+// A member's turn ends the follow-up of its wait pose: when its gauge fills,
+// a follow-up that holds the wait act (event 0x200) plays its last frame
+// and the wait pose moves on, however long the follow-up would have looped.
+TEST_F(ActPlayerTest, AMembersTurnEndsTheFollowUpOfItsWaitPose) {
+    Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 AT 0x202 AE 1 QE 42 ED PA 0 ED PA 0 ED PA 0 ED PA 0 ED OV"},
+          {42, "SD 0 XY 4 40 RF 1 PA 1 ED OV"}});
+    ManRole& m = PlacedMember(0, 200, 300);
+    std::string seen;  // the member's place frame by frame: g the follow-up, r its wait frame
+    const auto frame = [&] {
+        Fill(kScreenGround);
+        m.DrawRoleWait(0);
+        const uint16_t p = Pixel(200, 280);
+        seen += p == kScreenGreen ? 'g' : p == kScreenRed ? 'r' : '?';
+    };
+    for (int f = 0; f < 4; ++f) frame();
+    EXPECT_EQ(seen, "gggg");
+    EXPECT_EQ(m.acts[kActWait].freeze, 1u);
+    m.gauge = static_cast<uint16_t>(gGaugeFull);
+    ASSERT_EQ(m.StepManGauge(0), 1);
+    for (int f = 0; f < 4; ++f) frame();
+    EXPECT_EQ(seen, "gggggrrr");  // its last frame, then the wait pose
+    EXPECT_TRUE(m.acts[kActFollowUp].Empty());
+    EXPECT_EQ(m.acts[kActWait].freeze, 0u);
+}
+
 // The follow-up and second acts report their end: 1 while there is nothing
 // to play, 0 while the act plays, 1 on its last frame, when the flag that
 // started it (0x4000, 0x8000) goes and the block is emptied.

@@ -10,6 +10,7 @@
 #include "battle/role/effect_texts.h"
 #include "battle/role/mon_battle.h"
 #include "battle/screen/battle_messages.h"
+#include "battle/turn/attack_order.h"
 #include "tests/battle/role/role_fixture.h"
 
 namespace {
@@ -708,7 +709,10 @@ TEST_F(EffectsTest, StartMessagesNameTheRoleOrTheWholeSide) {
     EXPECT_EQ(Messages(), std::vector<std::string>{Named("Imp", effect_text::kDefenceUp)});
     EXPECT_EQ(gBattleMsgs->flags, 0x42000002u);
     ClearBattleMessages();
-    gWholeSide = 1;
+    // A member's action that covers the whole party.
+    gCurRole = EmptyOrderEntry();
+    gCurRole.id = 20;
+    gCurRole.wholeSide = 1;
     ManRole& r = Hero();
     ActionRecord metal = Resist(1);
     ASSERT_EQ(r.ApplyAssistEffect(&metal), 1u);
@@ -718,6 +722,7 @@ TEST_F(EffectsTest, StartMessagesNameTheRoleOrTheWholeSide) {
     ActionRecord shield = Assist(kShield);
     ASSERT_EQ(e.ApplyAssistEffect(&shield), 1u);
     EXPECT_EQ(gBattleMsgs, nullptr);
+    gCurRole = EmptyOrderEntry();
 }
 
 TEST_F(EffectsTest, TheQueueKeepsItsOwnCopyOfTheText) {

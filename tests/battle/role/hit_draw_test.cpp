@@ -13,6 +13,7 @@ constexpr int kHitAct = 3;       // entry 3: the hit act (frame 1 of picture 1, 
 constexpr int kFollowUpAct = 4;  // entry 4: the follow-up, tinting the ground (mode 16)
 constexpr int kRedFollowUp = 5;  // entry 5: a follow-up in frame 0 (red)
 constexpr int kRedHitAct = 6;    // entry 6: a hit act in frame 0 (red)
+constexpr int kThrownAct = 7;    // entry 7: frame 1 for ever (a thrown act ends where it lands)
 constexpr uint16_t kGrey = 0x4210;  // (16, 16, 16)
 
 class HitDrawTest : public RoleScreenTest {
@@ -28,7 +29,8 @@ protected:
                           {kHitAct, one("SD 0 XY 4 40 WH 20 40 RF 1 PA 1 ED PA 1 ED O2")},
                           {kFollowUpAct, one("SD 0 XY 4 40 RF 1 PA 1 LD 0 ED OV")},
                           {kRedFollowUp, one("SD 0 XY 4 40 RF 1 PA 0 LD 0 ED OV")},
-                          {kRedHitAct, one("SD 0 XY 4 40 WH 20 40 RF 1 PA 0 ED PA 0 ED O2")}})));
+                          {kRedHitAct, one("SD 0 XY 4 40 WH 20 40 RF 1 PA 0 ED PA 0 ED O2")},
+                          {kThrownAct, one("SD 0 XY 4 40 RF 1 PA 1 ED OV")}})));
         ResetActPacks();
         ResetActionState();
     }
@@ -74,6 +76,45 @@ TEST_F(HitDrawTest, AHitActStandsOnTheTargetsHitPoint) {
         EXPECT_EQ(frames[0].x, c.x);
         EXPECT_EQ(frames[0].y, c.y);
         EXPECT_EQ(frames[0].flags & kFlagMirror, c.mirror);
+    }
+}
+
+// An action that aims at a point of its own throws its act there: from the
+// actor's hit point the act flies along the line 2, 4, 8 ... steps a frame,
+// and on the frame it lands on the point it hits and ends; one target's act
+// and the one act over the whole side alike.
+TEST_F(HitDrawTest, AThrownActFliesToTheActionsPointAndHitsWhereItLands) {
+    for (bool group : {false, true}) {
+        SCOPED_TRACE(group ? "the whole side" : "one target");
+        ResetActionState();
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        m.DrawRoleWait(0);
+        e.DrawRoleWait(0);
+        e.ClearHurtMark();
+        m.action.word20 = 0x1;  // a point of its own: (300, 280)
+        m.action.word38 = 300;
+        m.action.word40 = 280;
+        int16_t fromX = 0, fromY = 0;
+        HitPointOnScreen(&m, &fromX, &fromY);
+        std::vector<int32_t> xs;
+        int done = 0, calls = 0;
+        bool hitBefore = false;
+        while (done == 0 && calls < 30) {
+            DrawRecorder drawn;
+            done = group ? PlaySideHitAct(&e, &m, kThrownAct, 0, 1) : PlayTargetHitAct(&e, &m, kThrownAct, 0);
+            ++calls;
+            ASSERT_EQ(drawn.Count(1), 1u);
+            xs.push_back(drawn.Of(1)[0].x + 4);  // the act's point: its origin is 4 pixels in
+            if (done == 0) hitBefore = hitBefore || e.IsHurtMarked();
+        }
+        ASSERT_EQ(done, 1);
+        ASSERT_GE(xs.size(), 3u);
+        EXPECT_EQ(xs.front(), fromX - 2) << "two steps from the actor on the first frame";
+        for (size_t i = 1; i < xs.size(); ++i) EXPECT_LT(xs[i], xs[i - 1]) << "toward the point";
+        EXPECT_EQ(xs.back(), 300) << "it lands on the point";
+        EXPECT_FALSE(hitBefore);
+        EXPECT_TRUE(e.IsHurtMarked()) << "the landing hits";
     }
 }
 

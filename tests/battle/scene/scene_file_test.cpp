@@ -1,6 +1,8 @@
 // The battle scene file: the index, its variant overlap, and refusals.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "battle/scene/scene_file.h"
@@ -88,6 +90,20 @@ TEST_F(SceneFileTest, CountsAreCutToTheTables) {
     ParseSceneRecord(bytes.data(), &r);
     EXPECT_EQ(r.enemyCount, kSceneEnemies);
     EXPECT_EQ(r.spriteCount, kSceneSprites);
+}
+
+}  // namespace
+
+namespace {
+
+// A reader starts with its record buffer cleared, whatever the memory held.
+TEST(SceneFileReader, StartsWithItsRecordCleared) {
+    alignas(cSceneFile) static unsigned char memory[sizeof(cSceneFile)];
+    std::memset(memory, 0xA5, sizeof memory);
+    cSceneFile* reader = new (memory) cSceneFile(7);
+    for (uint8_t b : reader->record) ASSERT_EQ(b, 0);
+    EXPECT_EQ(reader->value, 7u);
+    reader->~cSceneFile();
 }
 
 }  // namespace

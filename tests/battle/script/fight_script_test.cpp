@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,12 +13,14 @@
 
 #include "base/errorbox.h"
 #include "base/game_state.h"
+#include "base/nick_names.h"
 #include "base/random.h"
 #include "base/settings.h"
 #include "battle/battle_services.h"
 #include "battle/action/performers.h"
 #include "battle/battle_state.h"
 #include "battle/hud/hud_state.h"
+#include "battle/turn/attack_order.h"
 #include "battle/turn/bookkeeping.h"
 #include "battle/role/roles.h"
 #include "battle/screen/battle_tint.h"
@@ -27,7 +30,9 @@
 #include "draw/pixel_format.h"
 #include "draw/surface.h"
 #include "media/music.h"
+#include "media/sound_bank.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_media.h"
 #include "tests/battle/script/fight_script_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/fig_asm.h"
@@ -35,6 +40,7 @@
 #include "tools/obj_db_writer.h"
 #include "tools/refine_writer.h"
 #include "tools/scene_writer.h"
+#include "tools/snd_writer.h"
 #include "world/map/map_effects.h"
 #include "world/org/obj_tables.h"
 #include "world/party/item_list.h"
@@ -505,6 +511,26 @@ TEST_F(FightScriptTest, MirroringTwiceMirrorsOnceThenOnlyClearsTheFlag) {
     EXPECT_EQ(gBattleMirrored, 0u);
 }
 
+// A mirrored fight that switches to its next battle keeps its sides where
+// they stand: the next battle's enemies come in on the right, the party on
+// the left, both facing the other way.
+TEST_F(FightScriptTest, ASwitchFromAMirroredFightLoadsTheNextBattleMirrored) {
+    Load("battle 1\n  mirror\n  tobattle 2\nbattle 2\n  setflag 5\n  fight 0\n");
+    RunFightScript();
+    const uint32_t enemyFacing = gMonRoles[1].facing, memberFacing = gManRoles[0].facing;
+    RunFightScript();
+    ASSERT_EQ(gSceneNo, 2);
+    int16_t x, y;
+    gMonRoles[1].GetHomePos(&x, &y);
+    EXPECT_EQ(x, 640 - 160);
+    EXPECT_EQ(gMonRoles[1].facing, enemyFacing);
+    gManRoles[0].GetHomePos(&x, &y);
+    EXPECT_EQ(x, 640 - 527);
+    EXPECT_EQ(gManRoles[0].facing, memberFacing);
+    RunFightScript();
+    EXPECT_TRUE(IsFlag(5));
+}
+
 TEST_F(FightScriptTest, ADialogueWaitsUntilItsWindowClosed) {
     Load("battle 1\n  say 1000 \"hello\"\n  setflag 9\n  fight 0\n");
     RunFightScript();
@@ -582,6 +608,114 @@ TEST_F(FightScriptTest, AnEnemyPutOutByTheScriptMovesTheAimedMembersOn) {
     while (FigScriptState().running && FigScriptState().op == 10) RunFightScript();
     UpdateBattleRoles();
     EXPECT_EQ(gManRoles[0].GetActionTarget(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted member's attack is carried out by the member the script named,
+// whatever member fills that party slot: with members 0 and 2, party role 21
+// is member 2, and its attack lands on the named enemy.
+Role* gStriker = nullptr;
+Role* gStruck = nullptr;
+
+TEST_F(FightScriptTest, AScriptedAttackOfTheSecondSlotStrikesWhenAMemberIsAbsent) {
+    SetFlag(32);  // members 0 and 2: party slot 1 holds member 2
+    gPerformers.attack = [](Role* actor, Role* target, int) {
+        gStriker = actor;
+        gStruck = target;
+        return 1;
+    };
+    Load("battle 1\n  attack 21 1\n  setflag 9\n  fight 0\n");
+    gStriker = gStruck = nullptr;
+    for (int calls = 0; calls < 400 && FigScriptState().running && FigScriptState().op == 9; ++calls)
+        RunFightScript();
+    EXPECT_EQ(gStriker, &gManRoles[1]);
+    EXPECT_EQ(gStruck, &gMonRoles[1]);
+    UseDefaultPerformers();
+}
+
+}  // namespace
+
+namespace {
+
+// The end of a fight stops its sounds: the victory jingle (a long one here)
+// does not play on over the map the fight returns to.
+TEST_F(FightScriptTest, NoSoundOfTheFightPlaysOnAfterItsEnd) {
+    const std::vector<uint8_t> tone = BuildWaveFile(ToneSamples(440, 3000, 22050, 2, 12000), 22050, 2);
+    ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all.snd").c_str(),
+                                 BuildSoundPack({{300, tone, kSoundKindWholeFile}})));
+    ASSERT_TRUE(gSoundBank.OpenSound(install_.Path().c_str())) << gSoundBank.LastError();
+    Load("battle 1\n  sfx 300\n  end\n");
+    EXPECT_EQ(RunFightScript(), 1);
+    ASSERT_GE(gSoundBank.VoiceOf(300), 0);
+    EXPECT_EQ(RunFightScript(), 0);
+    EXPECT_EQ(gSoundBank.VoiceOf(300), -1);
+    EXPECT_EQ(gSoundBank.BusyCount(), 0);
+    ResetSoundBank();
+    HeadlessAudioReset();
+}
+
+}  // namespace
+
+namespace {
+
+// A speaker named by a member's name tag (the first member's default name,
+// "\xA4\x6A\xAD\xF4") speaks under the name the player gave the member.
+TEST_F(FightScriptTest, ASpeakerNamedByAMembersTagSpeaksUnderTheMembersName) {
+    InitNickNames();
+    std::memset(gNickNames[0], 0, kNickRowBytes);
+    std::memcpy(&gNickNames[0][0], "\xA4\xFD", 2);              // the family name the player typed
+    std::memcpy(&gNickNames[0][kNickSlotBytes], "\xA4\x70\xA9\xFA", 4);  // and the given name
+    Load("battle 1\n  name \"\xA4\x6A\xAD\xF4\"\n  say 20 \"hi\"\n  setflag 9\n  fight 0\n");
+    RunFightScript();
+    RunFightScript();
+    ASSERT_NE(gDialogList, nullptr);
+    EXPECT_STREQ(gDialogList->caption, "\xA4\xFD\xA4\x70\xA9\xFA");
+    // Any other name stands as written.
+    FreeDialogList();
+    Load("battle 1\n  name \"Bob\"\n  say 20 \"hi\"\n  setflag 9\n  fight 0\n");
+    RunFightScript();
+    RunFightScript();
+    ASSERT_NE(gDialogList, nullptr);
+    EXPECT_STREQ(gDialogList->caption, "Bob");
+    ResetNickNames();
+}
+
+}  // namespace
+
+namespace {
+
+// The counter-attack strikes back at a member or a guard that acted last,
+// never at the talisman spirit.
+TEST_F(FightScriptTest, TheCounterAttackLeavesTheSpiritAlone) {
+    for (const int last : {20, 21}) {
+        SCOPED_TRACE(last);
+        SetFlag(90);  // the spirit fights in party slot 1 (role 21)
+        Load("battle 1\n  counter 0\n  setflag 9\n  fight 0\n");
+        ASSERT_EQ(gManRoles[1].IsSpiritRole(), 1u);
+        gLastActorId = uint32_t(last);
+        RunFightScript();
+        EXPECT_EQ(IsInAttackOrder(0), last == 20);
+        EXPECT_EQ(gMonScriptTarget[0] != 0, last == 20);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Moving a role's home by script moves the point it is drawn at, even while
+// a hit holds it there (its held position goes with it).
+TEST_F(FightScriptTest, AMovedHomeMovesARoleThatAHitHolds) {
+    Load("battle 1\n  movehome 1 10 40\n  setflag 9\n  fight 0\n");
+    gMonRoles[1].SetRoleHoldTimer(30, 2);
+    RunFightScript();
+    int16_t x = 0, y = 0;
+    gMonRoles[1].GetRolePos(&x, &y);
+    EXPECT_EQ(x, 170);
+    EXPECT_EQ(y, 300);
 }
 
 }  // namespace

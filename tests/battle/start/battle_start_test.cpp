@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/input.h"
 #include "base/random.h"
 #include "base/settings.h"
+#include "battle/action/action_perform.h"
 #include "battle/battle_debug.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
@@ -17,20 +19,29 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/battle_state.h"
+#include "battle/input/battle_input.h"
+#include "battle/input/input_state.h"
+#include "battle/input/menu_choice.h"
 #include "battle/role/mon_record.h"
 #include "battle/role/roles.h"
 #include "battle/script/fight_script.h"
+#include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
 #include "draw/pixel_format.h"
 #include "draw/surface.h"
 #include "draw/tsw_pack.h"
+#include "draw/zoom_render.h"
 #include "media/music.h"
 #include "platform/headless/headless.h"
+#include "platform/plat_clock.h"
 #include "tests/support/temp_folder.h"
+#include "tools/act_writer.h"
 #include "tools/file_writer.h"
 #include "tools/obj_db_writer.h"
 #include "tools/refine_writer.h"
+#include "tools/rle_writer.h"
 #include "tools/scene_writer.h"
+#include "tools/tsw_writer.h"
 #include "world/org/obj_tables.h"
 #include "world/party/member_stats.h"
 #include "world/map/map_effects.h"
@@ -70,6 +81,8 @@ protected:
     void TearDown() override {
         ResetBattleServices();
         CloseObjFiles();
+        ResetTswPacks();
+        ResetActPacks();
         gBackBuffer = nullptr;
         FreeSurface(surface_);
         ResetDrawKernel();
@@ -152,6 +165,70 @@ TEST_F(BattleStartTest, TheLoadSetsUpEnemiesAndParty) {
     EXPECT_FALSE(gOpeningSlot & 0x80);
 }
 
+// An act that zooms ("SC") draws zoomed in a fight, whichever record plays
+// it: the hit act on an enemy, zoomed to 2048 (twice the size) about its
+// origin, covers twice its picture's width and height on the back buffer
+// on each of its frames, another act's zoom set between them
+// notwithstanding. Once the fight is over the same act draws at its own
+// size.
+TEST_F(BattleStartTest, AnActThatZoomsDrawsZoomedInAFightAndPlainAfterIt) {
+    constexpr uint16_t kGreen = 0x03E0, kGround = 0x0421;
+    constexpr int kZoomAct = 7;
+    const std::vector<uint16_t> green(size_t(20) * 40, kGreen);
+    ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_char.tsw").c_str(),
+                                 BuildTswPack({{1, 16, {}, {{RleFromPixels(green, 20, 40), 20, 40}}}})));
+    ASSERT_TRUE(WriteBytesToFile(
+        (install_.Path() + "all_char.act").c_str(),
+        BuildActPack({{kZoomAct, BuildActData({ActStreamData{
+                                     true, ActWords("SD 0 XY 10 40 RF 1 PA 0 SC 2048 ED PA 0 ED PA 0 ED O2")}})}})));
+    MakePackPath(install_.Path().c_str());
+    OpenTswPacks();
+    ResetActPacks();
+    // The green box on the back buffer: its width and height.
+    const auto box = [&] {
+        int left = 640, right = -1, top = 480, bottom = -1;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (*BackPixel(x, y) == kGreen) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        return std::pair<int, int>{right - left + 1, bottom - top + 1};
+    };
+    const auto ground = [&] {
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = kGround;
+    };
+    WriteScene(1, {{200, 300}});
+    Members({0});
+    LoadBattleScene(1);
+    ASSERT_EQ(gBattleMonCount, 1u);
+    gCurRole = EmptyOrderEntry();
+    gCurRole.id = kFirstManId;
+    gCurRole.ALk = 1;
+    gManRoles[0].BeginRoleAction(0);
+    gManHitAct[0] = kZoomAct;
+    gActionFlags = kActionRunning;
+    int frames = 0;
+    for (int done = 0; done == 0 && frames < 10; ++frames) {
+        ground();
+        gBackPixels = LockBackBuffer(surface_);
+        done = RunCurrentAction();
+        UnlockBackBuffer(surface_, gBackPixels);
+        EXPECT_EQ(box(), (std::pair<int, int>{40, 80})) << "frame " << frames;
+        SetZoomSource(0, 0, 1024, 1024);  // another act zooms between two frames
+    }
+    EXPECT_GE(frames, 2);
+    ReleaseBattle();
+    ground();
+    gBackPixels = LockBackBuffer(surface_);
+    ActRecord plain{};
+    plain.act = kZoomAct;
+    DrawActData(&plain, 320, 300);
+    UnlockBackBuffer(surface_, gBackPixels);
+    EXPECT_EQ(box(), (std::pair<int, int>{20, 40})) << "after the fight";
+}
+
 TEST_F(BattleStartTest, AFightOffersCapturesOnlyWhenAnEnemyCanBeCaptured) {
     WriteScene(1, {{120, 200}});
     Members({0});
@@ -169,13 +246,42 @@ TEST_F(BattleStartTest, AFightOffersCapturesOnlyWhenAnEnemyCanBeCaptured) {
 TEST_F(BattleStartTest, AMirroredLoadPlacesBothSidesAtTheOtherEdge) {
     WriteScene(1, {{120, 200}});
     Members({0});
+    LoadBattleScene(1);
+    const uint32_t enemyFacing = gMonRoles[0].facing, memberFacing = gManRoles[0].facing;
+    ReleaseBattle();
     gBattleMirrored = 1;
     LoadBattleScene(1);
     int16_t hx, hy;
     gMonRoles[0].GetHomePos(&hx, &hy);
-    // The load clears the flow's words first: mirroring is the script's.
-    EXPECT_EQ(hx, 120);
-    EXPECT_EQ(gBattleMirrored, 0u);
+    EXPECT_EQ(hx, 640 - 120);
+    EXPECT_NE(gMonRoles[0].facing, enemyFacing);
+    gManRoles[0].GetHomePos(&hx, &hy);
+    EXPECT_EQ(hx, 640 - 527);
+    EXPECT_NE(gManRoles[0].facing, memberFacing);
+    EXPECT_EQ(gBattleMirrored, 1u);
+}
+
+// The party target cursor walks the party in the order the load set for
+// it: a party of three members is walked from the top of the screen down.
+TEST_F(BattleStartTest, TheTargetCursorWalksAThreeMemberPartyTopToBottom) {
+    WriteScene(1, {{120, 200}});
+    Members({0, 1, 2});
+    LoadBattleScene(1);
+    SEL = 20;
+    fMenu = kMenuTarget;
+    gManCommands[0].commandSet = 1;  // a command on the party
+    gEnemyPick = 3;
+    std::vector<int> ys;
+    for (int step = 0; step < 3; ++step) {
+        BattleNextEntry();
+        ASSERT_GE(MS, 1);
+        int16_t x = 0, y = 0;
+        gManRoles[MS - 1].GetRolePos(&x, &y);
+        ys.push_back(y);
+        EXPECT_EQ(gManRoles[MS - 1].highlight, 1u);
+    }
+    EXPECT_TRUE(std::is_sorted(ys.begin(), ys.end())) << ys[0] << " " << ys[1] << " " << ys[2];
+    EXPECT_EQ(std::set<int>(ys.begin(), ys.end()).size(), 3u);
 }
 
 TEST_F(BattleStartTest, AllMembersOutGoStraightToTheDefeatPage) {
@@ -413,18 +519,22 @@ TEST_F(BattleStartTest, TheEndTestsWaitForTheLeaveAndTheFade) {
     EXPECT_EQ(gBattleResult, 0u);
 }
 
-TEST_F(BattleStartTest, ADebugKeyActsOnceWhileHeld) {
+// A held debug key acts on every frame, and waits its moment after each
+// act (200 ms for V), which is what keeps a short press to one act.
+TEST_F(BattleStartTest, AHeldDebugKeyActsEachFrameAndWaitsAfterIt) {
     WriteScene(1, {{120, 200}, {300, 220}});
     Members({0});
     LoadBattleScene(1);
     gBattle.battleDebug = 1;
     const uint32_t before = gMonRoles[0].MonLife();
-    for (int frame = 0; frame < 5; ++frame) {
+    const uint32_t start = PlatTicks();
+    for (int frame = 0; frame < 3; ++frame) {
         gInput.PressKey(0x1D);  // Ctrl
         gInput.PressKey(0x2F);  // V: every enemy takes 10
         EXPECT_EQ(BattleDebugKeys(), 1);
     }
-    EXPECT_EQ(gMonRoles[0].MonLife(), before - 10);
+    EXPECT_EQ(gMonRoles[0].MonLife(), before - 30);
+    EXPECT_EQ(PlatTicks() - start, 600u);
     ResetInput();
     // Without the debug switch only the snapshot key works.
     gBattle.battleDebug = 0;
@@ -432,8 +542,26 @@ TEST_F(BattleStartTest, ADebugKeyActsOnceWhileHeld) {
     gInput.PressKey(0x2F);
     gInput.PressKey(0x19);
     BattleDebugKeys();
-    EXPECT_EQ(gMonRoles[0].MonLife(), before - 10);
+    EXPECT_EQ(gMonRoles[0].MonLife(), before - 30);
     EXPECT_EQ(gSnapRequest, 1u);
+}
+
+// The snapshot key works in every battle: while P is held each battle frame
+// writes the frame into the screenshot folder, numbered from 1001.
+TEST_F(BattleStartTest, HoldingTheSnapshotKeyWritesNumberedSnapshots) {
+    WriteScene(1, {{120, 200}});
+    Members({0});
+    std::filesystem::create_directories(install_.Path() + "ScrnShot");
+    LoadBattleScene(1);
+    for (int frame = 0; frame < 2; ++frame) {
+        gInput.PressKey(0x19);
+        BattleFrame();
+    }
+    ResetInput();
+    BattleFrame();
+    EXPECT_TRUE(std::filesystem::exists(install_.Path() + "ScrnShot/1001.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(install_.Path() + "ScrnShot/1002.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(install_.Path() + "ScrnShot/1003.bmp"));
 }
 
 TEST_F(BattleStartTest, CtrlEEndsTheFightAndTheReleaseIsSafeToRepeat) {

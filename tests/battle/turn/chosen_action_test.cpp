@@ -32,7 +32,8 @@ namespace {
 constexpr uint16_t kHitAct = kRoleSprite;  // act entry 1, stream 0
 constexpr uint16_t kGuardRecord = kRoleSprite;  // a guard's record is read by its sprite set
 constexpr uint16_t kEnemyRecord = 300, kSpell = 301, kSpiritObject = 302, kSalve = 303;
-constexpr uint16_t kPlainAction = 40, kOneAction = 41, kAllAction = 42;
+constexpr uint16_t kGroupEnemyRecord = 304, kGroupSpell = 305;
+constexpr uint16_t kPlainAction = 40, kOneAction = 41, kAllAction = 42, kGroupAction = 43;
 constexpr const char* kHitStream = "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 AT 1 ED PA 1 ED PA 1 O2";
 
 class ChosenActionTest : public RoleScreenTest {
@@ -67,6 +68,9 @@ protected:
         enemy.slotId[0] = kSpell;
         enemy.slotCount[0] = 5;
         enemy.spellChance = 10;  // always
+        // Its kin casts the same spell as one act over the whole party.
+        MonsterSpec groupCaster = enemy;
+        groupCaster.slotId[0] = kGroupSpell;
         MonsterSpec guard = enemy;
         guard.spriteSet = kRoleSprite;
         guard.level = 3;
@@ -75,15 +79,19 @@ protected:
         all.value = 60;
         all.kind = 0x2;  // magic
         all.flags = 0x1;  // the whole side
+        ActionSpec group = all;
+        group.flags = 0x1 | 0x2;  // the whole side, one act over it
         ActionSpec one = all;
         one.flags = 0;
         one.second = 50;  // the spirit's power: its skill amount grows by it
         gObjFiles.mon = BuildMonDat(
             {{kEnemyRecord, MonsterRecordBytes("Ogre", enemy)},
+             {kGroupEnemyRecord, MonsterRecordBytes("Shaman", groupCaster)},
              {kGuardRecord, MonsterRecordBytes("Warden", guard)},
              // The spell: whole side for the enemy (its action is chosen by
              // the test), its hit act its id word.
              {kSpell, ObjectRecordBytes("Quake", 0, {{13, kAllAction}, {20, kHitAct}})},
+             {kGroupSpell, ObjectRecordBytes("Storm", 0, {{13, kGroupAction}, {20, kHitAct}})},
              // The spirit's object on an enemy (type bit 0x8): its act word
              // is the hit act, it costs 10 spirit.
              {kSpiritObject, ObjectRecordBytes("Bolt", 0x8, {{13, kOneAction}, {14, 0x8000 | 10}, {17, kHitAct}})},
@@ -92,7 +100,8 @@ protected:
              {kSalve, ObjectRecordBytes("Salve", 0x1000, {{8, 40}, {13, kOneAction}, {14, 0x8000 | 10}, {17, kHitAct}})}},
             {{kPlainAction, ActionRecordBytes(20, 0, 0)},
              {kOneAction, ActionRecordBytes(one)},
-             {kAllAction, ActionRecordBytes(all)}});
+             {kAllAction, ActionRecordBytes(all)},
+             {kGroupAction, ActionRecordBytes(group)}});
         gObjFiles.monOpen = true;
         // The spirit's heal (act 6071: entry 71 of the magic pack) shows
         // picture 1's frame 1 as well.
@@ -131,11 +140,11 @@ protected:
         m.name = slot == 0 ? "Hero" : "Mei";
         return m;
     }
-    MonRole& PlacedOgre(int index, int16_t x, int16_t y) {
+    MonRole& PlacedOgre(int index, int16_t x, int16_t y, uint16_t record = kEnemyRecord) {
         const BattleSlot s = Slot(x, y, 0);
         MonRole& e = gMonRoles[index];
         e.ResetRoleForBattle();
-        e.SetupMonRole(&s, kEnemyRecord);
+        e.SetupMonRole(&s, record);
         e.SetRolePos(x, y);
         if (gBattleMonCount < uint32_t(index + 1)) gBattleMonCount = uint32_t(index + 1);
         return e;
@@ -243,6 +252,86 @@ TEST_F(ChosenActionTest, AnEnemysSpellPlaysItsActOnThePartyAndHitsEveryMember) {
     EXPECT_EQ(Boxes(), 0u);
 }
 
+// The enemy's spell over the whole party as one act: the act plays once a
+// frame at its target, drawn facing the party (mirrored: the pictures face
+// right, an enemy's act faces left), and every member loses what its number
+// showed.
+TEST_F(ChosenActionTest, AnEnemysSpellOverThePartyIsOneActDrawnMirrored) {
+    ManRole& a = PlacedHero(0, 500, 200);
+    ManRole& b = PlacedHero(1, 520, 330);
+    MonRole& e = PlacedOgre(0, 120, 260, kGroupEnemyRecord);
+    e.choiceMode[kModeByte] = 2;  // spells
+    Arrange();
+    e.gauge = uint16_t(gGaugeFull);
+    DrawRecorder drawn;
+    ASSERT_TRUE(PlayTurnOf(0));
+    int acts = 0;
+    for (const DrawCallInfo& c : drawn.calls) {
+        if (c.number != kRoleSprite || c.frame != 1) continue;
+        ++acts;
+        EXPECT_EQ(c.flags & kFlagMirror, kFlagMirror) << "the act faces the party";
+    }
+    EXPECT_GT(acts, 0) << "the act plays";
+    for (ManRole* m : {&a, &b}) {
+        SCOPED_TRACE(m->name);
+        ASSERT_EQ(m->shownCursor, 1);
+        const int32_t shown = m->shown[0].Amount();
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(Life(*m), 500 - shown);
+    }
+    EXPECT_EQ(Boxes(), 0u);
+}
+
+// A member's magic for the whole party, as a player issues it from the
+// menus (the command chosen, the stored command on the party's side), with
+// the middle member down: the heal (100 life) plays on the members in slot
+// order and reaches every standing member; the downed one takes nothing.
+// As one act over the party a revive does the same, and raises the downed
+// member as well.
+TEST_F(ChosenActionTest, AWholePartyHealReachesEveryStandingMemberWithOneDown) {
+    const struct {
+        const char* what;
+        int32_t group;
+        bool revive;
+        int32_t downAfter;
+    } cases[] = {
+        {"a heal, one act on each member", 0, false, 0},
+        {"a revive, one act over the party", 1, true, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ResetMonBattle();
+        ResetManBattle();
+        gOpeningSlot = 0x80;
+        ManRole& first = PlacedHero(0, 500, 200);
+        ManRole& down = PlacedHero(1, 540, 330);
+        ManRole& last = PlacedHero(2, 470, 270);
+        for (ManRole* m : {&first, &down, &last}) m->baseStats->gauge[0] = m->stats->gauge[0] = 200;
+        down.SetOut(1);
+        MonRole& e = PlacedOgre(0, 120, 260);
+        e.ready = 1;  // the enemy waits: only the member acts
+        Arrange();
+        // The menus' choice: magic (2) on the whole party.
+        first.action = ActionRecord{};
+        first.action.flags = 0x1 | (c.group ? 0x2u : 0u) | (c.revive ? 0x80u : 0u);
+        first.action.ailment = c.revive ? kAilmentRevive : 0;
+        first.regenAmount[0] = 100;
+        gManHitAct[0] = kHitAct;
+        gChosenCommand[0] = 2;
+        gManCommands[0] = StoredCommand{1, 1, c.group, 0, 0};
+        first.SetCommandChosen(1);
+        DrawRecorder drawn;
+        ASSERT_TRUE(PlayTurnOf(kFirstManId));
+        EXPECT_EQ(Life(first), 300);
+        EXPECT_EQ(Life(down), c.downAfter);
+        EXPECT_EQ(Life(last), 300) << "the last member is reached";
+        EXPECT_EQ(down.IsOut(), c.revive ? 0u : 1u);
+        EXPECT_TRUE(HitActDrawnOn(drawn.calls, last)) << "the act plays on the last member";
+        EXPECT_EQ(Boxes(), 0u);
+    }
+}
+
 // A summoned guard chooses a spell from its record as an enemy does; the
 // spirit, under order 3, uses its own object on an enemy. Each plays the
 // act its choice names on the enemy, which loses what its number showed.
@@ -271,6 +360,27 @@ TEST_F(ChosenActionTest, AGuardsAndTheSpiritsChosenActionPlayAndResolve) {
         EXPECT_EQ(e.MonLife(), before - uint32_t(shown));
         EXPECT_EQ(Boxes(), 0u);
     }
+}
+
+// The spirit uses its object on an enemy from its own place, and stays
+// there: its action neither runs up nor carries the run-up kinds (0x28), so
+// after it the spirit has nothing to run home from; no figure of it runs
+// back across the field from beside the enemy.
+TEST_F(ChosenActionTest, TheSpiritActsFromItsPlaceAndRunsHomeFromNowhere) {
+    PlacedHero(0, 500, 200);
+    ManRole& g = PlacedSpirit(1, 460, 330);
+    MonRole& e = PlacedOgre(0, 120, 260);
+    e.ready = 1;
+    Arrange();
+    g.gauge = uint16_t(gGaugeFull);
+    DrawRecorder drawn;
+    ASSERT_TRUE(PlayTurnOf(kFirstManId + 1));
+    EXPECT_EQ(gManHitAct[1], kHitAct) << "it used its object";
+    int between = 0;
+    for (const DrawCallInfo& c : drawn.calls)
+        if (c.number == kRoleSprite && c.x > 200 && c.x < 400) ++between;
+    EXPECT_EQ(between, 0) << "draws of a figure between the enemy and the spirit";
+    EXPECT_EQ(Boxes(), 0u);
 }
 
 // Under order 7 the spirit tends the weakest member: without a healing

@@ -214,7 +214,8 @@ TEST_F(TurnRulesTest, AFallenMemberWithTheRevertGetsUpAgain) {
         EXPECT_EQ(fMenu, wears ? 0 : 103);
         for (int frame = 0; frame < 20; ++frame) RunPartyMemberStep(0);
         EXPECT_EQ(m.IsOut(), wears ? 0u : 1u);
-        EXPECT_EQ(m.defeated, wears ? 0u : 1u);
+        // Booked, the fall leaves the role out with its defeated flag down.
+        EXPECT_EQ(m.defeated, 0u);
         EXPECT_EQ(gMemberStats[0].gauge[0], wears ? 400 : 0);
         EXPECT_EQ(gDownedMen, wears ? 0 : 1);
     }

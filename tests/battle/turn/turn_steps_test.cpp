@@ -203,6 +203,44 @@ TEST_F(TurnStepsTest, AQueuedMemberThatAnAilmentHoldsLeavesTheQueueAndTimeRuns) 
     EXPECT_EQ(mStop, 0);
 }
 
+// A member felled in the fight is out at once: its record is marked down
+// (so the menus and the next fight see it down, and a plain potion after
+// the fight does not raise it), and every effect on it ends with it: no
+// icon, overlay, amount or spreading of it outlives the fall.
+TEST_F(TurnStepsTest, AFelledMemberIsMarkedDownAndItsEffectsEnd) {
+    ManRole& m = Member(0, 0);
+    Member(1, 1);
+    Enemy(0);
+    Arrange();
+    gAutoAttack = 1;
+    m.statsCopy.stat[5] = 10;  // every ailment takes hold
+    ActionRecord carrier{};
+    carrier.ailment = 0x2000;
+    carrier.duration = 5;
+    carrier.value = 10;
+    ActionRecord up{};
+    up.mask = 0x20000000;  // defence up
+    up.duration = 5;
+    ASSERT_EQ(m.ApplyAssistEffect(&up), 1u);
+    ASSERT_EQ(m.ApplyAilment(&carrier), 1u);
+    m.pendingDamage = 1000;
+    Frame();
+    Frame();
+    ASSERT_EQ(m.IsOut(), 1u);
+    EXPECT_EQ(gDownedMen, 1);
+    EXPECT_NE(gMemberStats[0].status & kStatusDown, 0);
+    EXPECT_EQ(m.effects, nullptr);
+    EXPECT_EQ(m.effectBits, 0u);
+    EXPECT_EQ(m.defenceAmount, 0);
+    EXPECT_EQ(m.state & kStateCarrier, 0u);
+    // Many frames later the fall is still counted once, and the fallen
+    // carrier passes nothing on when the turns close.
+    for (int frame = 0; frame < 50; ++frame) Frame();
+    for (int turn = 0; turn < 10; ++turn) SpreadContagion(0);
+    EXPECT_EQ(gDownedMen, 1);
+    EXPECT_EQ(gManRoles[1].effects, nullptr);
+}
+
 TEST_F(TurnStepsTest, AnEnemyChoosesInItsFirstTurnAndPerformsInItsSecond) {
     Member(0, 0);
     Member(1, 1);
@@ -324,11 +362,11 @@ TEST_F(TurnStepsTest, AConfusedMemberIsReadyAndTheConfusedChoiceCommandsIt) {
     EXPECT_TRUE(struckAlly);
 }
 
-// An action on the whole party counts every standing member proper, those
-// already waiting for their turn too: its performance stops at that count
-// and takes the members in slot order, so leaving one out would stop it
-// before the last member.
-TEST_F(TurnStepsTest, AWholePartyActionCountsEveryStandingMember) {
+// An action on the whole party counts every member proper, those already
+// waiting for their turn and those that are down too: its performance plays
+// on each of them in slot order and stops at that count, so leaving one out
+// would stop it before the last member.
+TEST_F(TurnStepsTest, AWholePartyActionCountsEveryMemberItPlaysOn) {
     ManRole& m = Member(0, 0);
     ManRole& queued = Member(1, 1);
     Member(2, 2);
@@ -345,7 +383,7 @@ TEST_F(TurnStepsTest, AWholePartyActionCountsEveryStandingMember) {
     ASSERT_EQ(Queue(), std::vector<int>{20});
     EXPECT_EQ(gAttackOrder[0].wholeSide, 1);
     EXPECT_EQ(gAttackOrder[0].manCommandSet, 1);
-    EXPECT_EQ(gAttackOrder[0].ALk, 3);
+    EXPECT_EQ(gAttackOrder[0].ALk, 4);
     EXPECT_EQ(m.HasActed(), 1u);
     EXPECT_EQ(m.GetActionTarget(), 2);  // begun on the last standing member
 }

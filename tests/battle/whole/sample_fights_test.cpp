@@ -33,6 +33,7 @@
 #include "battle/role/role_damage.h"
 #include "battle/role/roles.h"
 #include "battle/script/fight_script.h"
+#include "battle/input/input_common.h"
 #include "battle/input/input_state.h"
 #include "battle/results/battle_results.h"
 #include "battle/results/results_texts.h"
@@ -47,6 +48,7 @@
 #include "world/map/map.h"
 #include "world/map/map_effects.h"
 #include "world/org/obj_record.h"
+#include "world/party/item_list.h"
 #include "world/role/role_record.h"
 #include "world/script/talk_machine.h"
 #include "world/story_flags.h"
@@ -847,6 +849,156 @@ TEST_F(SampleStagingTest, TheTargetBoxStaysTopLeftAndTheActionNameTopCentreAbove
 // first roll step on, never the old value again after the arrow ("10 ==>
 // 10" stood there, in the colour of a change, while the stat waited for its
 // turn); by the end every stat that rose shows its new value.
+// The training fight with the hero and Mei, played to its turns; then the
+// frames until member `slot` commands (its icon menu open), every other
+// member letting its turn pass (the digit 5).
+class SampleCommandTest : public SampleStagingTest {
+public:
+    void StartWithMei() {
+        StartNewGame();
+        FinishOpening();
+        SetFlag(31);  // Mei fights too
+        InitRandom(30);
+        gFightRequest = kFightRequested | 1;
+        Frames(1);
+        ASSERT_EQ(gInBattle, 1u);
+        PlayStaging();
+    }
+    static void Scan(uint8_t code) {
+        HeadlessQueueKey(code, true);
+        Frames(1);
+        HeadlessQueueKey(code, false);
+        Frames(1);
+    }
+    static void Tap(int record) {
+        Key(record, true);
+        Frames(1);
+        Key(record, false);
+        Frames(1);
+    }
+    // A list's panel opens over a few frames: its cursor row is taken once
+    // it shows.
+    static void Settle() {
+        for (int frame = 0; frame < 60 && Seld != 1; ++frame) Frames(1);
+        Frames(10);
+    }
+    static bool Commanding(int slot) {
+        for (int frame = 0; frame < kFrameLimit && gInBattle == 1; ++frame) {
+            if (gDialogList != nullptr) FreeDialogList();
+            const bool menu = SEL != 0 && fMenu == 1 && gPanelOpenStep >= 6;
+            if (menu && SEL == kFirstManId + slot) return true;
+            if (menu) Scan(kScanDefend);
+            else Frames(1);
+        }
+        return false;
+    }
+    // The frames until member `slot`'s turn has come and gone, each frame's
+    // draws handed to `seen`, the others letting their turns pass.
+    template <typename F>
+    static bool PlayTurnOf(int slot, F seen) {
+        DrawRecorder drawn;
+        bool performed = false;
+        for (int frame = 0; frame < kFrameLimit && gInBattle == 1; ++frame) {
+            if (gDialogList != nullptr) FreeDialogList();
+            if (SEL != 0 && fMenu == 1 && gPanelOpenStep >= 6) Scan(kScanDefend);
+            drawn.Clear();
+            Frames(1);
+            seen(drawn);
+            if (gCurRole.id == kFirstManId + slot) performed = true;
+            if (performed && gCurRole.id != kFirstManId + slot) return true;
+        }
+        return false;
+    }
+    static constexpr uint8_t kScanDigit2 = 0x03, kScanDigit3 = 0x04, kScanDefend = 0x06;
+};
+
+// The hero's Fire Charm on the straw dummy is cast from where he stands:
+// from the command to the end of his turn his figure is drawn at home only
+// (the spell borrowed the sword's run-up action, and a copy of the hero in
+// his run-back pose stood beside the dummy and ran home while he charged),
+// and the dummy loses life.
+TEST_F(SampleCommandTest, TheFireCharmIsCastFromWhereTheHeroStands) {
+    ASSERT_NO_FATAL_FAILURE(StartWithMei());
+    ASSERT_TRUE(Commanding(0));
+    Scan(kScanDigit2);
+    ASSERT_EQ(fMenu, 2) << "the magic list";
+    Settle();
+    Tap(kKeyConfirm);  // its first row: the Fire Charm
+    ASSERT_EQ(fMenu, 3) << "its target";
+    Tap(kKeyConfirm);
+    ManRole& hero = gManRoles[0];
+    int16_t homeX = 0, homeY = 0;
+    hero.GetHomePos(&homeX, &homeY);
+    const uint32_t life = gMonRoles[0].MonLife();
+    int away = 0;
+    ASSERT_TRUE(PlayTurnOf(0, [&](const DrawRecorder& drawn) {
+        for (const DrawCallInfo& c : drawn.Of(hero.spriteSet))
+            away += std::abs(c.x - homeX) > 100 ? 1 : 0;
+    }));
+    EXPECT_EQ(gManHitAct[0], kSampleFireAct) << "the Fire Charm was cast";
+    EXPECT_EQ(away, 0) << "draws of the hero away from home";
+    EXPECT_LT(gMonRoles[0].MonLife(), life);
+    EXPECT_TRUE(HeadlessMessageBoxes().empty()) << HeadlessMessageBoxes().front().text;
+}
+
+// Mei uses a Tonic on herself (60 below her maximum), `carried` of them in
+// the bag: her life gained, and the frames of her turn she was marked hurt.
+void UseTonicOnMei(int carried, int* gained, int* hurt) {
+    constexpr uint16_t kTonic = 471;
+    AddItem(&gInventory, kTonic, carried, 1);
+    ManRole& mei = gManRoles[1];
+    ASSERT_EQ(mei.member, 1u);
+    mei.baseStats->gauge[0] = int16_t(mei.baseStats->gaugeMax[0] - 60);
+    ASSERT_TRUE(SampleCommandTest::Commanding(1));
+    SampleCommandTest::Scan(SampleCommandTest::kScanDigit3);
+    ASSERT_EQ(fMenu, 4) << "the item list";
+    SampleCommandTest::Settle();
+    int entry = 0;
+    for (int tab = 0; tab < 4 && entry == 0; ++tab) {
+        const int32_t cursor = mei.itemCursor;
+        for (int n = 1; n <= 99 && entry == 0; ++n) {
+            const ItemRecord* item = mei.FindNthItem(uint32_t(gItemTab), n);
+            if (item == nullptr) break;
+            if (item->id == kTonic) entry = n;
+        }
+        mei.itemCursor = cursor;
+        if (entry == 0) SampleCommandTest::Tap(kKeyRight);
+    }
+    ASSERT_NE(entry, 0) << "a tab holds the Tonic";
+    for (int i = 0; i < 99 && ListEntry(gListTop, gListCursor) != entry; ++i)
+        SampleCommandTest::Tap(ListEntry(gListTop, gListCursor) < entry ? kKeyDown : kKeyUp);
+    SampleCommandTest::Tap(kKeyConfirm);
+    ASSERT_EQ(fMenu, 3) << "its target: the member herself first";
+    ASSERT_EQ(MS, 2);
+    SampleCommandTest::Tap(kKeyConfirm);
+    const int16_t life = mei.baseStats->gauge[0];
+    *hurt = 0;
+    ASSERT_TRUE(SampleCommandTest::PlayTurnOf(1, [&](const DrawRecorder&) { *hurt += mei.IsHurtMarked() ? 1 : 0; }));
+    *gained = mei.baseStats->gauge[0] - life;
+    EXPECT_TRUE(HeadlessMessageBoxes().empty()) << HeadlessMessageBoxes().front().text;
+}
+
+// A Tonic that Mei uses on herself heals her by its 40 without a hurt: she
+// is never marked hurt (the hurt pose with its outline) while the heal's
+// act plays on her.
+TEST_F(SampleCommandTest, ATonicHealsMeiWithoutAHurt) {
+    ASSERT_NO_FATAL_FAILURE(StartWithMei());
+    int gained = 0, hurt = 0;
+    ASSERT_NO_FATAL_FAILURE(UseTonicOnMei(2, &gained, &hurt));
+    EXPECT_EQ(gained, 40);
+    EXPECT_EQ(hurt, 0) << "frames Mei was marked hurt";
+}
+
+// The last Tonic of the bag heals as the first does: it left the list when
+// it was chosen, and its act, and with it the heal, went too.
+TEST_F(SampleCommandTest, TheLastTonicHealsAsAnyOther) {
+    ASSERT_NO_FATAL_FAILURE(StartWithMei());
+    int gained = 0, hurt = 0;
+    ASSERT_NO_FATAL_FAILURE(UseTonicOnMei(1, &gained, &hurt));
+    EXPECT_EQ(gained, 40);
+    EXPECT_EQ(gManHitAct[1], kSampleHerbAct) << "the Tonic's act";
+}
+
 TEST_F(SampleStagingTest, TheStatPageShowsAStatsArrowOnlyOnceItsRollStarts) {
     ASSERT_NO_FATAL_FAILURE(StartTrainingFight());
     PlayStaging();

@@ -10,7 +10,7 @@ namespace {
 
 // A creature of a type with its level, life, attack and two skills.
 std::vector<uint8_t> Creature(const std::string& name, uint16_t type, uint16_t level, uint32_t life,
-                              uint16_t attack = 50, uint16_t skill1 = 0, uint16_t skill2 = 0) {
+                              uint16_t attack = 50, uint16_t skill1 = 0, uint16_t skill2 = 0, uint16_t word110 = 0) {
     std::vector<uint8_t> block(79, 0);
     auto put16 = [&](size_t at, uint16_t v) {
         block[at - 84] = uint8_t(v);
@@ -25,6 +25,7 @@ std::vector<uint8_t> Creature(const std::string& name, uint16_t type, uint16_t l
     put16(104, uint16_t(life));
     put16(106, uint16_t(life >> 16));
     put16(108, skill1);
+    put16(110, word110);
     put16(112, skill2);
     TagStream s;
     s.Tag(1000).Text(name).Tag(25).U16(0).U32(0x800).Tag(1).Raw(block).Tag(30).Text("A creature.");
@@ -35,16 +36,31 @@ class BookTest : public ItemMenuTest {
 protected:
     void SetUp() override {
         ItemMenuTest::SetUp();
-        WriteObjects({{10, Creature("Slime", 0, 3, 80, 50, 201, 201)},
-                      {11, Creature("Bat", 0, 5, 2500)},
-                      {12, Creature("Imp", 1, 7, 300)},
-                      {13, Creature("Golem", 18, 9, 900)},
-                      {201, ObjectRecordBytes("Spit", 0, {})}});
+        WriteBookObjects({{10, Creature("Slime", 0, 3, 80, 50, 201, 201)},
+                          {11, Creature("Bat", 0, 5, 2500)},
+                          {12, Creature("Imp", 1, 7, 300)},
+                          {13, Creature("Golem", 18, 9, 900)},
+                          {201, ObjectRecordBytes("Spit", 0, {}, Skill())}});
         gItems = ItemMenu{};
         gMenu.pageIndex = kPageItem;
         gMenu.pageId = kItemTabUse;
         SetMenuHandlers(kDepthPage);
         gMenu.depth = kDepthBookOverItems;
+    }
+    // The objects, with the bag's items given an item's type (13, medicine)
+    // as a game's items have: the book lists every object of a creature type.
+    void WriteBookObjects(std::map<uint16_t, std::vector<uint8_t>> objects) {
+        ObjFixedFields medicine{};
+        medicine.kind = 13;
+        for (uint16_t id : {kHerb, kTonic, kRevive, kPartyHerb, kSword, kRobe, kQuestKey, kRing})
+            if (!objects.count(id)) objects[id] = ObjectRecordBytes("Thing", 0, {}, medicine);
+        WriteObjects(objects);
+    }
+    // A skill's type (20).
+    static ObjFixedFields Skill() {
+        ObjFixedFields skill{};
+        skill.kind = 20;
+        return skill;
     }
     static void Know(uint16_t id, int count) { SetCount(&gFameList2, id, count); }
     static const char* CardLine(int n) { return gBook.lines[n]; }
@@ -103,6 +119,19 @@ TEST_F(BookTest, AnUnknownCreatureIsAllQuestionMarks) {
     EXPECT_STREQ(CardLine(9), "????????????");
 }
 
+// A category lists the objects 1..500 of its type, whatever their type
+// bits: a ghost without the bit that lets it be caught is in the book too.
+TEST_F(BookTest, ACategoryListsEveryObjectOfItsType) {
+    ObjFixedFields ghost{};
+    ghost.kind = 7;
+    WriteBookObjects({{10, Creature("Slime", 0, 3, 80)}, {40, ObjectRecordBytes("Ghost", 0, {}, ghost)}});
+    BookEnter();
+    for (int i = 0; i < 7; ++i) Frame(kMenuKeyRight);
+    ASSERT_EQ(gBook.category, 7);
+    ASSERT_EQ(gBook.rowCount, 1);
+    EXPECT_EQ(gBook.rows[0].id, 40);
+}
+
 TEST_F(BookTest, TheCardGrowsWithKnowledge) {
     Know(10, 4);
     Know(11, 20);
@@ -129,6 +158,11 @@ TEST_F(BookTest, TheCardGrowsWithKnowledge) {
     EXPECT_STREQ(CardLine(10), "");  // the same skill is named once
     // The contract values: level 3 x (2 for the word at 108, 3 for 112).
     EXPECT_EQ(gBook.contract[0], 15);
+    // They weigh the skill words, as the refining page does: the word after
+    // the first (110) is not a skill.
+    WriteBookObjects({{10, Creature("Slime", 0, 3, 80, 50, 0, 201, 9)}});
+    BookEnter();
+    EXPECT_EQ(gBook.contract[0], 9);
 }
 
 TEST_F(BookTest, CategoriesStopAtTheirEndsAndKeysRebuildTheList) {
@@ -162,7 +196,7 @@ TEST_F(BookTest, BoundsOfRowsNamesAndBoxes) {
     longName += "x";  // 31 bytes: 15 characters and one byte
     many[300] = Creature(longName, 4, 2, 50);
     many[12] = Creature("Imp", 1, 7, 300);
-    WriteObjects(many);
+    WriteBookObjects(many);
     Know(300, 3);
     Know(369, 2);
     Know(12, 5);  // another category: no box for it

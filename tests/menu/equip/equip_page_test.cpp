@@ -55,6 +55,18 @@ protected:
     }
 };
 
+// The description shows while the key is held: held since before the page
+// opened, over the empty weapon slot nothing, then over the worn helmet the
+// box slides up.
+TEST_F(EquipPageTest, TheDescriptionShowsWhileItsKeyIsHeld) {
+    Wear(0, 1, kHelmet);
+    OpenEquip();
+    ASSERT_EQ(gEquip.slot, 0);
+    EXPECT_TRUE(DescriptionShownWhileHeld(12, {2}, DrawEquipPage));
+    EXPECT_EQ(gEquip.slot, 1);
+    EXPECT_EQ(gEquip.state, kEquipDescription);
+}
+
 TEST_F(EquipPageTest, CandidatesFitTheSlotAndTheMember) {
     for (uint16_t id : {kSwordA, kSwordB, kHelmet, kArmour, kGloves, kBoots, kRing, kTalisman, kGuard, kHerb})
         Bag(id, 1);

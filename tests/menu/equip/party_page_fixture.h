@@ -2,6 +2,8 @@
 // test writes: the equipment and magic pages are opened through the
 // framework's slots and driven with key presses and clicks.
 #pragma once
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "base/file.h"
 #include "menu/equip/equip_page.h"
 #include "menu/magic/magic_page.h"
+#include "tests/support/screen_buffer.h"
 #include "tests/support/temp_folder.h"
 #include "tools/obj_db_writer.h"
 #include "world/game_buffers.h"
@@ -114,6 +117,28 @@ protected:
         return out;
     }
     static uint16_t WornId(int member, int slot) { return gMemberEquip[member][slot]->id; }
+    // Frames with the description key (key-map slot 19, F1) held all along,
+    // from its second frame on: the key that was down when the page opened
+    // (its states were cleared, it reads as held, not pressed). Down on the
+    // frames listed in `down` (1 first). Then the page drawn on a white
+    // screen: whether the description box's band of eighth brightness
+    // stands at (600, 425), where neither page draws a band of its own.
+    static bool DescriptionShownWhileHeld(int frames, std::initializer_list<int> down, void (*draw)()) {
+        for (int f = 1; f <= frames; ++f) {
+            gKeyState[19].framesHeld = uint32_t(f + 1);
+            gKeyState[kMenuKeyDown].framesHeld = std::find(down.begin(), down.end(), f) != down.end() ? 1 : 0;
+            MenuInput();
+            gKeyState[kMenuKeyDown].framesHeld = 0;
+        }
+        gKeyState[19].framesHeld = 0;
+        ScreenBuffer screen;
+        screen.Open(true);
+        ScreenBuffer::Fill(0x7FFF);
+        draw();
+        const bool shown = ScreenBuffer::At(600, 425) == 0x0C63;
+        screen.Close();
+        return shown;
+    }
     TempFolder install{"menu-party"};
 };
 

@@ -6,6 +6,10 @@
 
 #include "base/random.h"
 #include "draw/draw_kernel.h"
+#include "menu/frame/status_panel.h"
+#include "tests/support/draw_recorder.h"
+#include "tests/support/picture_screen.h"
+#include "tests/support/text_log.h"
 
 #include <cstring>
 
@@ -165,15 +169,63 @@ TEST_F(FeedTest, ChoicesOfACreature) {
     EXPECT_EQ(elder.choice[4].element, -1);  // element code 9 is none
 }
 
-TEST_F(FeedTest, CategoriesReachTheLastOne) {
+// Left and Right move the category within 0..9: category 10 (type 18) is
+// not reached by the keys.
+TEST_F(FeedTest, CategoriesStopAtNine) {
     Give(kHuman, 1);
+    Give(kImp, 1);
     Enter();
     for (int i = 0; i < 20; ++i) FeedRight();
-    EXPECT_EQ(gFeed.category, kFeedCategories - 1);
-    ASSERT_EQ(gFeed.list.size(), 1u);
-    EXPECT_EQ(gFeed.list[0].id, kHuman);
+    EXPECT_EQ(gFeed.category, 9);
+    EXPECT_TRUE(gFeed.list.empty()) << "category 9 lists type 10";
     for (int i = 0; i < 20; ++i) FeedLeft();
     EXPECT_EQ(gFeed.category, 0);
+    ASSERT_EQ(gFeed.list.size(), 1u);
+    EXPECT_EQ(gFeed.list[0].id, kImp);
+}
+
+// The spirit panel beside the page: the chosen creature's changes of the
+// four type numbers beside the values they move (strength, soul, wisdom,
+// agility: bytes 244, 248, 252, 256), and the balance diagram of the three
+// chart numbers under "平衡" at (36, 330). The page's own picture shows the
+// current category's tab picture (9058, frame = category).
+TEST_F(FeedTest, ThePanelShowsTheFoodsChangesAndTheBalanceDiagram) {
+    Give(kImp, 1);  // type 0: +3, +2, +5, -1
+    Enter();
+    PictureScreen pictures("menu-feed-look");
+    ASSERT_NO_FATAL_FAILURE(pictures.Open(true));
+    TextLog log;
+    log.Open();
+    F(74) = 50;
+    F(75) = 100;
+    F(76) = 0;
+    DrawStatusPanel(0, 3);
+    EXPECT_EQ(log.At(140, 190), std::vector<std::string>{"+3"});
+    EXPECT_TRUE(log.At(140, 210).empty()) << "the spirit power is not a type number";
+    EXPECT_EQ(log.At(140, 230), std::vector<std::string>{"+2"});
+    EXPECT_EQ(log.At(140, 250), std::vector<std::string>{"+5"});
+    EXPECT_EQ(log.At(140, 270), std::vector<std::string>{"-1"});
+    // Three bars of the chart numbers (50, 100, 0 of 120 pixels) under the
+    // label, inside the panel.
+    auto lit = [](int x0, int x1, int y) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) n += ScreenBuffer::At(x, y) != 0;
+        return n;
+    };
+    EXPECT_EQ(lit(36, 160, 348), 60);
+    EXPECT_EQ(lit(36, 160, 366), 120);
+    EXPECT_EQ(lit(36, 160, 384), 0);
+    log.Close();
+    {
+        DrawRecorder drawn;
+        FeedRight();
+        FeedRight();
+        DrawFeedPage();
+        const std::vector<DrawCallInfo> current = drawn.Of(9058);
+        ASSERT_EQ(current.size(), 1u);
+        EXPECT_EQ(current[0].frame, 2);
+    }
+    pictures.Close();
 }
 
 TEST_F(FeedTest, FeedingTheLastOneRemovesItsEntry) {

@@ -2,6 +2,10 @@
 // depth and the icon bar's mouse.
 #include "menu_fixture.h"
 
+#include "tests/support/screen_buffer.h"
+#include "tests/support/text_log.h"
+#include "world/map/map_effects.h"
+
 #include <string>
 #include <vector>
 
@@ -172,8 +176,11 @@ TEST_F(MenuFrameTest, EquipNowFromTheShopKeepsTheShopBit) {
     EXPECT_EQ(gMenuRequest, 1u);
 }
 
-TEST_F(MenuFrameTest, IconBarClicksOpenPagesOnlyFromTheBarOrAPage) {
-    int leaves = 0;
+// A click on an icon opens its page from the bar and from every page
+// opened from it, whatever the page's own depth (a member box at 3, the
+// book over the item page at 500): the page's leave runs first. Only a busy
+// page (the system menu's leave fade) keeps the mouse.
+TEST_F(MenuFrameTest, IconBarClicksOpenPagesFromEveryPage) {
     MenuPage system = *RegisteredMenuPage(kPageSystem);
     system.leave = [] { Note("leave"); };
     RegisterMenuPage(kPageSystem, system);
@@ -182,6 +189,11 @@ TEST_F(MenuFrameTest, IconBarClicksOpenPagesOnlyFromTheBarOrAPage) {
     magic.lastId = 46;
     magic.enter = [] { Note("enterMagic"); };
     RegisterMenuPage(kPageMagic, magic);
+    MenuPage items{};
+    items.firstId = 30;
+    items.lastId = 32;
+    items.leave = [] { Note("leaveItems"); };
+    RegisterMenuPage(kPageItem, items);
     InitMenu();
     auto click = [](int x, int y) {
         gKeyInput.mouseX = x;
@@ -195,20 +207,23 @@ TEST_F(MenuFrameTest, IconBarClicksOpenPagesOnlyFromTheBarOrAPage) {
     gMenu.depth = kDepthPage;
     click(220 + 7 * 25, 20);
     EXPECT_EQ(gMenu.pageIndex, kPageMagic);
+    EXPECT_EQ(gMenu.depth, kDepthPage);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"leave", "enterMagic"}));
-    (void)leaves;
     // The gap between two icons does nothing.
     for (int gap : {0, 8, 9}) {
         click(220 + 7 * (20 + gap), 20);
         EXPECT_TRUE(gCalls.empty()) << gap;
     }
-    // At depth 500 (the book over the item menu) the bar is not the top.
-    gMenu.depth = kDepthBookOverItems;
-    gMenu.pageIndex = kPageItem;
-    click(220 + 7 * 25, 20);
-    EXPECT_EQ(gMenu.pageIndex, kPageItem);
-    EXPECT_TRUE(gCalls.empty());
-    // A busy page (the system menu's key capture) keeps the mouse.
+    // From the item page's own depths: its leave, then the magic page.
+    for (int32_t depth : {3, 15, int32_t(kDepthBookOverItems)}) {
+        gMenu.depth = depth;
+        gMenu.pageIndex = kPageItem;
+        click(220 + 7 * 25, 20);
+        EXPECT_EQ(gMenu.pageIndex, kPageMagic) << depth;
+        EXPECT_EQ(gMenu.depth, kDepthPage) << depth;
+        EXPECT_EQ(gCalls, (std::vector<std::string>{"leaveItems", "enterMagic"})) << depth;
+    }
+    // A busy page (the system menu's leave fade) keeps the mouse.
     system.busy = [] { return 1; };
     RegisterMenuPage(kPageSystem, system);
     InitMenu();
@@ -217,6 +232,24 @@ TEST_F(MenuFrameTest, IconBarClicksOpenPagesOnlyFromTheBarOrAPage) {
     click(220 + 7 * 25, 20);
     EXPECT_EQ(gMenu.pageIndex, kPageSystem);
     EXPECT_TRUE(gCalls.empty());
+}
+
+// Each menu frame ends with the caption line, as the map frame does: a
+// caption stands right-aligned at y 8 and counts its frames down in the menu.
+TEST_F(MenuFrameTest, TheMenuFrameDrawsTheCaptionLine) {
+    ScreenBuffer screen;
+    ASSERT_NO_FATAL_FAILURE(screen.Open(true));
+    TextLog log;
+    log.Open();
+    gCaptions.push_back({"SAVED", 2});
+    gMenuRequest = kMenuPending | kMenuRoot;
+    MenuFrame();
+    EXPECT_EQ(log.At(640 - 11 * 5, 8), std::vector<std::string>{"SAVED"});
+    MenuFrame();
+    EXPECT_TRUE(gCaptions.empty()) << "its two frames are over";
+    log.Close();
+    gMenuRequest = 0;
+    screen.Close();
 }
 
 TEST_F(MenuFrameTest, PartyShowsAtMostThreeMembers) {

@@ -154,6 +154,15 @@ TEST_F(MagicPageTest, AMemberWithoutFieldMagicShowsThePlaceholder) {
     EXPECT_EQ(std::memcmp(&before, &gMemberStats[0], sizeof before), 0);
 }
 
+// The description shows while the key is held, from before the page
+// opened on.
+TEST_F(MagicPageTest, TheDescriptionShowsWhileItsKeyIsHeld) {
+    Learn(0, {kHealOne});
+    OpenMagic();
+    EXPECT_TRUE(DescriptionShownWhileHeld(12, {}, DrawMagicPage));
+    EXPECT_EQ(gMagic.state, kMagicDescription);
+}
+
 TEST_F(MagicPageTest, LongListsStayInsideTheirRowsAndShowTheFirstCastableRow) {
     // Many headers before the first castable magic: 1000 rows in all.
     std::vector<uint8_t> header = Magic("H", 17, 0, 0, 0, 0x80);

@@ -313,7 +313,7 @@ TEST_F(SaveFiles, PreviewReportsMissingDamagedAndReadySlots) {
     }
 }
 
-TEST_F(SaveFiles, FameFileRoundTripsAndMissingOrShortFilesCountZero) {
+TEST_F(SaveFiles, FameFileRoundTripsAMissingOneCountsZeroAndAShortOneKeepsWhatItHolds) {
     FameCounts counts{};
     ReadFameFile(&counts);
     EXPECT_EQ(counts, FameCounts{});
@@ -325,9 +325,11 @@ TEST_F(SaveFiles, FameFileRoundTripsAndMissingOrShortFilesCountZero) {
     FameCounts back{};
     EXPECT_TRUE(ReadFameFile(&back));
     EXPECT_EQ(back, counts);
-    folder_.WriteFile("Fame.dat", std::string(1023, '\x01'));
-    EXPECT_FALSE(ReadFameFile(&back));
-    EXPECT_EQ(back, FameCounts{});
+    const std::vector<uint8_t> whole = EncodeFame(counts);
+    folder_.WriteFile("Fame.dat", std::string(whole.begin(), whole.begin() + 600));  // words 0..299
+    EXPECT_TRUE(ReadFameFile(&back));
+    counts[500] = 0;
+    EXPECT_EQ(back, counts);
 }
 
 } // namespace

@@ -126,16 +126,33 @@ TEST_F(SaveScreenTest, SavingOverAFileAsksFirst) {
     EXPECT_EQ(gSaveLoadKind, 0u);
 }
 
-TEST_F(SaveScreenTest, AConfirmInTheFirstTenFramesIsCarriedOutAfterThem) {
-    Open(kSaveKindTalk, false, 6);
-    Press(kKeyConfirm); // frame 1, on an empty slot
-    EXPECT_EQ(gSaveScreen.question, kQuestionAccepted);
-    Frames(8);
-    EXPECT_TRUE(SlotIsEmpty(6)); // not yet: frame 9
-    Frames(1);
-    EXPECT_TRUE(SlotIsEmpty(6)); // nor on frame 10
-    Frames(1);
-    EXPECT_FALSE(SlotIsEmpty(6)); // frame 11, without a second confirm
+// A confirm in the first ten frames is remembered (state 7) and nothing more:
+// the save or load is carried out only by a confirm after frame 10.
+TEST_F(SaveScreenTest, AConfirmInTheFirstTenFramesIsRememberedAndALaterOneCarriesItOut) {
+    SaveFile(5);
+    const struct {
+        const char* name;
+        uint32_t kind;
+        bool loading;
+        int slot;
+        bool (*done)();
+    } cases[] = {
+        {"save on an empty slot", kSaveKindTalk, false, 6, [] { return !SlotIsEmpty(6); }},
+        {"load", kSaveKindSystemLoad, true, 5, [] { return gSaveLoadMode == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gTalkVar[0] = 1234; // a load sets it back to the saved 1
+        Open(c.kind, c.loading, c.slot);
+        Press(kKeyConfirm); // frame 1
+        EXPECT_EQ(gSaveScreen.question, kQuestionAccepted);
+        Frames(20);
+        EXPECT_FALSE(c.done()) << "not by itself";
+        EXPECT_EQ(gSaveScreen.question, kQuestionAccepted);
+        EXPECT_EQ(gTalkVar[0], 1234u);
+        Press(kKeyConfirm); // frame 22
+        EXPECT_TRUE(c.done());
+    }
 }
 
 TEST_F(SaveScreenTest, LeavingFollowsWhoOpenedTheScreen) {

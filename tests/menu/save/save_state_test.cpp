@@ -9,11 +9,25 @@
 #include "draw/draw_kernel.h"
 #include "draw/surface.h"
 #include "media/music.h"
+#include "platform/plat_audio.h"
 #include "tests/menu/save/save_fixture.h"
 #include "tools/save_writer.h"
+#include "tools/snd_writer.h"
 #include "world/role/dialog_setup.h"
 
 namespace {
+
+// Every list entry of a snapshot's bag and magic lists in the other order
+// (the equipment slots hold one record each).
+std::vector<std::vector<int>> BagAndMagicReversed(std::vector<std::vector<int>> lists) {
+    for (size_t l = 0; l < 5; ++l) {
+        std::vector<int>& list = lists[l];
+        std::vector<int> reversed;
+        for (size_t i = list.size(); i >= 3; i -= 3) reversed.insert(reversed.end(), list.begin() + long(i - 3), list.begin() + long(i));
+        list = reversed;
+    }
+    return lists;
+}
 
 TEST_F(SaveGameTest, CollectWriteReadApplyRestoresTheSameState) {
     PlayAWhile();
@@ -23,29 +37,96 @@ TEST_F(SaveGameTest, CollectWriteReadApplyRestoresTheSameState) {
     const GameSnapshot saved = TakeSnapshot();
     ASSERT_EQ(NewGame(0), 1); // another game runs when the file is loaded
     ASSERT_NE(TakeSnapshot().lists, saved.lists);
+    const uint8_t* running = gMapsImage;
 
     ASSERT_TRUE(LoadSaveBytes(bytes.data(), bytes.size()).ok);
     const GameSnapshot loaded = TakeSnapshot();
-    EXPECT_NE(loaded.mapsImagePointer, saved.mapsImagePointer); // a fresh image with the saved states in it
+    EXPECT_NE(loaded.mapsImagePointer, running); // a fresh image with the saved states in it
     const GameSnapshot& expected = saved;
     EXPECT_EQ(loaded.flags, expected.flags);
     EXPECT_EQ(loaded.mapsImage, expected.mapsImage);
     EXPECT_EQ(loaded.stats, expected.stats);
     EXPECT_EQ(loaded.names, expected.names);
-    EXPECT_EQ(loaded.fame, expected.fame);
     EXPECT_EQ(loaded.shake, expected.shake);
     EXPECT_EQ(loaded.texts, expected.texts);
     EXPECT_EQ(loaded.talkVar, expected.talkVar);
     EXPECT_EQ(loaded.words, expected.words);
-    EXPECT_EQ(loaded.lists, expected.lists); // bag and magic in their order, not reversed
     EXPECT_EQ(gPlayTime, 5u);
+    EXPECT_EQ(GetCount(&gFameList1, 11), 2);
     EXPECT_EQ(GetCount(&gFameList2, 33), 5); // Fame.dat read back
     // The map starts at the player's saved cell.
     EXPECT_EQ(gStartRecord.map, 81);
-    // Saving again writes the same bytes (but for the time stamp).
-    const std::vector<uint8_t> again = SavedBytes();
-    ASSERT_EQ(again.size(), bytes.size());
-    EXPECT_TRUE(std::equal(bytes.begin() + kSaveStampSize, bytes.end(), again.begin() + kSaveStampSize));
+}
+
+// A load puts each learned magic and each bag record at the front of its
+// list, so the bag and the magic lists come back in the other order; saved
+// and loaded again, they are back in the order they had.
+TEST_F(SaveGameTest, SavingThenLoadingTwiceReversesAndRestoresTheListsOrder) {
+    PlayAWhile();
+    const std::vector<uint8_t> first = SavedBytes();
+    const std::vector<std::vector<int>> played = TakeSnapshot().lists;
+    ASSERT_EQ(played[0], (std::vector<int>{1, 9, 0, 2, 4, 3, 3, 2, 0})); // the bag: 1, 2 (with a second count), 3
+    ASSERT_EQ(played[2], (std::vector<int>{42, 1, 0, 40, 1, 0}));        // member 1's magic
+
+    ASSERT_TRUE(LoadSaveBytes(first.data(), first.size()).ok);
+    EXPECT_EQ(TakeSnapshot().lists, BagAndMagicReversed(played));
+    EXPECT_EQ(ListOf(gInventory), (std::vector<int>{3, 2, 0, 2, 4, 3, 1, 9, 0}));
+
+    const std::vector<uint8_t> second = SavedBytes();
+    ASSERT_EQ(NewGame(0), 1);
+    ASSERT_TRUE(LoadSaveBytes(second.data(), second.size()).ok);
+    EXPECT_EQ(TakeSnapshot().lists, played);
+}
+
+// A save that holds an object id the tables do not know loads: the box says
+// which, the equipment slot holds the placeholder and an unknown magic or
+// bag entry is left out; the rest of the game is there and its map starts,
+// and the game saves again.
+TEST_F(SaveGameTest, AnUnknownObjectIdLoadsWithABoxAndWithoutIt) {
+    PlayAWhile();
+    SaveImage image;
+    CollectSaveImage(&image);
+    // "Loading items", "Loading magic", "Add item".
+    const std::string itemCaption = "\xB8\xFC\xA4\x4A\xB9\x44\xA8\xE3";
+    const std::string magicCaption = "\xB8\xFC\xA4\x4A\xAA\x6B\xB3\x4E";
+    const std::string addCaption = "\xBC\x57\xA5\x5B\xB9\x44\xA8\xE3";
+    struct Case {
+        const char* name;
+        void (*change)(SaveImage*);
+        std::string caption, text;
+        size_t list;               // the snapshot list the unknown id would be in
+        std::vector<int> expected; // that list after the load
+    };
+    const Case cases[] = {
+        {"equipment", [](SaveImage* im) { im->main.equip[9] = 777; }, itemCaption,
+         "\xA6\xEC\xB8\x6D(9)\xB8\xCB\xB3\xC6\xA4\x46\xA8\x53\xA6\xB3\xA9\x77\xB8\x71\xAA\xBA\xAA\xAB\xAB\x7E"
+         "\xB8\xB9\xBD\x58(777)",
+         5 + 9, {kPlaceholderItem, 1, 0}},
+        {"magic", [](SaveImage* im) { im->main.magic[2] = {41, 778, 42}; }, magicCaption,
+         "\xA8\xA4\xA6\xE2(2)\xBE\xD6\xA6\xB3\xA5\xBC\xA9\x77\xB8\x71\xAA\xBA\xAA\x6B\xB3\x4E(778)", 3,
+         {42, 1, 0, 41, 1, 0}},
+        {"bag", [](SaveImage* im) { im->main.bag = {{1, 4}, {779, 1}}; }, addCaption,
+         "\xA8\x53\xA6\xB3\xA9\x77\xB8\x71\xAA\xAB\xAB\x7E\xB8\xB9\xBD\x58(779)", 0, {1, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessReset();
+        SaveImage changed = image;
+        c.change(&changed);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(EncodeSave(changed, &bytes).ok);
+        ASSERT_EQ(NewGame(0), 1);
+        gStartRecord = StartRecord{};
+        const SaveResult r = LoadSaveBytes(bytes.data(), bytes.size());
+        ASSERT_TRUE(r.ok) << r.text;
+        ASSERT_EQ(HeadlessMessageBoxes().size(), 1u);
+        EXPECT_EQ(HeadlessMessageBoxes()[0].caption, c.caption);
+        EXPECT_EQ(HeadlessMessageBoxes()[0].text, c.text);
+        EXPECT_EQ(TakeSnapshot().lists[c.list], c.expected);
+        EXPECT_EQ(gTalkVar[5], 36u);          // the rest of the save is there
+        EXPECT_EQ(gStartRecord.map, 81);      // and its map starts
+        EXPECT_TRUE(WriteSaveSlot(6).ok);     // the game goes on and saves
+    }
 }
 
 // The spirit slot is talk variable 2: a new game drops it, a loaded game
@@ -86,12 +167,6 @@ TEST_F(SaveGameTest, RefusedFilesLeaveTheRunningGameAsItWas) {
         EXPECT_TRUE(EncodeSave(im, &out).ok);
         return out;
     };
-    SaveImage unknownEquip = image;
-    unknownEquip.main.equip[9] = 777;
-    SaveImage unknownMagic = image;
-    unknownMagic.main.magic[2] = {41, 778};
-    SaveImage unknownBag = image;
-    unknownBag.main.bag.push_back({779, 1});
     SaveImage noSuchMap = image;
     noSuchMap.position.currentMap = 99;
     SaveImage badFame = image;
@@ -109,9 +184,6 @@ TEST_F(SaveGameTest, RefusedFilesLeaveTheRunningGameAsItWas) {
         {"cut one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
         {"a byte too many", [&] { auto b = good; b.push_back(0); return b; }()},
         {"block 1 raw size", badRawSize},
-        {"unknown equipment", encoded(unknownEquip)},
-        {"unknown magic", encoded(unknownMagic)},
-        {"unknown bag item", encoded(unknownBag)},
         {"map not in the table", encoded(noSuchMap)},
         {"damaged fame lists", encoded(badFame)},
     };
@@ -128,7 +200,7 @@ TEST_F(SaveGameTest, RefusedFilesLeaveTheRunningGameAsItWas) {
 
 // A load that is taken first puts away what the running game shows: the
 // dialogs and the scene's lists are emptied, one black frame is shown before
-// the saved map starts, and the story's music gives way to the map's; a
+// the saved map starts, and the story's music fades out; a
 // refused file changes none of it.
 TEST_F(SaveGameTest, ALoadPutsAwayThePresentationAndShowsBlackFirst) {
     PlayAWhile();
@@ -170,11 +242,74 @@ TEST_F(SaveGameTest, ALoadPutsAwayThePresentationAndShowsBlackFirst) {
     EXPECT_EQ(gDialogCount, 0u);
     EXPECT_TRUE(gPlayActLists[0].empty());
     EXPECT_TRUE(gTObjList.empty());
-    EXPECT_EQ(gMusic.requestedMode, 1u); // the map's music
+    EXPECT_EQ(gMusic.requestedMode, kMusicStop); // the story's music fades out
     FreeSurface(gBackBuffer);
     gBackBuffer = nullptr;
     ResetDisplay();
     gMusic.Reset();
+}
+
+// A load fades the story's music out over 15 frames and starts nothing in
+// its place (the saved map's load chooses the map's music); music of the map
+// plays on, for the map's load to keep or change.
+TEST_F(SaveGameTest, ALoadFadesTheStorysMusicOutFirstAndLeavesTheMapsMusicToTheMap) {
+    PlayAWhile();
+    const std::vector<uint8_t> bytes = SavedBytes();
+    const std::vector<uint8_t> wave = BuildWaveFile(ToneSamples(440, 5000, 22050, 2, 9000), 22050, 2);
+    install.WriteFile("tune.wav", std::string(wave.begin(), wave.end()));
+    const std::string tune = install.Path() + "tune.wav";
+    const auto frame = [] {
+        HeadlessAdvanceClock(35);
+        gMusic.UpdateMusic();
+        gStreamPlayer.UpdateStreams();
+    };
+    const struct {
+        uint32_t mode;  // what plays when the game is loaded
+        bool fades;
+    } cases[] = {{2, true}, {1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ResetMusic();
+        ASSERT_TRUE(PlatAudioOpen(44100, 16, 2));
+        gStreamPlayer.InitStreamPlayer(1);
+        gMusic.UpdateMusic();  // out of the start-up stop
+        gMusic.QueueTrack(tune.c_str(), 9, 0, c.mode);
+        gMusic.PlayMusic(c.mode, 1, 1);
+        frame();
+        ASSERT_EQ(gMusic.currentMode, c.mode);
+        ASSERT_EQ(gStreamPlayer.StreamVolume16(9), 127 * 16);
+
+        ASSERT_TRUE(LoadSaveBytes(bytes.data(), bytes.size()).ok);
+        for (int f = 0; f < 7; ++f) frame();
+        const int half = gStreamPlayer.StreamVolume16(9);
+        for (int f = 0; f < 7; ++f) frame();
+        EXPECT_FALSE(gStreamPlayer.IsStreamDone(9)) << "14 frames after the load";
+        for (int f = 0; f < 2; ++f) frame();
+        if (c.fades) {
+            EXPECT_GT(half, 0);
+            EXPECT_LT(half, 127 * 16);
+            EXPECT_TRUE(gStreamPlayer.IsStreamDone(9)) << "16 frames after the load";
+            EXPECT_EQ(gMusic.currentMode, 0u);
+        } else {
+            EXPECT_EQ(gStreamPlayer.StreamVolume16(9), 127 * 16);
+            EXPECT_EQ(gMusic.currentMode, 1u);
+        }
+    }
+    ResetMusic();
+}
+
+// The map-effects option (story flag 72) is one of the saved flags: a load
+// brings it back as it was saved.
+TEST_F(SaveGameTest, TheMapEffectsOptionIsLoadedAsSaved) {
+    PlayAWhile();
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved);
+        SetFlagTo(kFlagMapEffects, saved ? 1 : 0);
+        const std::vector<uint8_t> bytes = SavedBytes();
+        SetFlagTo(kFlagMapEffects, saved ? 0 : 1);
+        ASSERT_TRUE(LoadSaveBytes(bytes.data(), bytes.size()).ok);
+        EXPECT_EQ(IsFlag(kFlagMapEffects), saved ? 1 : 0);
+    }
 }
 
 // The weather and view flags a save holds survive the map load that the
@@ -266,9 +401,42 @@ TEST_F(SaveGameTest, FameFileHoldsTheSecondFameList) {
     ReadFame();
     EXPECT_EQ(GetCount(&gFameList2, 1), 3);
     EXPECT_EQ(GetCount(&gFameList2, 500), 9);
+    for (int n = 1; n <= 500; ++n) ASSERT_NE(FindCount(&gFameList2, uint16_t(n)), nullptr) << n;  // every word set
     unlink((install.Path() + "Fame.dat").c_str());
     ReadFame();
     EXPECT_EQ(GetCount(&gFameList2, 1), 0);
+}
+
+// A fame file shorter than its 1,024 bytes keeps the counts it holds; the
+// words it lacks count 0.
+TEST_F(SaveGameTest, AShortFameFileKeepsTheCountsItHolds) {
+    const std::vector<uint8_t> whole = BuildFameFile({{1, 3}, {250, 9}, {400, 7}});
+    install.WriteFile("Fame.dat", std::string(whole.begin(), whole.begin() + 600)); // words 0..299
+    AddCount(&gFameList2, 400, 2);
+    ReadFame();
+    EXPECT_EQ(GetCount(&gFameList2, 1), 3);
+    EXPECT_EQ(GetCount(&gFameList2, 250), 9);
+    EXPECT_EQ(GetCount(&gFameList2, 400), 0);
+}
+
+// Block 10 holds the shake table as it stands, from its first pair, whatever
+// pair the running shake has reached; a load starts it from its first pair.
+TEST_F(SaveGameTest, TheShakeTableIsSavedAsItStands) {
+    PlayAWhile();
+    const int16_t shake[] = {1, -1, 2, -2, 3, -3, int16_t(kShakeEnd)};
+    SetShakeTable(shake, 7, 2);
+    for (int f = 0; f < 3; ++f) StepScreenShake();  // on the second pair
+    ASSERT_EQ(gShake.index, 2u);
+    SaveImage image;
+    CollectSaveImage(&image);
+    std::vector<uint8_t> expected(128, 0xCF);
+    for (size_t i = 0; i < 7; ++i) {
+        expected[2 * i] = uint8_t(shake[i]);
+        expected[2 * i + 1] = uint8_t(uint16_t(shake[i]) >> 8);
+    }
+    EXPECT_EQ(std::vector<uint8_t>(image.shake.table.begin(), image.shake.table.end()), expected);
+    EXPECT_EQ(image.shake.interval, 2);
+    EXPECT_EQ(image.shake.framesLeft, 1);
 }
 
 TEST_F(SaveGameTest, TheStampComesFromTheLocalTime) {

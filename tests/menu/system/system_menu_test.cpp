@@ -2,6 +2,7 @@
 // the key set-up and the settings write.
 #include "../frame/menu_fixture.h"
 
+#include <cstring>
 #include <fstream>
 #include <vector>
 #include <unistd.h>
@@ -137,6 +138,15 @@ TEST_F(SystemMenuTest, KeyCaptureCases) {
     OpenKeyList();
     const uint32_t downKey = gKeyMap.k[6];  // row 1 is slot 6 (Down)
     const uint32_t leftKey = gKeyMap.k[3];  // row 2 is slot 3 (Left)
+    // A chosen row waits for its confirm: Esc leaves it chosen.
+    gSystem.keyRow = 1;
+    SystemMenuConfirm();
+    ASSERT_EQ(gSystem.state, kSysKeyChosen);
+    gKeyState[kMenuKeyEsc].framesHeld = 1;
+    MenuInput();
+    gKeyState[kMenuKeyEsc].framesHeld = 0;
+    EXPECT_EQ(gSystem.state, kSysKeyChosen);
+    gSystem.state = kSysKeyList;
     WaitForKeyOnRow(1);
     // Esc and right Ctrl reach the menu as cancel: the capture stays.
     SystemMenuCancel();
@@ -177,6 +187,22 @@ TEST_F(SystemMenuTest, KeyCaptureCases) {
     SystemMenuConfirm();
     EXPECT_EQ(gKeyMap.k[0], 1u);
     EXPECT_EQ(gSystem.edit.k[0], 1u);
+}
+
+// The entry bar takes a click in every state: from a key row awaiting its
+// key, "離開" (x 453..511) opens the leave rows; the real key map stays.
+TEST_F(SystemMenuTest, TheEntryBarAnswersWhileAKeyIsAwaited) {
+    OpenKeyList();
+    WaitForKeyOnRow(1);
+    const KeyMap before = gKeyMap;
+    gKeyInput.mouseX = 480;
+    gKeyInput.mouseY = 70;
+    gMenu.mouseButtons = kMouseLeftSingle;
+    MenuInput();
+    gMenu.mouseButtons = 0;
+    EXPECT_EQ(gSystem.entry, kSysLeave);
+    EXPECT_EQ(gSystem.state, kSysInside);
+    EXPECT_EQ(std::memcmp(&before, &gKeyMap, sizeof before), 0);
 }
 
 TEST_F(SystemMenuTest, ApplyWritesTheKeyBytesAndLeaveKeepsTheBattleWait) {

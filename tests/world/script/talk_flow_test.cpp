@@ -12,11 +12,14 @@
 
 #include "base/game_state.h"
 #include "base/random.h"
+#include "tests/support/draw_recorder.h"
+#include "tests/support/picture_screen.h"
 #include "tests/support/place_role.h"
 #include "tests/world/script/talk_test_util.h"
 #include "tests/world/world_fixture.h"
 #include "tools/namex_writer.h"
 #include "world/map/map.h"
+#include "world/dialog/dlg_message.h"
 #include "world/role/dialog_setup.h"
 #include "world/role/role_def.h"
 #include "world/script/path_run.h"
@@ -538,6 +541,36 @@ TEST_F(TalkFlowTest, AnAnchoredDialogStandsAtItsAnchor) {
     EXPECT_EQ(gDialogList->x, 30);          // centred on x 16, kept on the screen
     EXPECT_EQ(gDialogList->y, 200 - gDialogList->height / 2);
     EXPECT_EQ(gTalkMachine.flow.options.anchorX, TalkDialogOptions::kNoAnchor);
+}
+
+// A one-line dialog set at a screen point is drawn centred on that point,
+// as any other anchored dialog without a place of its own: the words where
+// a box's place would stand hold its text (or its size), not a position.
+TEST_F(TalkFlowTest, AnAnchoredOneLineDialogIsDrawnAtItsAnchor) {
+    PictureScreen pictures("oneline");
+    pictures.Open();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string cases[] = {
+        "optanchor 200 150\noptoneline\ndlg none 0 \"Over there\"",
+        "optanchor 200 150\noptoneline\ndlgsize none 0 20 4 \"Over there\"",
+    };
+    for (const std::string& code : cases) {
+        FreeDialogList();
+        RunAll(code);
+        ASSERT_NE(gDialogList, nullptr) << code;
+        const int32_t width = gDialogList->width, height = gDialogList->height;
+        DrawRecorder drawn;
+        for (int frame = 0; frame < 5; ++frame) DlgMessage();  // four frames opening, then the box
+        // The window's top-left corner piece stands one border (16) out from the box.
+        std::vector<DrawCallInfo> corner;
+        for (const DrawCallInfo& c : drawn.Of(kDialogDefaultWindow))
+            if (c.frame == 0) corner.push_back(c);
+        ASSERT_FALSE(corner.empty()) << code;
+        EXPECT_EQ(corner.back().x + 16, 200 - width / 2) << code;
+        EXPECT_EQ(corner.back().y + 16, 150 - height / 2) << code;
+    }
+    FreeDialogList();
+    pictures.Close();
 }
 
 TEST_F(TalkFlowTest, CaptionsComeFromTheNameFileBoundedToTheirBytes) {

@@ -211,9 +211,9 @@ TEST_F(HitDrawPins, AHitActOnOneTargetStandsOnItsHitPoint) {
 }
 
 // The one act over a whole side stands on the target's hit point less its
-// origin, never mirrored (whoever attacks), frame after frame until it ends;
-// with wholeSide 0 it is the hit act on that target alone (mirrored for an
-// enemy's hit).
+// origin, frame after frame until it ends, mirrored for an enemy's act as
+// a hit act is (its origin from the picture's other edge); with wholeSide 0
+// it is the hit act on that target alone.
 TEST_F(HitDrawPins, TheSideActStandsOnTheTargetsHitPoint) {
     struct Case {
         const char* what;
@@ -225,7 +225,7 @@ TEST_F(HitDrawPins, TheSideActStandsOnTheTargetsHitPoint) {
     const Case cases[] = {
         {"party on enemies", false, 1, 10, 30, {{0, 134, 162, 0}, {1, 134, 162, 0}, {0, 134, 162, 0}}},
         {"party, other origin", false, 1, -4, 12, {{0, 148, 180, 0}, {1, 148, 180, 0}, {0, 148, 180, 0}}},
-        {"enemy on the party", true, 1, 10, 30, {{0, 134, 162, 0}, {1, 134, 162, 0}, {0, 134, 162, 0}}},
+        {"enemy on the party", true, 1, 10, 30, {{0, 126, 162, 1}, {1, 126, 162, 1}, {0, 126, 162, 1}}},
         {"enemy, one target", true, 0, 10, 30, {{0, 126, 162, 1}, {1, 126, 162, 1}, {0, 126, 162, 1}}},
     };
     for (const Case& c : cases) {

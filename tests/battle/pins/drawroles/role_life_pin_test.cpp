@@ -29,7 +29,7 @@ TEST_F(RoleLifePins, AClearedPartyRoleKeepsNothingOfTheLastBattle) {
         m.selectionReserved = 1;
         m.extraStrike = 2;
         m.runPrepared = 1;
-        m.healAll = 1;
+        m.regenPercent = 1;
         m.guardSlot = 2;
         m.strongAttack = 1;
         m.attackFrames = 40;
@@ -56,7 +56,7 @@ TEST_F(RoleLifePins, AClearedPartyRoleKeepsNothingOfTheLastBattle) {
         EXPECT_EQ(m.selectionReserved, 0);
         EXPECT_EQ(m.extraStrike, 0);
         EXPECT_EQ(m.runPrepared, 0);
-        EXPECT_EQ(m.healAll, 0);
+        EXPECT_EQ(m.regenPercent, 0u);
         EXPECT_EQ(m.guardSlot, -1);
         EXPECT_EQ(m.strongAttack, 0);
         EXPECT_EQ(m.attackFrames, 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/role/effect_texts.h"
+#include "battle/turn/attack_order.h"
 #include "tests/battle/edges/edge_fixture.h"
 
 namespace {
@@ -90,7 +91,10 @@ TEST_F(EdgeTest, EveryAssistRowOnBothSides) {
                 Role& r = side == 1 ? static_cast<Role&>(Hero()) : static_cast<Role&>(Foe());
                 const std::string name = side == 1 ? "Ann" : "Imp";
                 r.effectBits = kEffectStun;
-                gWholeSide = uint32_t(wholeSide);
+                // The running action (here an enemy's) covers the side or not.
+                gCurRole = EmptyOrderEntry();
+                gCurRole.id = 0;
+                gCurRole.wholeSide = wholeSide;
                 ActionRecord a = Assist(row.mask, 1);
                 ASSERT_EQ(r.ApplyAssistEffect(&a), 1u);
                 EXPECT_EQ(r.effectBits, kEffectStun | row.effect);
@@ -110,7 +114,7 @@ TEST_F(EdgeTest, EveryAssistRowOnBothSides) {
                 }
 
                 ClearBattleMessages();
-                gWholeSide = 0;
+                gCurRole = EmptyOrderEntry();
                 r.attackAmount = r.defenceAmount = r.speedAmount = 33;
                 r.TickRoleEffects();
                 EXPECT_EQ(r.effects, nullptr);
@@ -128,7 +132,7 @@ TEST_F(EdgeTest, EveryAssistRowOnBothSides) {
             }
         }
     }
-    gWholeSide = 0;
+    gCurRole = EmptyOrderEntry();
 }
 
 }  // namespace

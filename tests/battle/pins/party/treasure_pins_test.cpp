@@ -143,12 +143,13 @@ TEST_F(TreasurePinsTest, ACompleteOrMissingLevelTreasureDoesNotLevel) {
     // A level treasure's growth stops at its maximum while its level runs on.
     FreeFameLists();
     ManRole& g = Wearer(700, 37, 70);
+    EXPECT_EQ(g.GrowTreasureLevel(&gFameList3, 37, 60), 0u);  // a new entry stays at level 0
     EXPECT_EQ(g.GrowTreasureLevel(&gFameList3, 37, 60), 1u);
     EXPECT_EQ(g.GrowTreasureLevel(&gFameList3, 37, 60), 1u);
     EXPECT_EQ(Entry(700)->count, 70);
     EXPECT_EQ(Entry(700)->percent, 100);
     EXPECT_EQ(Entry(700)->level, 2);
-    EXPECT_EQ(Entry(700)->pointsToNext, 30);
+    EXPECT_EQ(Entry(700)->pointsToNext, 0);
     // Without a treasure of the type the level is 0.
     ManRole& none = Wearer(701, 53, 100);
     EXPECT_EQ(none.GetTreasureLevel(&gFameList3), 0);

@@ -17,7 +17,8 @@ class TargetHitPinTest : public TargetSceneTest {
 protected:
     void SetUp() override {
         TargetSceneTest::SetUp();
-        // Member 1's frame: (556, 260) to (576, 300).
+        // Member 1's frame, drawn mirrored as the party's are: (544, 260)
+        // to (564, 300).
         PlacedMember(1, 560, 300);
         fMenu = kMenuTarget;
     }
@@ -102,8 +103,8 @@ TEST_F(TargetHitPinTest, TheMembersFramesForAPartyAction) {
         int hit, ms;
     };
     const Case cases[] = {
-        {1, 556, 280, 1, 2}, {1, 549, 280, 1, 2}, {1, 548, 280, 0, 9}, {1, 575, 280, 1, 2}, {1, 576, 280, 0, 9},
-        {1, 560, 253, 1, 2}, {1, 560, 252, 0, 9}, {1, 560, 299, 1, 2}, {1, 560, 300, 0, 9},
+        {1, 544, 280, 1, 2}, {1, 537, 280, 1, 2}, {1, 536, 280, 0, 9}, {1, 563, 280, 1, 2}, {1, 564, 280, 0, 9},
+        {1, 550, 253, 1, 2}, {1, 550, 252, 0, 9}, {1, 550, 299, 1, 2}, {1, 550, 300, 0, 9},
         {1, 500, 280, 0, 9},  // the member itself
         {2, 500, 280, 1, 1}, {3, 500, 280, 1, 1}, {4, 500, 280, 0, 9},
         {1, 100, 180, 0, 9},  // an enemy is no party target
@@ -126,12 +127,12 @@ TEST_F(TargetHitPinTest, TheMembersFramesForAPartyAction) {
 // Overlapping members: the later slot is taken, the member itself passed
 // over for an attack.
 TEST_F(TargetHitPinTest, OverlappingMembers) {
-    gManRoles[1].SetRolePos(510, 300);  // (506, 260) to (526, 300)
+    gManRoles[1].SetRolePos(510, 300);  // (494, 260) to (514, 300); member 0 (484, 260) to (504, 300)
     gManCommands[0].commandSet = 1;
     struct Case {
         int sel, si, x, ms;
     };
-    const Case cases[] = {{20, 1, 505, 2}, {20, 2, 505, 2}, {21, 1, 505, 1}, {21, 2, 505, 2}, {21, 1, 520, 0}};
+    const Case cases[] = {{20, 1, 498, 2}, {20, 2, 498, 2}, {21, 1, 498, 1}, {21, 2, 498, 2}, {21, 1, 506, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "member " << c.sel << ", entry " << c.si << ", x " << c.x);
         SEL = c.sel;
@@ -144,6 +145,33 @@ TEST_F(TargetHitPinTest, OverlappingMembers) {
     }
 }
 
+// A member is hit where its frame is drawn: the party's frames are drawn
+// mirrored, and the mouse finds the member on the columns it covers on the
+// screen, not on those of its unmirrored frame.
+TEST_F(TargetHitPinTest, AMemberIsHitWhereItsFrameIsDrawn) {
+    Fill(kScreenGround);
+    gManRoles[1].DrawRoleWait(0);
+    int left = -1, right = -1;
+    for (int x = 0; x < 640; ++x) {
+        if (Pixel(x, 280) != kScreenRed && Pixel(x, 280) != kScreenGreen) continue;
+        if (left < 0) left = x;
+        right = x;
+    }
+    ASSERT_GE(left, 0);
+    gManCommands[0].commandSet = 1;
+    si = 1;
+    const struct {
+        int x, hit;
+    } cases[] = {{left - 7, 1}, {left - 8, 0}, {right, 1}, {right + 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "frame " << left << ".." << right << ", mouse at " << c.x);
+        Unmark();
+        MS = 9;
+        EXPECT_EQ(MouseAt(c.x, 280), c.hit);
+        EXPECT_EQ(MS, c.hit ? 2 : 9);
+    }
+}
+
 // The spirit's target is always an enemy, whatever the member's command.
 TEST_F(TargetHitPinTest, TheSpiritsTargetIsAnEnemy) {
     fMenu = kMenuSpiritTarget;
@@ -153,7 +181,7 @@ TEST_F(TargetHitPinTest, TheSpiritsTargetIsAnEnemy) {
     EXPECT_EQ(MS, 2);
     EXPECT_EQ(gMonRoles[1].highlight, 1u);
     MS = 9;
-    EXPECT_EQ(MouseAt(556, 280), 0);
+    EXPECT_EQ(MouseAt(550, 280), 0);
     EXPECT_EQ(MS, 9);
 }
 

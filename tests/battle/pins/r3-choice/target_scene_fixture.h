@@ -1,7 +1,8 @@
 // A target being chosen on a screen of two enemies and one member: enemy 0's
 // wait frame from (96, 160) to (116, 200), enemy 1's from (296, 160) to
 // (316, 200) (from (284, 160) to (304, 200) facing the other way), member
-// 0's from (496, 260) to (516, 300); member 0 choosing from the first
+// 0's from (484, 260) to (504, 300) (the party's frames drawn mirrored);
+// member 0 choosing from the first
 // command set, the enemies in their target order, no key held.
 #pragma once
 #include "battle/battle_frame.h"

@@ -354,7 +354,7 @@ TEST_F(ListPictureTest, TalismanGridWhole) {
         gListCursor = c.cell;
         gListCount = 99;
         const Picture panel = UnarmedMenuPicture();
-        EXPECT_EQ(gListCount, std::min(c.count, 10));
+        EXPECT_EQ(gListCount, c.count);  // every talisman the bag holds, shown or not
 
         Fill();
         FillMenuRect(224, 126, 242, 190, 0, 0, 0, kFillQuarter);

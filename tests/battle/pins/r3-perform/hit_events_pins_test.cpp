@@ -111,7 +111,8 @@ TEST_F(HitEventsPins, EachEventOnOneTarget) {
 }
 
 // The one act over the enemies (a member's): the events reach every
-// standing enemy, never the one that is out.
+// standing enemy, never the one that is out; the hold is event 0x1000 on
+// its own (the one act's own rule), with or without 0x8.
 TEST_F(HitEventsPins, EachEventOverTheEnemies) {
     struct Case {
         uint16_t ev;
@@ -120,7 +121,7 @@ TEST_F(HitEventsPins, EachEventOverTheEnemies) {
     const Case cases[] = {
         {0x1, {true, 1, true, 0, 0, 0}},      {0x10, {false, 1, true, 0, 0, 0}},
         {0x4, {true, 0, false, 0, 0, 0}},     {0x1008, {false, 0, false, 1, 0, 0}},
-        {0x1000, {false, 0, false, 0, 0, 0}}, {0x2008, {false, 0, false, 0, 0, 0}},
+        {0x1000, {false, 0, false, 1, 0, 0}}, {0x2008, {false, 0, false, 0, 0, 0}},
         {0x8, {false, 0, false, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -219,7 +220,7 @@ TEST_F(HitEventsPins, ALoopingSideOrRoleSlotActEndsAtTheBound) {
 
 // The tint event (0x400) starts the act's tint only with the event bit 8;
 // a frame of the hit act on one target puts the field's background back,
-// the act over a side leaves it.
+// and so does a frame of the act over a side.
 TEST_F(HitEventsPins, TheTintNeedsItsEventBitAndTheHitActRestoresTheBackground) {
     struct Case {
         uint16_t ev;
@@ -240,13 +241,12 @@ TEST_F(HitEventsPins, TheTintNeedsItsEventBitAndTheHitActRestoresTheBackground) 
     MonRole& e = Enemy(0, 5000);
     gFrame.skipBackground = 1;
     EXPECT_EQ(PlaySideHitAct(&e, &m, ActOf(0x8), 0, 1), 0);
-    EXPECT_EQ(gFrame.skipBackground, 1u);
-    gFrame.skipBackground = 0;
+    EXPECT_EQ(gFrame.skipBackground, 0u);
 }
 
-// The side a member's act over a side reaches: the party while an enemy
-// acts, or while the member acts with its command set on the party; else
-// the enemies.
+// The side a member's act over a side reaches is its turn's side: the
+// party when the member's command set is on the party, else the enemies,
+// whoever is marked as acting.
 TEST_F(HitEventsPins, TheSideAMembersSideActReaches) {
     struct Case {
         uint32_t monActing, manActing;
@@ -254,7 +254,7 @@ TEST_F(HitEventsPins, TheSideAMembersSideActReaches) {
         bool party;
     };
     const Case cases[] = {
-        {0, 0, 0, false}, {0, 1, 0, false}, {0, 0, 1, false}, {0, 1, 1, true}, {1, 0, 0, true},
+        {0, 0, 0, false}, {0, 1, 0, false}, {0, 0, 1, true}, {0, 1, 1, true}, {1, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.monActing << c.manActing << c.commandSet);

@@ -47,8 +47,9 @@ TEST_F(CostCheckPinTest, TheGaugeHeldAgainstTheCost) {
         {"stamina 30 of 30", 2, 100, 30, false, 1, nullptr},
         {"stamina 30 of 31", 2, 0, 31, false, 1, nullptr},
         {"stamina 30 without a record", 2, 100, 100, true, 0, nullptr},
-        {"free without a record", 3, 0, 0, true, 1, nullptr},
-        {"free with nothing held", 3, 0, 0, false, 1, nullptr},
+        {"no cost without a record", 3, 0, 0, true, 0, nullptr},
+        {"no cost with nothing held", 3, 0, 0, false, 0, nullptr},
+        {"no cost with everything held", 3, 100, 100, false, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

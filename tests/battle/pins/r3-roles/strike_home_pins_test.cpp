@@ -27,7 +27,8 @@ TEST_F(StrikeHomePins, WhoRunsHomeAndWhoIsHomeAtOnce) {
         {"member with approach 0x8", true, 1, 0, 0, 0x8, 0, 0, 0, 0, true},
         {"member with approach 0x20", true, 1, 0, 0, 0x20, 0, 0, 0, 0, true},
         {"member with approach 0x10 only", true, 1, 0, 0, 0x10, 0, 0, 0, 0, false},
-        {"party role that is no member", true, 0, 0, 0, 0, 0, 0, 0, 0, true},
+        {"party role that is no member (the spirit)", true, 0, 0, 0, 0, 0, 0, 0, 0, false},
+        {"party role that is no member, approach 0x20", true, 0, 0, 0, 0x20, 0, 0, 0, 0, true},
         {"guard", true, 0, 1, 0, 0x28, 0x4, 0, 0, 0, false},
         {"spare role", true, 0, 0, 1, 0x28, 0x4, 0, 0, 0, false},
         {"confused and turned", false, 0, 0, 0, 0x10, 0, kEffectConfuse, kStateBit28, 0, false},
@@ -89,7 +90,7 @@ TEST_F(StrikeHomePins, TheGivenActAndTheStrikesOwnMirror) {
         ResetBattleServices();
         ManRole& m = PlacedMember(0, 500, 300);
         MonRole& e = PlacedEnemy(0, 100, 300);
-        m.member = 0;
+        m.action.word20 = 0x20;  // an action that ran up: the strike runs home
         m.facing = c.facing;
         m.spirit = c.spirit;
         DrawRecorder drawn;

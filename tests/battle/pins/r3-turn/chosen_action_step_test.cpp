@@ -137,8 +137,8 @@ TEST_F(R3ChosenActionTest, AnAutomaticRoleBeginsOnItsOwnChoice) {
     }
 }
 
-// A whole side: every standing enemy, or every standing member proper, is
-// counted into the stored command; the action begins on the first standing
+// A whole side: every standing enemy, or every member proper (standing or
+// down: the action plays on each), is counted into the stored command; the action begins on the first standing
 // enemy or on the last standing member; the side is marked and the turn
 // started. The player's marked targets stand for the count of an enemy side
 // chosen in the menus (the mark is used up); nobody on the side passes the
@@ -165,8 +165,8 @@ TEST_F(R3ChosenActionTest, AWholeSideActionCountsItsSideAndBeginsOnItsEnd) {
         {"marked by the player", 0, false, 0, 0x1, 0, -1, 1, 9, 1, 0},
         {"marked, no enemy", 0, false, 0, 0x7, 0, -1, 1, 9, -1, 0},
         {"the whole party", 0, false, 1, 0, 0, -1, 0, 4, 3, 0},
-        {"the party, the last out", 0, false, 1, 0, 0x8, -1, 0, 3, 2, 0},
-        {"the party, the first out", 3, false, 1, 0, 0x1, -1, 0, 3, 3, 0},
+        {"the party, the last out", 0, false, 1, 0, 0x8, -1, 0, 4, 2, 0},
+        {"the party, the first out", 3, false, 1, 0, 0x1, -1, 0, 4, 3, 0},
         {"the party, an automatic role left out", 0, false, 1, 0, 0, 3, 0, 3, 2, 0},
         {"the party, marked: counted all the same", 0, false, 1, 0, 0, -1, 1, 4, 3, 1},
         {"an automatic role, marked: counted all the same", 1, true, 0, 0, 0, -1, 1, 3, 0, 1},

@@ -87,6 +87,7 @@ TEST_F(R3ReadyStepTest, AMemberWhoseGaugeIsFullTakesTheMenusWithTheReadySound) {
         m.highlight = 1;
         m.regenPercent3[0] = 10;  // 10 % of 500: 50 back when it is ready
         gMemberStats[member].gauge[0] = 100;
+        gMemberStats[member].status = 0;
         m.out = c.out ? 1 : 0;
         m.defeated = c.defeated ? 1 : 0;
         m.gauge = uint16_t(gGaugeFull - c.gaugeBelowFull);
@@ -116,8 +117,10 @@ TEST_F(R3ReadyStepTest, AMemberWhoseGaugeIsFullTakesTheMenusWithTheReadySound) {
             EXPECT_EQ(Stop, c.stop);
             EXPECT_EQ(mStop, c.mstop);
             EXPECT_EQ(m.highlight, 1u);
-            // A member down is booked out (its life 0); no other recovers.
-            EXPECT_EQ(gMemberStats[member].gauge[0], c.defeated ? 0 : 100);
+            // A member down is booked out (its record marked down); none
+            // recovers.
+            EXPECT_EQ(gMemberStats[member].gauge[0], 100);
+            EXPECT_EQ((gMemberStats[member].status & kStatusDown) != 0, c.defeated);
         }
         EXPECT_EQ(m.commandChosen, 0u);
         EXPECT_TRUE(Queue().empty());

@@ -1,7 +1,7 @@
 // The treasure strike's growth of the level treasure: on its last frame the
 // member's level treasure grows by the battle's treasure reward and 5 more
 // (the reward held to 65535, the growth to 65535), and a level it reaches
-// is told in the strip for 40 frames.
+// (one a strike at most) is told in the strip for 40 frames.
 #include <cstring>
 
 #include "battle/manrole/man_texts.h"
@@ -41,25 +41,30 @@ protected:
 };
 
 TEST_F(TreasureGrowthPins, TheLevelTreasureGrowsByTheRewardAndFive) {
+    // From an entry at level 0 with its 50 points to go (or, `fresh`,
+    // without one: a new entry stays at level 0); one level at most.
     struct Case {
+        bool fresh;
         uint32_t reward;
         uint16_t count;  // the treasure's growth after the strike
         uint16_t level;
         bool told;
     };
     const Case cases[] = {
-        {0, 5, 0, false},          {44, 49, 0, false},          {45, 50, 1, true},
-        {46, 51, 1, true},         {65530, 65535, 137, true},   {65531, 65535, 137, true},
-        {70000, 65535, 137, true}, {0xFFFFFFFFu, 65535, 137, true},
+        {false, 0, 5, 0, false},          {false, 44, 49, 0, false},          {false, 45, 50, 1, true},
+        {false, 46, 51, 1, true},         {false, 65530, 65535, 1, true},     {false, 65531, 65535, 1, true},
+        {false, 70000, 65535, 1, true},   {false, 0xFFFFFFFFu, 65535, 1, true}, {true, 45, 50, 0, false},
+        {true, 65530, 65535, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.reward);
+        SCOPED_TRACE(testing::Message() << c.reward << (c.fresh ? " fresh" : ""));
         ResetBattleServices();
         ResetActionState();
         FreeFameLists();
         ClearBattleMessages();
         gFakes = {};
         Striking(0, 37, 65535);
+        if (!c.fresh) AppendCount(&gFameList3, 700)->pointsToNext = 50;
         gRewardTreasure = c.reward;
         int frames = 0;
         while (ApplyBattleCommand(0, 0) == 0 && frames < 30) ++frames;

@@ -32,7 +32,7 @@ struct RegenCase {
     const char* what;
     uint16_t id;
     int16_t life, spirit, stamina;
-    uint32_t healAll;
+    uint32_t percent;  // the amounts are percentages of the maxima
 };
 const RegenCase kRegenCases[] = {
     {"switch 0: the three words", 300, 30, 5, 7, 0},
@@ -55,7 +55,7 @@ TEST_F(RegenChoiceTest, AChosenMagicBringsItsRegeneration) {
         EXPECT_EQ(r.regenAmount[0], c.life);
         EXPECT_EQ(r.regenAmount[1], c.spirit);
         EXPECT_EQ(r.regenAmount[2], c.stamina);
-        EXPECT_EQ(r.healAll, c.healAll);
+        EXPECT_EQ(r.regenPercent, c.percent);
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(RegenChoiceTest, AChosenItemBringsItsRegeneration) {
         EXPECT_EQ(r.regenAmount[0], c.life);
         EXPECT_EQ(r.regenAmount[1], c.spirit);
         EXPECT_EQ(r.regenAmount[2], c.stamina);
-        EXPECT_EQ(r.healAll, c.healAll);
+        EXPECT_EQ(r.regenPercent, c.percent);
         r.DropSelection();
     }
 }

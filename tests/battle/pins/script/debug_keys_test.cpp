@@ -1,5 +1,5 @@
-// The debug tool's keys, each with its exact effect, once per press, and
-// only with the debug switch (the snapshot key works in every battle).
+// The debug tool's keys, each with its exact effect on a frame it is down,
+// and only with the debug switch (the snapshot key works in every battle).
 #include "script_pin_fixture.h"
 
 #include "base/input.h"
@@ -192,8 +192,8 @@ TEST_F(DebugKeyPinTest, HAndJMoveTheFieldTenPixels) {
         EXPECT_EQ(HomeX(gMonRoles[0]), e0 + c.dx);
         EXPECT_EQ(HomeX(gMonRoles[1]), e1 + c.dx);
         EXPECT_EQ(HomeX(gManRoles[0]), m0 + c.dx);
-        BattleDebugKeys();  // held: once
-        EXPECT_EQ(HomeX(gMonRoles[0]), e0 + c.dx);
+        BattleDebugKeys();  // held: the field goes on moving
+        EXPECT_EQ(HomeX(gMonRoles[0]), e0 + 2 * c.dx);
         ResetInput();
         BattleDebugKeys();
     }
@@ -229,9 +229,9 @@ TEST_F(DebugKeyPinTest, CtrlEEndsTheFrameBeforeTheOtherKeys) {
     EXPECT_EQ(gTurn.enemyGoingOut, 0u);
 }
 
-// The snapshot key asks for one snapshot per press, with or without the
-// debug switch.
-TEST_F(DebugKeyPinTest, TheSnapshotKeyAsksOncePerPress) {
+// The snapshot key toggles the request on every frame it is down, with or
+// without the debug switch.
+TEST_F(DebugKeyPinTest, TheSnapshotKeyTogglesItsRequestWhileDown) {
     for (uint32_t debug : {1u, 0u}) {
         SCOPED_TRACE(debug);
         gBattle.battleDebug = debug;
@@ -240,11 +240,11 @@ TEST_F(DebugKeyPinTest, TheSnapshotKeyAsksOncePerPress) {
         gInput.PressKey(0x19);
         EXPECT_EQ(BattleDebugKeys(), 1);
         EXPECT_EQ(gSnapRequest, 1u);
-        gSnapRequest = 0;
         EXPECT_EQ(BattleDebugKeys(), 1);  // still down
         EXPECT_EQ(gSnapRequest, 0u);
         ResetInput();
         BattleDebugKeys();
+        EXPECT_EQ(gSnapRequest, 0u);
     }
 }
 

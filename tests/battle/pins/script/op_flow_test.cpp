@@ -73,8 +73,9 @@ TEST_F(ScriptPinTest, TheMirrorTurnsEveryRoleAndReflectsItsHome) {
     EXPECT_EQ(x, 113);
     EXPECT_EQ(y, 287);
 
-    LoadOne("mirror");
+    // The mirrored layout lasts until a mirror instruction clears it.
     gBattleMirrored = 0;
+    LoadOne("mirror");
     gManRoles[0].facing = 1;
     gManRoles[0].spareFlag = 1;
     RunFightScript();

@@ -66,13 +66,12 @@ TEST_F(ScriptPinTest, ThePanTowardsXTakesAQuarterOfTheWayLeftEachCall) {
     }
 }
 
-// The pan keeps its position from one instruction to the next; a new
-// battle starts again from 0.
-TEST_F(ScriptPinTest, ThePanKeepsItsPositionAcrossInstructions) {
-    Load("battle 1\n  panx 100 1\n  panx 40 1\n  setflag 9\n  fight 0\n");
-    EXPECT_EQ(PanTrack(73), (std::vector<int>{220, 160}));
-    Load("battle 1\n  panx 40 1\n  setflag 9\n  fight 0\n");
-    EXPECT_EQ(PanTrack(73), (std::vector<int>{160}));
+// Each pan counts its way from where the field stands when it starts: two
+// pans of 100 move the field twice, and a pan back of -40 moves it 40 back.
+TEST_F(ScriptPinTest, EachPanMovesTheFieldByItsOwnAmount) {
+    Load("battle 1\n  panx 100 1\n  panx 100 1\n  panx -40 1\n  setflag 9\n  fight 0\n");
+    EXPECT_EQ(PanTrack(73), (std::vector<int>{220, 320, 280}));
+    EXPECT_EQ(HomeX(gManRoles[0]), 527 + 160);
 }
 
 // Every instruction's waits count from 0: a win with a removal that never

@@ -34,7 +34,8 @@ TEST_F(ScriptPinTest, TheReleaseClearsEveryWordOfTheFight) {
     EXPECT_EQ(gBattleManCount, 0u);
     EXPECT_EQ(gBattleScene.enemyCount, 0);
     EXPECT_EQ(gBattleOptions, 0u);
-    EXPECT_EQ(gBattleMirrored, 0u);
+    // The mirrored layout is the script's to clear (its mirror instruction).
+    EXPECT_EQ(gBattleMirrored, 1u);
 }
 
 TEST_F(ScriptPinTest, TheFadeDarkensTheWholeScreenTwoAStep) {
