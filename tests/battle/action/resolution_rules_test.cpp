@@ -137,6 +137,38 @@ TEST_F(ResolutionRulesTest, AnElementHitSetsOffTheEnemysElementTrigger) {
     }
 }
 
+// A spell on an enemy its trigger made element-neutral: the element neither
+// raises, lowers nor heals it, so a metal spell on an enemy that water would
+// heal by 40% takes life (half the spell, as on any element-neutral enemy).
+TEST_F(ResolutionRulesTest, AnElementNeutralEnemyIsNotHealedByAnElement) {
+    struct Case {
+        const char* what;
+        bool neutral;
+        uint16_t sprite;
+        int32_t shown;  // every roll 0: the spell's 60 and a bonus of 1
+    };
+    const Case cases[] = {
+        {"element-neutral", true, 9097, 61 / 2},
+        {"plain", false, 9085, 61 * 40 / 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        ManRole& m = Party(0, 0, 500);
+        MonRole& e = Enemy(0, 3000);
+        SetObjByteAt(e.objRecord, mon::kElements + 2, 40);  // water heals metal by 40%
+        if (c.neutral) e.SetRoleStateBits(kStateElementNeutral);
+        m.SetCommand(2);
+        m.action.value = 60;
+        m.action.element = 1;
+        ScriptRandom({0, 0, 0, 0});
+        m.ApplyHit(&e, 0);
+        ASSERT_GT(e.shownCursor, 0);
+        EXPECT_EQ(e.shown[e.shownCursor - 1].sprite, c.sprite);
+        EXPECT_EQ(ShownNumber(e), c.shown);
+    }
+}
+
 // A member's plain attack on an ally (a confused member's) meets the ally's
 // own defence: the shield and the defence-up that guard it against enemies
 // do not.
