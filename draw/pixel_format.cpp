@@ -9,7 +9,6 @@ uint32_t gShiftMask1, gShiftMask2, gShiftMask3, gShiftMask4, gShiftMask5;
 uint32_t gRedSteps[6], gGreenSteps[6], gBlueSteps[6];
 uint32_t gRedSatTable[96], gGreenSatTable[96], gBlueSatTable[96];
 uint32_t gColourKey, gShadowColour, gEdgeColour;
-uint16_t gAlphaShadowColour;
 uint16_t gRleMagic = 0xFFFF;
 int gPixelFormat;
 
@@ -132,12 +131,12 @@ void SetPixelMasks(uint32_t red, uint32_t green, uint32_t blue) {
     FillSatTable(gGreenSatTable, gGreenUnit, gGreenMask5);
     FillSatTable(gBlueSatTable, gBlueUnit, gBlueMask5);
 
-    // The edge colour is the working green field: already a screen colour, so
-    // it must not go through the converter.
-    gEdgeColour = Doubled(gGreenMask5);
+    // The edge colour is the working green field; like the two reserved
+    // colours its low half goes through the converter, while its high half
+    // keeps the field as it is.
+    gEdgeColour = (gGreenMask5 << 16) | ToScreenPixel(static_cast<uint16_t>(gGreenMask5));
     gColourKey = Doubled(ToScreenPixel(kStoredColourKey));
     gShadowColour = Doubled(ToScreenPixel(kStoredShadowColour));
-    gAlphaShadowColour = ToScreenPixel(kStoredAlphaShadow);
     gRleMagic = 0xFFFF;
 }
 

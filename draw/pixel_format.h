@@ -17,8 +17,9 @@ enum : int {
 // Stored (555) values of the two reserved colours of the art.
 constexpr uint16_t kStoredColourKey = 0x026B;     // transparent
 constexpr uint16_t kStoredShadowColour = 0x319F;  // shadow runs of run-length frames
-// Stored value that the per-pixel alpha mode paints over shadow runs.
-constexpr uint16_t kStoredAlphaShadow = 0xFFF0;
+// The value the per-pixel alpha mode paints over shadow runs. It is written
+// as it stands in every layout, not converted like the art.
+constexpr uint16_t kAlphaShadowColour = 0xFFF0;
 
 struct RgbMasks {
     uint32_t red, green, blue;
@@ -42,11 +43,10 @@ extern uint32_t gRedSteps[6], gGreenSteps[6], gBlueSteps[6];
 extern uint32_t gRedSatTable[96], gGreenSatTable[96], gBlueSatTable[96];
 extern PixelConverter gToScreenConv;
 extern PixelConverter gFromScreenConv;
-// Reserved colours in the screen's layout, in both halves. gEdgeColour is the
-// working green field, already a screen colour.
+// Reserved colours in the screen's layout, in both halves. gEdgeColour (the
+// outline of modes 24 and 25) is the working green field with its low half
+// passed through the converter and its high half as it is.
 extern uint32_t gColourKey, gShadowColour, gEdgeColour;
-// The per-pixel alpha mode's shadow colour in the screen's layout (low half).
-extern uint16_t gAlphaShadowColour;
 extern uint16_t gRleMagic;
 // Layout code of the working values, -1 for an unknown layout.
 extern int gPixelFormat;

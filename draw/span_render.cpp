@@ -158,7 +158,7 @@ void RenderSpanMode5(int32_t, int32_t, int32_t w, int32_t, const void*) {
 // The alpha map holds width bytes per frame row; without one nothing is drawn.
 void RenderSpanMode8(int32_t, int32_t, int32_t w, int32_t, const void* extra) {
     if (!extra) return;
-    OpAlphaMapShadow op(static_cast<const uint8_t*>(extra), w, gAlphaShadowColour);
+    OpAlphaMapShadow op(static_cast<const uint8_t*>(extra), w, kAlphaShadowColour);
     WalkRle<false, false>(w, op);
 }
 

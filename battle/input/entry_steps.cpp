@@ -46,14 +46,17 @@ int Wrap(int v, int lo, int hi) {
 int MaxTop(int count) { return std::max(0, count - kListRows); }
 
 // One row up or down: the cursor within 1..7, the list scrolling by one past
-// the ends.
+// the ends. A list shorter than its window ends at its last entry: the
+// cursor stays on it, never on the empty rows below (no bar showed there,
+// and a confirm on them was refused).
 void StepListRow(int32_t& cursor, int32_t& top, int count, int d) {
+    const int lastRow = std::clamp(count, 1, kListRows);
     cursor += d;
     if (cursor < 1) {
         cursor = 1;
         --top;
-    } else if (cursor > kListRows) {
-        cursor = kListRows;
+    } else if (cursor > lastRow) {
+        cursor = lastRow;
         ++top;
     }
     top = std::clamp(top, 0, MaxTop(count));

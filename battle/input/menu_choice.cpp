@@ -541,7 +541,11 @@ void ChooseControlRow() {
     const int slot = CommandingSlot();
     if (role == nullptr) return;
     if (gControlCursor >= gControlRows) {
+        // The release is the member's command: its turn takes the chosen
+        // command, so 99 goes there too, or the turn would repeat the
+        // member's previous choice and the enemy would stay controlled.
         gLastCommand = 99;
+        gChosenCommand[slot] = 99;
         role->SetCommandChosen(1);
         MS = slot + 1;
         gLastSel = SEL;

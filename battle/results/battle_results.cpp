@@ -474,7 +474,10 @@ void ShowVictory() {
         gMusic.SetMusicVolume(int(gMusicVolume) * 127 / 11);
         StopAllSfx();
         PlaySfx(kSfxVictory, int(gSfxVolume));
-        if (!gResults.spoilsOff) {
+        // The instant win (the kill-all magic) switches the battle's spoils
+        // off with its silver: one word, gTurn.noSilver.
+        const bool spoilsOff = gTurn.noSilver != 0;
+        if (!spoilsOff) {
             for (uint32_t i = 0; i < gBattleMonCount && i < uint32_t(kMaxMonRoles); ++i) {
                 MonRole& e = gMonRoles[i];
                 // Only an enemy that was beaten drops: a captured or fled
@@ -509,7 +512,7 @@ void ShowVictory() {
             MemberStats* st = r.baseStats;
             if (st->level < gLevelCap && !r.HasRoleEffect(kEffectStone))
                 st->experience = SaturatingAdd(st->experience, gRewardExp);
-            if (!gResults.spoilsOff) {
+            if (!spoilsOff) {
                 if (gRewardTreasure != 0) r.AddTreasureGrowth(&gFameList3, uint16_t(std::min<uint32_t>(gRewardTreasure, 65535)));
                 MemberBattleRecord* b = r.battleRecord;
                 if (b != nullptr && b->nextTechnique != kNoTechnique && (b->nextTechnique & ~kTechniqueLearned) != 0)
@@ -636,11 +639,10 @@ void ShowStatGains() {
     for (int k = 0; k < 7; ++k) {
         std::snprintf(line, sizeof line, kStatTexts[k], oldValues[k]);
         Text(216, 120 + 20 * k, kWhite, line);
-        // A stat's arrow and new value show from its first roll step on: a
-        // stat still waiting for its turn showed its old value again after
-        // the arrow ("10 ==> 10"), in the colour of a change.
+        // Every stat that rose shows its arrow and its value, which rolls up
+        // from the old value when the stat's turn comes.
+        if (newValues[k] <= oldValues[k]) continue;
         const int shown = newValues[k] - int(gStatRoll[k]);
-        if (shown <= oldValues[k]) continue;
         Text(310, 120 + 20 * k, kWhite, kStatArrow);
         std::snprintf(line, sizeof line, "%4d", shown);
         Text(344, 120 + 20 * k, kNewColour, line);

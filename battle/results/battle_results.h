@@ -29,7 +29,6 @@ struct ResultState {
     char talismanName[kObjNameBytes];
     uint32_t booked;               // the rewards are booked (once a battle)
     uint32_t quickEnd;             // leave the victory after 20 frames, no pages
-    uint32_t spoilsOff;            // an instant win: no spoils, no growth, no technique points
     uint32_t resultMark;           // the battle reached its result pages
     uint32_t levelUpMark;          // some member rose a level in this battle
     uint32_t posed;                // the picked member took its page's pose

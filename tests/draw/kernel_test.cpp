@@ -25,11 +25,12 @@ TEST_F(Kernel, PixelFormatsDeriveTheirWorkingValues) {
         int rs, gs, bs;
         uint32_t mask1, mask4;
         uint32_t readRed;
+        uint32_t edge;
     } kCases[] = {
-        {kFormat555, 0x7C00, 0x03E0, 0x001F, 10, 5, 0, 0x3DEF3DEF, 0x04210421, 0x7C00},
-        {kFormat556, 0xF800, 0x07C0, 0x003E, 11, 6, 1, 0x7BDE7BDE, 0x08420842, 0xF800},
-        {kFormat565, 0xF800, 0x07C0, 0x001F, 11, 6, 0, 0x7BCF7BCF, 0x08410841, 0xF800},
-        {kFormat655, 0xF800, 0x03E0, 0x001F, 11, 5, 0, 0x79EF79EF, 0x08210821, 0xFC00},
+        {kFormat555, 0x7C00, 0x03E0, 0x001F, 10, 5, 0, 0x3DEF3DEF, 0x04210421, 0x7C00, 0x03E003E0},
+        {kFormat556, 0xF800, 0x07C0, 0x003E, 11, 6, 1, 0x7BDE7BDE, 0x08420842, 0xF800, 0x07C00F80},
+        {kFormat565, 0xF800, 0x07C0, 0x001F, 11, 6, 0, 0x7BCF7BCF, 0x08410841, 0xF800, 0x07C00F80},
+        {kFormat655, 0xF800, 0x03E0, 0x001F, 11, 5, 0, 0x79EF79EF, 0x08210821, 0xFC00, 0x03E003E0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.format);
@@ -52,10 +53,10 @@ TEST_F(Kernel, PixelFormatsDeriveTheirWorkingValues) {
         EXPECT_EQ(gRedSatTable[32 + 5], 5u << c.rs);
         EXPECT_EQ(gRedSatTable[32 + 40], c.red5);
         // Reserved colours in the screen's layout; the edge colour is the
-        // green field itself, never converted a second time.
+        // green field, its low half converted like a stored colour.
         EXPECT_EQ(gColourKey, ToLayout(c.format, 0x026B) * 0x10001u);
         EXPECT_EQ(gShadowColour, ToLayout(c.format, 0x319F) * 0x10001u);
-        EXPECT_EQ(gEdgeColour, c.green5 * 0x10001u);
+        EXPECT_EQ(gEdgeColour, c.edge);
         EXPECT_EQ(MakeColour(31, 0, 0), c.red5 * 0x10001u);
         EXPECT_EQ(MakeColour(32 + 1, 2, 3), ToLayout(c.format, 0x0443) * 0x10001u);
     }

@@ -24,13 +24,17 @@ std::vector<uint8_t> AlphaMapFor(const Frame& f) {
     return map;
 }
 
+// The outline colour of modes 24 and 25: the working green field of the
+// layout, passed through the stored-to-screen converter.
+uint16_t EdgeOf(int layout) { return ToLayout(layout, Join(layout, {0, 31, 0})); }
+
 // What one frame pixel does to the destination in a mode; false leaves it.
 bool RefPixel(int layout, int mode, const Frame& f, const Params& p, int fx, int fy, uint16_t d, uint16_t* out) {
     const int base = mode & ~1;
     const uint16_t stored = f.stored[fy * f.width + fx];
     if (f.IsShadow(fx, fy)) {
         if (mode != 8) return false;
-        *out = ToLayout(layout, 0xFFF0);
+        *out = kAlphaShadowColour;
         return true;
     }
     if (f.IsKey(fx, fy)) return false;
@@ -94,7 +98,7 @@ void RefDraw(Target& t, int mode, const Frame& f, const Params& p, int x, int y,
                 if (lo < 0 || sx < lo) lo = sx;
                 if (sx > hi) hi = sx;
             }
-            if (lo >= 0) t.Expect(lo, sy) = t.Expect(hi, sy) = Join(t.layout(), {0, 31, 0});
+            if (lo >= 0) t.Expect(lo, sy) = t.Expect(hi, sy) = EdgeOf(t.layout());
             fx = end;
         }
     }
@@ -314,8 +318,8 @@ TEST(SpanRenderModes, AlphaMapZeroKeepsSixtyCopiesAndOnlyModeEightPaintsShadows)
             if (mode == 8) {
                 EXPECT_EQ(t.At(16, 16), keep);
                 EXPECT_EQ(t.At(17, 16), Join(layout, {12, 13, 14}));
-                // The shadow value is given in 555 and shown in the screen's layout.
-                EXPECT_EQ(t.At(18, 16), ToLayout(layout, 0xFFF0));
+                // The shadow value is written as it stands, whatever the layout.
+                EXPECT_EQ(t.At(18, 16), 0xFFF0);
                 EXPECT_NE(t.At(18, 16), under);
             } else {
                 EXPECT_EQ(t.At(18, 16), keep);
@@ -348,14 +352,18 @@ TEST(SpanRenderModes, FadeLevelsFollowTheFrameHeight) {
     }
 }
 
-TEST(SpanRenderModes, EdgeColourIsTheGreenFieldInTheScreenLayout) {
-    for (int layout : {kFormat555, kFormat556, kFormat565, kFormat655}) {
-        Target t(layout);
+TEST(SpanRenderModes, EdgeColourIsTheGreenFieldThroughTheConverter) {
+    const struct {
+        int layout;
+        uint16_t edge;
+    } kCases[] = {{kFormat555, 0x03E0}, {kFormat556, 0x0F80}, {kFormat565, 0x0F80}, {kFormat655, 0x03E0}};
+    for (const auto& c : kCases) {
+        Target t(c.layout);
         const Frame f = MakeFrame({Stored({1, 1, 1}), Stored({2, 2, 2}), Stored({3, 3, 3})}, 3, 1);
         Draw(f, 24, {}, 16, 16);
-        EXPECT_EQ(t.At(16, 16), Join(layout, {0, 31, 0}));
-        EXPECT_EQ(t.At(17, 16), Join(layout, {2, 2, 2}));
-        EXPECT_EQ(t.At(18, 16), Join(layout, {0, 31, 0}));
+        EXPECT_EQ(t.At(16, 16), c.edge);
+        EXPECT_EQ(t.At(17, 16), Join(c.layout, {2, 2, 2}));
+        EXPECT_EQ(t.At(18, 16), c.edge);
     }
 }
 

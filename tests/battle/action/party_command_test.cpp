@@ -625,6 +625,47 @@ TEST_F(PartyCommandTest, TheKillAllMagicWinsNoSilver) {
     EXPECT_EQ(gRewardSilver, 0u);
 }
 
+// The kill-all magic's win switches the battle's spoils off with its silver:
+// the victory puts nothing in the bag (not even the drop of an enemy beaten
+// before the spell) and counts no technique points, while every member still
+// gains the experience.
+TEST_F(PartyCommandTest, TheKillAllMagicsVictoryBringsNoSpoils) {
+    ManRole& m = Party(0, 0);
+    gMemberBattle[0] = MemberBattleRecord{0, 4, 9, 77};
+    MonRole& beaten = Enemy(0);
+    for (int i = 0; i < 3; ++i) {
+        MonRole& e = i == 0 ? beaten : Enemy(i);
+        SetObjWordAt(e.objRecord, mon::kExperience, 40);
+        SetObjWordAt(e.objRecord, mon::kDropObject, 300);
+        SetObjByteAt(e.objRecord, mon::kDropChance, 20);
+    }
+    // Enemy 0 fell to an earlier blow: its life is 0 and its drop would count.
+    beaten.SetMonLife(0);
+    beaten.defeated = 1;
+    beaten.SetOut(1);
+    gTurn.downBooked[0] = 1;
+    MsDCount = 1;
+    Turn(20, 0, 1, 0, 2);
+    m.action.flags = 1u << 15;
+    m.SetCommand(2);
+    gPerformers.targetHit = [](Role*, Role*, int, int) { return 1; };
+    EXPECT_GT(Run(0, 0), 0);
+    for (int i = 1; i < 3; ++i) {
+        int booked = 0;
+        for (int frame = 0; frame < 400 && booked == 0; ++frame) booked = BookDefeat(i, 0);
+        ASSERT_EQ(booked, 1) << i;
+    }
+    ASSERT_EQ(fMenu, 99);
+    ClearBattleMessages();
+    const uint32_t experience = m.baseStats->experience;
+    for (int frame = 0; frame < 3; ++frame) BattleResults();
+    ASSERT_EQ(fMenu, 100);
+    EXPECT_EQ(gSpoilCount, 0u);
+    EXPECT_EQ(FindItem(gInventory, 300), nullptr) << "no spoils in the bag";
+    EXPECT_EQ(gMemberBattle[0].techniquePoints, 4u);
+    EXPECT_EQ(m.baseStats->experience, experience + 80);
+}
+
 TEST_F(PartyCommandTest, MusicIsDuckedWhileATechniqueRunsAndRestoredAfter) {
     ManRole& m = Party(0, 0);
     Enemy(0);

@@ -5,6 +5,7 @@
 #include "battle/input/input_common.h"
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/input/input_fixture.h"
+#include "tests/battle/turn/turn_frame.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ TEST_F(MenuChoiceTest, ShortListsNeverScrollBelowTheirFirstRow) {
         EXPECT_EQ(gListTop, 0) << menu;
         for (int i = 0; i < 10; ++i) BattleNextEntry();
         EXPECT_EQ(gListTop, 0) << menu;
-        EXPECT_EQ(gListCursor, kListRows) << menu;
+        EXPECT_EQ(gListCursor, 3) << menu;  // Down stops on the last of three
         for (int i = 0; i < 10; ++i) BattlePrevEntry();
         EXPECT_EQ(gListTop, 0) << menu;
         EXPECT_EQ(gListCursor, 1) << menu;
@@ -413,14 +414,39 @@ TEST_F(MenuChoiceTest, ControlledEnemyPanel) {
     EXPECT_EQ(MS, 1);
     BattleKeyBack();
     EXPECT_EQ(fMenu, kMenuControl);
-    // Release: 99 into the last command only.
+    // Release: 99, the command the member's turn takes.
     gChosenCommand[0] = 1;
     gControlCursor = 2;
     DoMenuChoice();
     EXPECT_EQ(gLastCommand, 99);
-    EXPECT_EQ(gChosenCommand[0], 1);
+    EXPECT_EQ(gChosenCommand[0], 99);
     EXPECT_EQ(SEL, 0);
     EXPECT_EQ(MS, 1);
+}
+
+// A member that controls an enemy opens the enemy's panel, steps down to
+// "release" and confirms: on the member's turn the enemy is let go, and it
+// strikes nobody for the member.
+TEST_F(MenuChoiceTest, TheReleaseRowLetsTheControlledEnemyGoOnTheMembersTurn) {
+    gController = 0;
+    gControlledEnemy = 1;
+    gChosenCommand[0] = 25;  // the member took control on its last turn
+    MonRole& other = gMonRoles[0];
+    const uint32_t life = other.MonLife();
+    fMenu = kMenuNone;
+    Press(kKeyConfirm);
+    ASSERT_EQ(fMenu, kMenuControl);
+    ASSERT_EQ(gControlRows, 2);
+    Press(kKeyDown);
+    Press(kKeyConfirm);
+    ASSERT_EQ(SEL, 0);
+    ArrangeCombatants();
+    gBattleLive = 1;
+    for (int frame = 0; frame < 300 && gControlledEnemy != -1; ++frame) RunTurnFrame(true);
+    EXPECT_EQ(gControlledEnemy, -1) << "the enemy is released";
+    EXPECT_EQ(gController, -1);
+    EXPECT_EQ(other.MonLife(), life);
+    EXPECT_EQ(gMonCommandWord[1] & 0x8000, 0) << "the enemy acts for nobody";
 }
 
 TEST_F(MenuChoiceTest, SpiritOrders) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/battle_start.h"
+#include "battle/input/command_menu.h"
 #include "battle/turn/turn_state.h"
 #include "tests/battle/input/input_fixture.h"
 #include "tools/sample_story.h"
@@ -76,6 +77,32 @@ TEST_F(MenuListTest, AChosenSpellPlaysItsIdWordOnTheTarget) {
     gMagicTab = 0;
     ChooseFirst(kMenuMagic, 2);
     ASSERT_EQ(fMenu, kMenuTarget);
+    EXPECT_EQ(gManHitAct[0], kFlameAct);
+}
+
+// A magic list shorter than its window stops at its last entry: Down there
+// leaves the bar on the last spell, and the confirm takes that spell (the
+// cursor stepped on to the empty rows below, no bar showed, and the confirm
+// was refused).
+TEST_F(MenuListTest, DownAtTheMagicListsLastSpellKeepsItChosen) {
+    Learn(0, kFire);
+    Learn(0, kStorm);
+    Learn(0, kFlame);
+    gMagicTab = 0;
+    si = 2;
+    Press(kKeyConfirm);
+    ASSERT_EQ(fMenu, kMenuMagic);
+    for (int frame = 0; frame < 8; ++frame) DrawCommandMenu();  // the list's opening
+    ASSERT_EQ(gMagicCount, 3);
+    for (int down = 0; down < 4; ++down) {
+        Press(kKeyDown);
+        DrawCommandMenu();
+    }
+    EXPECT_EQ(gMagicCursor, 3);
+    EXPECT_EQ(gMagicTop, 0);
+    EXPECT_EQ(gPanelEntry, 3) << "the bar stands on the last spell";
+    Press(kKeyConfirm);
+    ASSERT_EQ(fMenu, kMenuTarget) << "the confirm takes the last spell";
     EXPECT_EQ(gManHitAct[0], kFlameAct);
 }
 

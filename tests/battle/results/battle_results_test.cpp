@@ -263,7 +263,7 @@ TEST_F(ResultsTest, SpoilsPastTenKindsGoToTheBagWithoutALine) {
 TEST_F(ResultsTest, NoSpoilsWhenTheyAreSwitchedOff) {
     Hero();
     Beaten(0, kHerb);
-    gResults.spoilsOff = 1;
+    gTurn.noSilver = 1;  // the instant win's switch: no silver, no spoils
     Book();
     EXPECT_EQ(gSpoilCount, 0u);
     EXPECT_EQ(BagCount(kHerb), 0);

@@ -243,9 +243,9 @@ TEST_F(ResultPagesDrawTest, EachPagesTextStandsWhereThePagePutsIt) {
 
 // The stat page: its two boxes; the member's name at (280, 80); the seven
 // old values in white at x 216 on rows 120, 140 ... 240; for each stat that
-// rose (here the spirit, row 140, and the wisdom, row 220), after the first
-// 29 frames, " ==> " in white at x 310 and the new value in 0xF000 at x 344,
-// rolling up one step a frame.
+// rose (here the spirit, row 140, and the wisdom, row 220), " ==> " in white
+// at x 310 and the value in 0xF000 at x 344, rolling up one step a frame
+// after the first 29 frames.
 TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
     UseSolidFont();
     static char name[] = "AB";
@@ -285,10 +285,10 @@ TEST_F(ResultPagesDrawTest, TheStatPageShowsTheRisenValuesBesideTheOld) {
             SCOPED_TRACE(testing::Message() << "frame " << frame << " row " << k);
             const int y = 120 + 20 * k + 8;
             EXPECT_EQ(leftmost(y, 0xFFFF), 216);
-            // The spirit's roll starts after 29 frames; the wisdom's waits
-            // for it to end (stat after stat), past these frames.
-            const bool rolling = k == 1 && frame > 29;
-            EXPECT_EQ(leftmost(y, 0xF000), rolling ? 344 : -1);
+            // Both risen stats show their value from the first frame; the
+            // spirit's rolls after 29 frames, the wisdom's waits for it.
+            const bool risen = k == 1 || k == 5;
+            EXPECT_EQ(leftmost(y, 0xF000), risen ? 344 : -1);
             // The new value alone ("%4d"), never the whole stat line.
             EXPECT_LE(rightmost(y, 0xF000), 344 + 48);
             EXPECT_EQ(At(343, y) == 0xF000, false);

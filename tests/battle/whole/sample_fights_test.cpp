@@ -844,11 +844,6 @@ TEST_F(SampleStagingTest, TheTargetBoxStaysTopLeftAndTheActionNameTopCentreAbove
     // The scene's name stands below both (SampleScreensTest.ThePicturesCarryNoPlaceholderLabels).
 }
 
-// The stat page of a level-up, frame by frame until it turns: the stats roll
-// up one after another, and a stat's arrow and new value show only from its
-// first roll step on, never the old value again after the arrow ("10 ==>
-// 10" stood there, in the colour of a change, while the stat waited for its
-// turn); by the end every stat that rose shows its new value.
 // The training fight with the hero and Mei, played to its turns; then the
 // frames until member `slot` commands (its icon menu open), every other
 // member letting its turn pass (the digit 5).
@@ -999,7 +994,11 @@ TEST_F(SampleCommandTest, TheLastTonicHealsAsAnyOther) {
     EXPECT_EQ(gManHitAct[1], kSampleHerbAct) << "the Tonic's act";
 }
 
-TEST_F(SampleStagingTest, TheStatPageShowsAStatsArrowOnlyOnceItsRollStarts) {
+// The stat page of a level-up, frame by frame until it turns: every stat
+// that rose shows its arrow and its value from the page's first frame; the
+// values roll up from the old ones, stat after stat, and by the end every
+// stat shows its new value.
+TEST_F(SampleStagingTest, TheStatPageRollsEachRisenStatUpFromItsOldValue) {
     ASSERT_NO_FATAL_FAILURE(StartTrainingFight());
     PlayStaging();
     ManRole& hero = gManRoles[0];
@@ -1015,27 +1014,43 @@ TEST_F(SampleStagingTest, TheStatPageShowsAStatsArrowOnlyOnceItsRollStarts) {
     for (int k = 0; k < 7; ++k) ASSERT_GT(newValues[k], oldValues[k]) << "stat " << k << " rises";
     fMenu = 110;
     gResultTimer = 0;
-    int firstArrow[7] = {-1, -1, -1, -1, -1, -1, -1}, lastShown[7] = {};
+    int firstRise[7] = {-1, -1, -1, -1, -1, -1, -1}, lastShown[7] = {};
+    int pageFrames = 0;
     for (int frame = 0; frame < 1000 && fMenu == 110; ++frame) {
         const std::vector<TextDrawn> texts = FrameTexts();
+        // The frames the page stands (it waits for the fight's last messages).
+        bool page = false;
+        for (const TextDrawn& t : texts) page |= t.left == 216 && t.top == 120;
+        if (!page) continue;
+        ++pageFrames;
         for (int k = 0; k < 7; ++k) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << ", stat " << k);
             const int y = 120 + 20 * k;
-            bool arrow = false;
+            bool arrow = false, value = false;
             for (const TextDrawn& t : texts) arrow |= t.left == 310 && t.top == y && t.text == kStatArrow;
             for (const TextDrawn& t : texts) {
                 if (t.left != 344 || t.top != y) continue;
                 const int shown = std::atoi(t.text.c_str());
-                EXPECT_TRUE(arrow) << "frame " << frame << ": a value without its arrow, stat " << k;
-                EXPECT_GT(shown, oldValues[k]) << "frame " << frame << ": stat " << k << " shows its old value after the arrow";
+                value = true;
+                EXPECT_GE(shown, std::max(oldValues[k], lastShown[k])) << "it rolls up from the old value";
+                EXPECT_LE(shown, newValues[k]);
+                if (shown > oldValues[k] && firstRise[k] < 0) firstRise[k] = frame;
                 lastShown[k] = shown;
             }
-            if (arrow && firstArrow[k] < 0) firstArrow[k] = frame;
+            EXPECT_TRUE(arrow) << "a risen stat shows its arrow";
+            EXPECT_TRUE(value) << "and its value";
+            if (pageFrames == 1) {
+                EXPECT_EQ(lastShown[k], oldValues[k]) << "the value starts at the old one";
+            }
         }
     }
+    ASSERT_GT(pageFrames, 0);
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(lastShown[k], newValues[k]) << "the page turns showing the new value";
-        if (k > 0) EXPECT_GT(firstArrow[k], firstArrow[k - 1]) << "stat after stat";
+        if (k > 0) {
+            EXPECT_GT(firstRise[k], firstRise[k - 1]) << "stat after stat";
+        }
     }
 }
 }  // namespace

@@ -146,9 +146,9 @@ TEST_F(ResultPagePins, TheLearnedPagesCentreTheNameUnderTheTitle) {
 }
 
 // The stat page: the name at (280, 80); each stat's old value ("%4d" after
-// its label) in white at (216, 120 + 20 k); from the frame its roll starts
-// (after 29), " ==> " at x 310 and the value reached so far in the new
-// colour at x 344, stat after stat.
+// its label) in white at (216, 120 + 20 k); for each stat that rose, " ==> "
+// at x 310 and the value reached so far in the new colour at x 344, rolling
+// up from the old value after 29 frames, stat after stat.
 TEST_F(ResultPagePins, TheStatPageRollsEachRisenStatInTurn) {
     static char name[] = "AB";
     MemberStats& now = gMemberStats[0];
@@ -173,7 +173,8 @@ TEST_F(ResultPagePins, TheStatPageRollsEachRisenStatInTurn) {
         int frame;
         int spirit, wisdom;  // 0: no arrow
     };
-    const Frame frames[] = {{29, 0, 0}, {30, 51, 0}, {31, 52, 0}, {32, 53, 0}, {33, 53, 19}, {34, 53, 20}, {40, 53, 20}};
+    const Frame frames[] = {{1, 50, 18},  {29, 50, 18}, {30, 51, 18}, {31, 52, 18},
+                            {32, 53, 18}, {33, 53, 19}, {34, 53, 20}, {40, 53, 20}};
     int frame = 0;
     for (const Frame& f : frames) {
         SCOPED_TRACE(f.frame);

@@ -28,8 +28,9 @@ class EntryStepTest : public BattleInputTest {};
 
 using Step = void (*)();
 
-// One row up or down: within rows 1..7, scrolling by one past the ends,
-// the first row kept within 0 .. count - 7. Every step sounds and selects.
+// One row up or down: within rows 1..7 (a shorter list ends at its last
+// entry), scrolling by one past the ends, the first row kept within
+// 0 .. count - 7. Every step sounds and selects.
 TEST_F(EntryStepTest, ListRowStepsTable) {
     struct Case {
         int menu, count, cursor, top;
@@ -42,11 +43,12 @@ TEST_F(EntryStepTest, ListRowStepsTable) {
         {kMenuItems, 20, 7, 13, BattleNextEntry, 7, 13}, {kMenuItems, 20, 1, 3, BattlePrevEntry, 1, 2},
         {kMenuItems, 20, 1, 0, BattlePrevEntry, 1, 0},  {kMenuItems, 20, 4, 15, BattleNextEntry, 5, 13},
         {kMenuItems, 8, 7, 0, BattleNextEntry, 7, 1},   {kMenuItems, 8, 7, 1, BattleNextEntry, 7, 1},
-        {kMenuItems, 7, 7, 0, BattleNextEntry, 7, 0},   {kMenuItems, 3, 3, 0, BattleNextEntry, 4, 0},
+        {kMenuItems, 7, 7, 0, BattleNextEntry, 7, 0},   {kMenuItems, 3, 3, 0, BattleNextEntry, 3, 0},
         {kMenuThrow, 20, 7, 0, BattleNextEntry, 7, 1},  {kMenuFusionList, 20, 1, 2, BattlePrevEntry, 1, 1},
         {kMenuCaptureItems, 9, 6, 2, BattleNextEntry, 7, 2},
         {kMenuMagic, 20, 7, 0, BattleNextEntry, 7, 1},  {kMenuMagic, 20, 1, 4, BattlePrevEntry, 1, 3},
         {kMenuMagic, 9, 7, 2, BattleNextEntry, 7, 2},   {kMenuMagic, 9, 2, 2, BattlePrevEntry, 1, 2},
+        {kMenuMagic, 3, 3, 0, BattleNextEntry, 3, 0},   {kMenuThrow, 1, 1, 0, BattleNextEntry, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.menu << ", " << c.count << " entries, row " << c.cursor << " from "

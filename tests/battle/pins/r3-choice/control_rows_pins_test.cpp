@@ -145,7 +145,7 @@ TEST_F(ControlRowsPinTest, TheReleaseRowIssuesForTheMember) {
         MS = 0;
         DoMenuChoice();
         EXPECT_EQ(gLastCommand, 99);
-        EXPECT_EQ(gChosenCommand[sel - 20], 5);
+        EXPECT_EQ(gChosenCommand[sel - 20], 99) << "the turn takes the release";
         EXPECT_EQ(gManRoles[sel - 20].commandChosen, 1u);
         EXPECT_EQ(MS, sel - 19);
         EXPECT_EQ(gLastSel, sel);

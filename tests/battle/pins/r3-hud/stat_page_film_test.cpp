@@ -62,14 +62,10 @@ TEST_F(StatPageFilm, RollsFrameByFrame) {
     EXPECT_EQ(steps, (std::vector<int>{30, 31, 32, 33, 34, 35}));
     for (uint16_t r : gStatRoll) EXPECT_EQ(r, 0);
     // Frames 29 to 38 (the texts' glyphs are dots: the digits show in the
-    // text log, the arrows, colours and boxes here).
-    const std::vector<uint64_t> want = {
-        0x4d256a3976716051ull, 0xa11c6e1cc048f155ull,
-        0xa11c6e1cc048f155ull, 0x8513c019fa2ee469ull,
-        0xeb1df404bce311edull, 0xeb1df404bce311edull,
-        0x152b87dff9285d31ull, 0x152b87dff9285d31ull,
-        0x152b87dff9285d31ull, 0x152b87dff9285d31ull,
-    };
+    // text log, the arrows, colours and boxes here). Every risen stat shows
+    // its arrow and value from the page's first frame, so the rolls change
+    // no more than the digits: each frame looks as the last.
+    const std::vector<uint64_t> want(10, 0x152b87dff9285d31ull);
     EXPECT_EQ(screens, want);
     if (screens != want)
         for (uint64_t v : screens) std::printf("0x%016llxull,\n", (unsigned long long)v);
