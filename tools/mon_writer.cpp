@@ -41,6 +41,7 @@ std::vector<uint8_t> MonsterBlockBytes(const MonsterSpec& m) {
     u8(mon::kSpecialSwitch, m.specialSwitch);
     u8(mon::kSpellChance, m.spellChance);
     u8(mon::kSpecialChance, m.specialChance);
+    u8(mon::kLeaveMark, m.leaveMark);
     for (int e = 0; e < 5; ++e) u8(mon::kElements + size_t(e), uint8_t(m.element[e]));
     u8(mon::kTint, m.tint);
     return b;

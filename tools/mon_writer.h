@@ -21,7 +21,7 @@ struct MonsterSpec {
     uint8_t dropChance = 0, stealChance = 0;
     uint16_t trigger = 0, reaction = 0;
     uint8_t blockChance = 0, escapeChance = 0, specialSwitch = 0;
-    uint8_t spellChance = 0, specialChance = 0, tint = 0;
+    uint8_t spellChance = 0, specialChance = 0, leaveMark = 0, tint = 0;
     int8_t element[5] = {};
 };
 

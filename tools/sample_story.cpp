@@ -270,6 +270,7 @@ bool MonsterField(const std::string& token, MonsterSpec* m) {
     if (key == "switch") return u8(&m->specialSwitch);
     if (key == "spellchance") return u8(&m->spellChance);
     if (key == "specialchance") return u8(&m->specialChance);
+    if (key == "leave") return u8(&m->leaveMark);
     if (key == "tint") return u8(&m->tint);
     if (key.size() == 2 && key[0] == 'e' && key[1] >= '0' && key[1] <= '4')
         return ParseAsmNumber(text, -128, 127, &v) && ((m->element[key[1] - '0'] = int8_t(v)), true);

@@ -37,14 +37,12 @@ constexpr size_t kTrigger = 142;      // u16: trigger code (1..30)
 constexpr size_t kReaction = 144;     // u16: reaction code
 constexpr size_t kBlockChance = 146;  // u8: a guard's (and an enemy's) block chance
 constexpr size_t kEscapeChance = 147; // u8: in tenths
-// The leave mark of an enemy that has taken something (a theft, a reaction's
-// new special) is its escape chance: set to 8, it lets the enemy get away.
-constexpr size_t kLeaveMark = kEscapeChance;
 constexpr size_t kDropChance = 150;   // u8: in twentieths
 constexpr size_t kStealChance = 151;  // u8: in tenths
 constexpr size_t kSpecialSwitch = 152;  // u8: 0 never chooses a special action
 constexpr size_t kSpellChance = 153;    // u8
 constexpr size_t kSpecialChance = 154;  // u8
+constexpr size_t kLeaveMark = 155;      // u8: 8 once it has taken something
 constexpr size_t kElements = 156;   // five i8: metal, wood, water, fire, earth
 constexpr size_t kTint = 162;       // u8: the tint byte (GetMonClass)
 }  // namespace mon

@@ -195,7 +195,8 @@ TEST_F(ResolutionRulesTest, AMembersBlowOnAnAllyMeetsTheAllysOwnDefence) {
 }
 
 // An enemy that stole from the party gets away with it: on its next turn it
-// leaves the fight, though its record never lets it flee otherwise.
+// leaves the fight, though its level alone would never let it flee. The theft
+// marks it (its leave mark) and leaves its escape chance as its record has it.
 TEST_F(ResolutionRulesTest, AThiefLeavesTheFightOnItsNextTurn) {
     struct Case {
         const char* what;
@@ -217,7 +218,7 @@ TEST_F(ResolutionRulesTest, AThiefLeavesTheFightOnItsNextTurn) {
         m.stats->level = 10;
         MonRole& e = Enemy(0, 300);
         SetObjWordAt(e.objRecord, mon::kLevel, 10);
-        ASSERT_EQ(ObjByteAt(*e.objRecord, mon::kEscapeChance), 0);
+        SetObjByteAt(e.objRecord, mon::kEscapeChance, 1);
         e.SetCommand(1);
         e.skillAmount = 30;
         e.action.flags = c.flag;
@@ -226,6 +227,8 @@ TEST_F(ResolutionRulesTest, AThiefLeavesTheFightOnItsNextTurn) {
         ScriptRandom({0, 0, 0, 0});
         e.ResolveMonRoleAction(&m);
         e.EndRoleTurn();
+        EXPECT_EQ(ObjByteAt(*e.objRecord, mon::kLeaveMark), c.flag != 0 ? 8 : 0);
+        EXPECT_EQ(ObjByteAt(*e.objRecord, mon::kEscapeChance), 1);
 
         // Its next turn: every roll 0.
         gMonTarget = -1;
