@@ -217,13 +217,11 @@ int16_t Role::ResolveMonRoleAction(Role* t) {
         if (p2 > defence) {
             power = p2 - defence;
         } else {
-            // A defence the attack does not pass: at least 1, and a plain
-            // attack chips a little more through it.
             const int64_t bareUp = (effectBits & kEffectAttackUp) ? int64_t(attackAmount) * power / 100 : 0;
             const int64_t bareDown = (effectBits & kEffectAttackDown) ? int64_t(attackAmount) * power / 100 : 0;
             power = std::max<int64_t>(power + bareUp - defence - bareDown, 1);
-            if (specialMark == 0) power += Random(level / 3 + 3) + 1;
         }
+        if (specialMark == 0) power += Random(level / 3 + 3) + 1;
         int32_t q = int32_t(std::min<int64_t>(power, INT16_MAX));
         cycleHeal = CycleAmount(*t, action.element, &q);
         power = q;

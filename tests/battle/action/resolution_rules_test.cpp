@@ -82,18 +82,21 @@ TEST_F(ResolutionRulesTest, ASpecialMarksOnlyTheTurnItIsChosenFor) {
     EXPECT_EQ(e.ResolveMonRoleAction(&m), 2);
 }
 
-// An enemy's plain attack that passes the member's defence takes the power
-// less the defence, with one roll on the power; the chip of a further roll
-// is only for a defence it does not pass.
-TEST_F(ResolutionRulesTest, AnEnemyAttackThatPassesTheDefenceTakesThePowerLessTheDefence) {
+// An enemy's attack on a member: the power with one roll, less the defence;
+// a plain attack then chips a further roll through, whether it passed the
+// defence or not, and a special (its attack object) does not.
+TEST_F(ResolutionRulesTest, OnlyAPlainAttackChipsAFurtherRollThroughTheDefence) {
     struct Case {
         const char* what;
         uint16_t defence;
+        uint16_t mark;
         int32_t shown;  // every roll 2 (Random(3))
     };
     const Case cases[] = {
-        {"passes", 20, 100 + 3 - 20},
-        {"does not pass", 400, 1 + 3},
+        {"plain, passes", 20, 0, 100 + 3 - 20 + 3},
+        {"plain, does not pass", 400, 0, 1 + 3},
+        {"special, passes", 20, 1, 100 + 3 - 20},
+        {"special, does not pass", 400, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,6 +106,7 @@ TEST_F(ResolutionRulesTest, AnEnemyAttackThatPassesTheDefenceTakesThePowerLessTh
         MonRole& e = Enemy(0, 300);
         e.SetCommand(1);
         e.skillAmount = 100;
+        e.specialMark = c.mark;
         ScriptRandom({2, 2, 2, 2});
         EXPECT_EQ(e.ResolveMonRoleAction(&m), c.shown);
     }

@@ -193,6 +193,7 @@ TEST_F(MonRolePinsTest, ThePlainAttackOrTheAttackObjectsMagicIsPrepared) {
 
     // One that is not cast keeps its action and sets no command.
     e.EndRoleTurn();
+    e.specialMark = 1;
     e.actionFlags = 0;
     e.action.word20 = 0x10;
     e.skillAmount = 7;
