@@ -157,8 +157,8 @@ bool ManRole::StartAttackAct() {
         if (weapon.w[kObjAltWord] != 0) action.followUp = weapon.w[kObjAltWord];
     }
     if (guard == 1 || spareFlag == 1) {
-        if (attackKind == 1) act = 48;
-        if (attackKind == 2) act = 49;
+        if (specialMark == 1) act = 48;
+        if (specialMark == 2) act = 49;
     }
     if (!StartBlockAct(&acts[kActPerform], set, act)) {
         ErrorBox(kAttackActCaption, kActErrorText, name != nullptr ? name : "", int(act));

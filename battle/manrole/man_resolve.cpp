@@ -80,7 +80,8 @@ int16_t ManRole::ResolveManRoleAction(Role* t, uint16_t* spiritOut, uint16_t* st
     const uint16_t ailment = action.ailment;
     const uint16_t element = action.element;
     const bool elementKnown = element >= 1 && element <= 9;
-    int64_t defence = t->GetRoleDefence();
+    // An enemy defends with its effects; a party target with its own defence.
+    int64_t defence = t->side == 0 ? t->GetRoleDefence() : t->BattleDefence();
     uint32_t heal = 0;
     if (t->side == 0) {
         if (ailment != 0) {
@@ -120,9 +121,11 @@ int16_t ManRole::ResolveManRoleAction(Role* t, uint16_t* spiritOut, uint16_t* st
                 t->TryBlockHit(10);
                 return -1;
             }
-            t->CheckMonTrigger(0, element);
         }
+        // Every hit on an enemy, ailment or not, names its defeat display and
+        // tests the enemy's trigger with its element.
         t->SetDefeatEffect(action.defeatEffect);
+        t->CheckMonTrigger(0, element);
     } else {
         if (ailment != 0 && Random(10) > int(t->AilmentThreshold())) t->ApplyAilment(&action);
         t->SetDefeatEffect(action.defeatEffect);
@@ -185,8 +188,9 @@ int16_t ManRole::ResolveManRoleAction(Role* t, uint16_t* spiritOut, uint16_t* st
         if (t->HasRoleEffect(kNodeFreeze)) power *= 2;
     }
     if (cmd == 40) {
-        power = bankValue;
-        bankValue = 0;
+        // The release strikes with what the charge banked from the hits taken.
+        power = bankedTotal;
+        bankedTotal = 0;
         AddToAccumulator(-1);
     } else if (cmd == 27) {
         // A skill value of 280 or more would leave no divisor: the throw

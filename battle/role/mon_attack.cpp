@@ -220,7 +220,7 @@ int MonRole::MonRoleAttack(Role* t) {
     if (!performStarted) {
         if (!Teleport(this, t)) return 0;
         if (!(state & kStateSelfDestruct)) {
-            const int32_t act = attackKind == 1 ? 48 : attackKind == 2 ? 49 : 40;
+            const int32_t act = specialMark == 1 ? 48 : specialMark == 2 ? 49 : 40;
             if (!StartBlockAct(&acts[kActPerform], spriteSet, act)) {
                 ActErrorBox(spriteSet, kAttackActCaption, kActErrorText, NameOf(this), int(act));
                 EndMonPerform();

@@ -74,7 +74,7 @@ void LoadMonData(MonRole* r, uint16_t id, uint16_t fallbackSprite) {
 
     // Nothing of the slot's previous enemy carries over.
     r->stealCheck[0] = r->stealCheck[1] = 0;
-    r->attackKind = 0;
+    r->specialMark = 0;
     r->skillAmount = 0;
     r->EndMonPerform();
     r->performFrames = 0;
@@ -128,7 +128,7 @@ void MonRole::PrepareMonMagic(uint16_t id, uint16_t* out) {
 }
 
 uint16_t MonRole::PrepareMonDefault() {
-    if (attackKind == 0) {
+    if (specialMark == 0) {
         std::memset(&action, 0, sizeof action);
         ReadActionRecord(&action, MonAttackActionOf(monRecord));
         skillAmount = ObjAttack(monRecord);
@@ -150,7 +150,7 @@ uint32_t MonRole::PrepareMonAttack(uint16_t kind, uint16_t* out) {
     ReadActionOf(&action, object);
     skillAmount = ActionSecondWord(action);
     if (!(ActionTargetByte(action) & kMagicKindBit)) {
-        attackKind = kind;
+        specialMark = kind;
         SetCommand(1);
         return 1;
     }

@@ -312,7 +312,6 @@ public:
     uint16_t altCount;
     uint8_t actionFlags;
     uint16_t actParam;
-    uint16_t attackKind;         // enemy: 0 plain, 1 or 2 the attack object
     uint16_t actionPower;
     // Effects and triggers.
     int16_t pendingDamage;       // tick damage put aside; negative heals
@@ -336,10 +335,14 @@ public:
     uint8_t defeatOverride;
     uint8_t monChoice;           // 0, 1 or 2 by what the enemy carries
     uint8_t transferFlag;        // may take the next hit under damage transfer
-    uint16_t bankValue;
-    int16_t bankedTotal;         // never below 0
+    // The damage a charged kind-40 skill has banked (never below 0); its
+    // release strikes with it and empties it.
+    int16_t bankedTotal;
     int32_t chargeCarry;
-    uint16_t specialMark;        // 1 or 2 while an enemy's special is its action
+    // 1 or 2 while an enemy's special (its attack object 1 or 2) is its
+    // action, whether its turn choice or a prepared attack kind chose it; 0
+    // otherwise (the end of the turn clears it).
+    uint16_t specialMark;
     uint16_t cancelWord;         // set when a shown damage number was cancelled
     // Flags.
     uint32_t side;               // 1 party side, 0 enemy side

@@ -291,6 +291,7 @@ void Role::EndRoleTurn() {
     for (int16_t& b : blend) b = 0;
     scriptAct = 0;
     specialAct = 0;
+    specialMark = 0;  // the next action is a special only when it is chosen as one
     actState = 0;
     hitCounter = 0;
     // The amounts go with the flag that reads them as percentages.

@@ -40,9 +40,11 @@ inline void ElementPercents(const Role& t, int8_t pct[5]) {
 }
 
 // The element cycle on a 32-bit amount: the amount is taken within the
-// 16-bit range the cycle works in. 1 when it turned into healing.
+// 16-bit range the cycle works in. 1 when it turned into healing. An
+// element-neutral target (its trigger's reaction made it so) is passed over:
+// no element raises, lowers or heals a hit on it.
 inline uint32_t CycleAmount(const Role& t, uint16_t element, int32_t* amount) {
-    if (element < 1 || element > 5) return 0;
+    if (element < 1 || element > 5 || t.IsElementNeutral()) return 0;
     int8_t pct[5];
     ElementPercents(t, pct);
     uint16_t v = uint16_t(int16_t(std::clamp<int32_t>(*amount, INT16_MIN + 1, INT16_MAX)));

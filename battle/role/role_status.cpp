@@ -87,7 +87,6 @@ void Role::ResetRoleForBattle() {
     std::memset(triggerCounter, 0, sizeof(triggerCounter));
     triggerPhase = 0;
     spreadCounter = spreadValue = spreadStage = 0;
-    bankValue = 0;
     bankedTotal = 0;
     side = member = guard = spareFlag = spirit = 0;
     acting = acted = out = defeated = 0;

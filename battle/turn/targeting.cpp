@@ -271,10 +271,14 @@ int StrikeAllEnemies(int slot) {
         MonRole& e = gMonRoles[i];
         const bool heal = e.GetMonClass() == healedClass;
         const int32_t amount = damage > 9999 ? 9999 : damage;
+        // The strike lands before its number is set: the hit that uses up
+        // the enemy's last resist-all is still resisted, so the number shown
+        // is what the enemy lost.
+        const uint32_t downed = e.DamageRole(heal ? -amount : amount, 0, 0);
         e.PushShownNumber(heal ? 9085 : 9097);
         e.SetDamageDigits(int16_t(amount));
         e.CommitShownNumber(1);
-        if (e.DamageRole(heal ? -amount : amount, 0, 0) == 1) {
+        if (downed == 1) {
             gLastDowned = int16_t(i);
             gDyingMark[i] = i;
             e.SetDefeatEffect(6);

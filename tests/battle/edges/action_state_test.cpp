@@ -182,7 +182,7 @@ TEST_F(EdgeTest, TheResetStartsEveryPerBattleFieldAgain) {
     r.triggerCounter[0] = 4;
     r.triggerPhase = 2;
     r.spreadCounter = r.spreadValue = r.spreadStage = 3;
-    r.bankValue = 50;
+    r.bankedTotal = 50;
     r.acting = r.acted = r.out = r.defeated = 1;
     r.holdFlag = r.secondHold = 1;
     r.turnOver = r.targetFlag = r.gaugeHold = 1;
@@ -215,7 +215,7 @@ TEST_F(EdgeTest, TheResetStartsEveryPerBattleFieldAgain) {
                              r.gauge, r.gauge2, r.command, r.subCommand, r.commandSpare, r.repeatCount, r.altCount,
                              r.choiceCounter[0], r.choiceMode[0], r.pendingDamage, r.statusDword, r.skillBits,
                              r.actionTimer, r.triggerCounter[0], r.triggerPhase, r.spreadCounter, r.spreadValue,
-                             r.spreadStage, r.bankValue, r.side, r.member, r.acting, r.acted, r.out, r.defeated,
+                             r.spreadStage, r.bankedTotal, r.side, r.member, r.acting, r.acted, r.out, r.defeated,
                              r.holdFlag, r.secondHold, r.turnOver, r.targetFlag, r.gaugeHold, r.spiritEvents,
                              r.facing, r.facingLock, r.silverShield, r.weakened, r.attackAmount, r.defenceAmount,
                              r.speedAmount, r.stackCount, r.hurtCounter, r.idleStep, r.blendLevel};

@@ -144,13 +144,13 @@ TEST_F(EdgeTest, WeaponSkill55ScalesTheHitItTakes) {
 TEST_F(EdgeTest, TheBankedStrikeDealsTheBankAndEmptiesTheTotal) {
     ManRole& m = Member(0, 0);
     m.command = 40;
-    m.bankValue = 500;
+    m.bankedTotal = 500;
     MonRole& e = Foe();
     SetAccumulatorCap(20000);
     AddToAccumulator(300);
     ScriptRandom({0, 0, 0, 0});
     EXPECT_EQ(m.ResolveManRoleAction(&e, nullptr, nullptr), 500);
-    EXPECT_EQ(m.bankValue, 0);
+    EXPECT_EQ(m.bankedTotal, 0);
     EXPECT_EQ(gAccumTotal, 0);
 }
 

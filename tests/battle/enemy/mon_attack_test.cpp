@@ -58,7 +58,7 @@ TEST_F(MonAttackTest, ALatchedHitEventLandsOnce) {
 
 TEST_F(MonAttackTest, TheAttackObjectPlaysItsOwnAct) {
     MonRole& e = Attacker(kHitSet);
-    e.attackKind = 1;
+    e.specialMark = 1;
     ManRole& m = Member(0, 0);
     EXPECT_EQ(Run([&] { return e.MonRoleAttack(&m); }), 2);
     EXPECT_EQ(e.hitCounter, 1);

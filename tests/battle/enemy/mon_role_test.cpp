@@ -67,14 +67,14 @@ TEST_F(MonRoleTest, AMissingMonsterLeavesAZeroedRecordAndNothingOfTheSlotsLastEn
     Load(Slime());
     MonRole& e = SetUpEnemy(0, kSlime);
     e.stealCheck[0] = 1;
-    e.attackKind = 2;
+    e.specialMark = 2;
     e.performStarted = 1;
     MonRole& again = SetUpEnemy(0, 999, 1300);
     EXPECT_EQ(&again, &e);
     EXPECT_EQ(e.MonLife(), 0u);
     EXPECT_EQ(e.spriteSet, 1300);
     EXPECT_EQ(e.stealCheck[0], 0);
-    EXPECT_EQ(e.attackKind, 0);
+    EXPECT_EQ(e.specialMark, 0);
     EXPECT_EQ(e.performStarted, 0);
 }
 
@@ -300,7 +300,7 @@ TEST_F(MonRoleTest, PreparedAttacksAndMagicSetTheirCommands) {
     MonRole& e = SetUpEnemy(0, kSlime);
     uint16_t out = 0;
     EXPECT_EQ(e.PrepareMonAttack(1, &out), 1u);
-    EXPECT_EQ(e.attackKind, 1);
+    EXPECT_EQ(e.specialMark, 1);
     EXPECT_EQ(e.GetCommand(), 1);
     EXPECT_EQ(e.skillAmount, 9);
     e.EndRoleTurn();
@@ -308,7 +308,7 @@ TEST_F(MonRoleTest, PreparedAttacksAndMagicSetTheirCommands) {
     EXPECT_EQ(out, 777);
     EXPECT_EQ(e.GetSubCommand(), 2);
     e.EndRoleTurn();
-    e.attackKind = 0;
+    e.specialMark = 0;
     EXPECT_EQ(e.PrepareMonDefault(), 0);
     EXPECT_EQ(e.GetCommand(), 1);
     EXPECT_EQ(e.skillAmount, 40);

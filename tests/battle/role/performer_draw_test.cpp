@@ -519,7 +519,7 @@ TEST_F(PerformerDrawTest, TheAttackActFollowsTheRoleAndItsAttackKind) {
         if (c.who != kMember) m.member = 0;
         if (c.who == kGuard) m.guard = 1;
         if (c.who == kSpare) m.spareFlag = 1;
-        m.attackKind = c.attackKind;
+        m.specialMark = c.attackKind;
         m.strongAttack = c.strong;
         MonRole& e = Ogre();
         DrawRecorder drawn;

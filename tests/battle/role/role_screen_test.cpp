@@ -14,6 +14,9 @@
 #include "battle/role/mon_battle.h"
 #include "draw/screenshot.h"
 #include "battle/turn/bookkeeping.h"
+#include "battle/turn/targeting.h"
+#include "battle/manrole/perform_steps.h"
+#include "battle/role/mon_record.h"
 #include "tests/battle/role/role_screen_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
@@ -58,6 +61,38 @@ TEST_F(RoleScreen, AShownNumberDrawsItsDigitsWithoutLeadingZeros) {
 
 // The 36th number of one action is written over the 35th: the list never
 // shows more than 35 entries, and the last shown is the newest.
+// The number the strike on all enemies shows over an enemy is what that
+// enemy lost: the strike that uses up an enemy's last resist-all is
+// resisted, takes no life and shows no damage.
+TEST_F(RoleScreen, TheStrikeOnAllEnemiesShowsWhatEachEnemyLost) {
+    const struct {
+        const char* what;
+        uint16_t resistHits;  // 0: no resist-all
+    } cases[] = {{"plain", 0}, {"the last resist-all", 1}, {"two resist-alls left", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleServices();
+        Acts({{perform::kSkillAct, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}});
+        PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 200, 300);
+        SetObjByteAt(e.objRecord, mon::kTint, 1);  // class 1: struck, not healed
+        if (c.resistHits != 0) {
+            e.effectBits |= kEffectResistAll;
+            e.resistAllHits = c.resistHits;
+        }
+        ASSERT_GT(Run([] { return StrikeAllEnemies(0); }, 400), 0);
+        const int32_t lost = 300 - int32_t(e.MonLife());
+        EXPECT_EQ(lost, c.resistHits == 0 ? 100 : 0);
+        DrawRecorder drawn;
+        e.StepShownNumbers();
+        const std::string digits = drawn.Digits(9097);
+        if (lost > 0)
+            EXPECT_EQ(digits, std::to_string(lost));
+        else
+            EXPECT_EQ(digits.find_first_not_of('0'), std::string::npos) << digits;
+    }
+}
+
 TEST_F(RoleScreen, TheListShowsThirtyFiveNumbersAtMost) {
     MonRole& e = PlacedEnemy(0, 300, 300);
     for (int i = 1; i <= 36; ++i) Show(e, 9097, int16_t(i));

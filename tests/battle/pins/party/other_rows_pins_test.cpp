@@ -166,7 +166,7 @@ TEST_F(OtherRowsTest, TheSkillsThirtyEightToForty) {
         ResetBattleServices();
         gFakes = {};
         ManRole& m = Party(0, 0);
-        m.bankValue = 40;
+        m.bankedTotal = 40;
         MonRole& e = Enemy(0, c.life);
         Turn(20);
         m.BeginRoleAction(0);
@@ -181,7 +181,7 @@ TEST_F(OtherRowsTest, TheSkillsThirtyEightToForty) {
         EXPECT_EQ(gFakes[kFakeSkill].calls, 2);
         EXPECT_EQ(m.GetCommand(), 0);
         EXPECT_EQ(gAccumTotal, c.code == 40 ? 0 : 77);
-        EXPECT_EQ(m.bankValue, c.code == 40 ? 0 : 40);
+        EXPECT_EQ(m.bankedTotal, c.code == 40 ? 0 : 40);
     }
 }
 
@@ -324,7 +324,7 @@ TEST_F(OtherRowsTest, AStrikeWithoutANumberTakesAndHealsNothing) {
         gFakes = {};
         ManRole& m = Party(0, 0);
         m.skillAmount = 40;
-        m.bankValue = 40;
+        m.bankedTotal = 40;
         MonRole& e = Enemy(0, 300);
         e.DamageRole(100, 0, 0);
         ASSERT_EQ(e.MonLife(), 200u);

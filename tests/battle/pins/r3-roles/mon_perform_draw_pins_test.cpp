@@ -280,7 +280,7 @@ TEST_F(MonPerformDrawPins, EachAttackKindPlaysItsAct) {
         ResetBattleServices();
         ManRole& m = Hero();
         MonRole& e = Ogre();
-        e.attackKind = c.kind;
+        e.specialMark = c.kind;
         EXPECT_EQ(e.MonRoleAttack(&m), 0);
         EXPECT_EQ(e.acts[kActPerform].rec.qq, c.act);
         EXPECT_EQ(e.acting, 1u);

@@ -86,7 +86,7 @@ TEST_F(AttackActPins, TheActByRoleKindAndStrength) {
         r.spareFlag = c.spare;
         r.strongAttack = c.strong;
         if (c.weakened) r.status |= kStatusWeakened;
-        r.attackKind = c.attackKind;
+        r.specialMark = c.attackKind;
         r.weapon.w[kObjAltWord] = c.altWord;
         r.action.followUp = 5;
         r.holdFlag = c.hold;

@@ -182,7 +182,7 @@ TEST_F(MonRolePinsTest, ThePlainAttackOrTheAttackObjectsMagicIsPrepared) {
 
     // An attack object whose action is cast: magic, its follow-up act given.
     e.EndRoleTurn();
-    e.attackKind = 1;
+    e.specialMark = 1;
     e.action = ActionRecord{};
     e.action.word20 = 0x2;
     e.action.followUp = 321;
@@ -193,6 +193,7 @@ TEST_F(MonRolePinsTest, ThePlainAttackOrTheAttackObjectsMagicIsPrepared) {
 
     // One that is not cast keeps its action and sets no command.
     e.EndRoleTurn();
+    e.specialMark = 1;
     e.actionFlags = 0;
     e.action.word20 = 0x10;
     e.skillAmount = 7;
@@ -229,7 +230,7 @@ TEST_F(MonRolePinsTest, EachAttackObjectSlotIsPreparedByItsKind) {
         EXPECT_EQ(e.GetSubCommand(), c.sub);
         EXPECT_EQ(e.skillAmount, c.amount);
         EXPECT_EQ(out, c.out);
-        EXPECT_EQ(e.attackKind, c.attackKind);
+        EXPECT_EQ(e.specialMark, c.attackKind);
         EXPECT_EQ((e.actionFlags & 0x80) != 0, c.sub == 2);
     }
 }
@@ -406,7 +407,7 @@ TEST_F(MonRolePinsTest, TheChoiceByteAndTheSetUpAreFreshForEachEnemy) {
         EXPECT_EQ(e.spriteSet, kOgre);  // no id word: the slot's sprite set
         EXPECT_EQ(e.MonLifeMax(), 900u);
         e.stealCheck[0] = 1;
-        e.attackKind = 2;
+        e.specialMark = 2;
         e.skillAmount = 5;
         e.performFrames = 9;
     }
@@ -415,7 +416,7 @@ TEST_F(MonRolePinsTest, TheChoiceByteAndTheSetUpAreFreshForEachEnemy) {
     MonRole& e = Load(m);
     EXPECT_EQ(e.spriteSet, 88);
     EXPECT_EQ(e.stealCheck[0], 0);
-    EXPECT_EQ(e.attackKind, 0);
+    EXPECT_EQ(e.specialMark, 0);
     EXPECT_EQ(e.skillAmount, 0);
     EXPECT_EQ(e.performFrames, 0);
 }
