@@ -317,7 +317,7 @@ TEST_F(ActPlayerTest, AnInvisibleRoleShowsItsAuraThenRunsWithoutItsShadow) {
     m.effectBits |= kEffectInvisible;
     const auto grey = [](int v) { return uint16_t(v * 0x421); };  // the ground is grey(1)
     // The wait frame lies at (484, 260), 20 x 40; its shadow a third of its
-    // height lower, 10 rows from 273.
+    // height lower, 13 rows from 273, leaning right by up to 10.
     DrawRecorder drawn;
     for (int k = 0; k < 24; ++k) {
         SCOPED_TRACE(k);
