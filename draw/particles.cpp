@@ -7,6 +7,7 @@
 #include "base/errorbox.h"
 #include "base/memory.h"
 #include "base/random.h"
+#include "platform/plat_clock.h"
 
 namespace {
 
@@ -204,6 +205,10 @@ int cLineTool::UpdateParticles(uint16_t* pixels, ParticleEmitter* e) const {
         return 1;
     }
     if (!e->started) {
+        // Each effect draws its particles from a generator seeded by the
+        // clock as it starts, so the way a picture dissolves does not hang
+        // on how many numbers were drawn before it.
+        SetCRandSeed(PlatUnixTime());
         e->pixelCount = PixelCount(e);
         e->opaqueLeft = CountOpaque(e);
         e->lowWater = e->opaqueLeft / 20;

@@ -9,7 +9,8 @@
 // the first `live` entries, in spawn order; a dead one is dropped and the
 // rest close up, so the order of the original linked list is kept.
 //
-// All random numbers come from CRand; nothing here reseeds it.
+// All random numbers come from CRand, which the first update of an emitter
+// seeds from the clock (PlatUnixTime).
 #pragma once
 #include <cstdint>
 

@@ -1,14 +1,14 @@
 #include "draw/pic_number.h"
 
+#include "base/game_state.h"
 #include "draw/act_pack.h"
 #include "draw/tsw_pack.h"
 
+#include <algorithm>
+
 namespace {
 constexpr uint32_t kAlphaMode = 20;
-constexpr int32_t kFullAlpha = 16;
 } // namespace
-
-int32_t gNumberPulse = kFullAlpha;
 
 int PicNumberDigits(int32_t value, uint8_t digits[10]) {
     uint32_t v = value < 0 ? 0u : static_cast<uint32_t>(value);
@@ -20,10 +20,10 @@ int PicNumberDigits(int32_t value, uint8_t digits[10]) {
     return n;
 }
 
-int DrawPicNumber(int32_t x, int32_t y, int32_t value) {
+int DrawPicNumberAt(int32_t x, int32_t y, int32_t value, int32_t alpha) {
     uint8_t digits[10];
     const int n = PicNumberDigits(value, digits);
-    const int32_t alpha = gNumberPulse < 0 ? 0 : (gNumberPulse > kFullAlpha ? kFullAlpha : gNumberPulse);
+    alpha = std::clamp<int32_t>(alpha, 0, kPicNumberFull);
     for (int i = 0; i < n; ++i) {
         const PicFrame* pic = GetTswPicture(kDigitPicture, digits[i]);
         if (!pic) continue;
@@ -34,4 +34,6 @@ int DrawPicNumber(int32_t x, int32_t y, int32_t value) {
     return n;
 }
 
-void ResetPicNumber() { gNumberPulse = kFullAlpha; }
+int DrawPicNumber(int32_t x, int32_t y, int32_t value) {
+    return DrawPicNumberAt(x, y, value, int32_t(std::min<uint32_t>(gFadeLevel, kPicNumberFull)));
+}

@@ -2,7 +2,6 @@
 // by the frame's audio service: the controller, the effects, then the streams.
 #include "media/music.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "platform/plat_audio.h"
@@ -16,27 +15,14 @@ constexpr uint32_t kRepeatOnce = 2;
 
 bool IsMode(uint32_t mode) { return mode >= 1 && mode <= kMusicModes; }
 
-bool SameLetters(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-    }
-    return *a == *b;
-}
 } // namespace
 
 uint32_t TrackKind(const char* name) {
     if (!name) return kTrackNone;
-    // Only the file name's own extension counts, not a folder that happens
-    // to contain "mp3" or "wav".
-    const char* base = name;
-    for (const char* p = name; *p; ++p) {
-        if (*p == '\\' || *p == '/') base = p + 1;
-    }
-    const char* dot = std::strrchr(base, '.');
-    if (!dot) return kTrackNone;
-    const char* ext = dot + 1;
-    if (SameLetters(ext, "mp3") || SameLetters(ext, "wav")) return kTrackStream;
-    if (SameLetters(ext, "xmi")) return kTrackSequence;
+    // The letters are looked for anywhere in the name, as written: "MP3"
+    // is no stream.
+    if (std::strstr(name, "wav") || std::strstr(name, "mp3")) return kTrackStream;
+    if (std::strstr(name, "xmi")) return kTrackSequence;
     return kTrackNone;
 }
 

@@ -20,7 +20,8 @@ constexpr int kTrackSlots = 2;
 constexpr int kMaxStreams = 2;
 constexpr uint32_t kStreamFading = 0x80000000u;
 
-// Kind of a track by its file name's extension, in any letter case.
+// Kind of a track by its name: "wav" or "mp3" anywhere in it is a stream,
+// else "xmi" a sequence, else nothing; the letters count as written.
 uint32_t TrackKind(const char* name);
 
 struct MusicTrack {

@@ -144,7 +144,7 @@ std::vector<uint8_t> cSoundBank::LoadSound(int id) {
     uint32_t kind = e->sizeKind >> kKindShift;
     if (size == 0) return {};
     if (kind != kKindWholeFile && kind != kKindHeaderless) return {}; // the pack makes no other kinds
-    if (kind == kKindHeaderless && size < kHeaderlessHeadSize) return {};
+    if (kind == kKindHeaderless && size < kRiffHeadSize) return {};
     // A record that runs past the end of the pack is refused before its
     // size (up to 64 MB) is allocated.
     if (uint64_t(e->offset) + size > packSize_) return {};
@@ -152,20 +152,22 @@ std::vector<uint8_t> cSoundBank::LoadSound(int id) {
     if (!ReadPackBytes(pack_, e->offset, data.data(), size)) return {};
     if (kind == kKindWholeFile) return data;
 
-    // A wave without its head: RIFF head, the format block, "data" with
-    // the true length, the samples.
+    // A wave without its head: "RIFF" with the record's size as the RIFF
+    // length, "WAVEfmt ", 16, the format block, "data" with the record's size
+    // less 24, then the samples from the record's byte 20 (all of them: the
+    // image is the record's size plus 24 bytes).
     ByteReader in(data);
     std::vector<uint8_t> image;
     image.reserve(size + kRiffHeadSize);
     ByteWriter out(image);
     out.bytes("RIFF", 4);
-    out.u32(size + kRiffHeadSize - 8);
+    out.u32(size);
     out.bytes("WAVEfmt ", 8);
     out.u32(16);
     out.bytes(in.view(16), 16);
     in.skip(4);
     out.bytes("data", 4);
-    out.u32(size - kHeaderlessHeadSize);
+    out.u32(size - kRiffHeadSize);
     out.bytes(in.view(in.remaining()), size - kHeaderlessHeadSize);
     return image;
 }

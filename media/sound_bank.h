@@ -17,9 +17,11 @@ constexpr int kSoundCount = 3000;
 constexpr int kMaxSoundVoices = 16;
 // Voices the device keeps for the music and the video.
 constexpr int kReservedVoices = 8;
-// A kind-0 record is at least its format block and the "data" mark.
+// A kind-0 record is its format block and the "data" mark, then samples.
 constexpr uint32_t kHeaderlessHeadSize = 20;
-// Bytes of the RIFF head put in front of a kind-0 record's format block.
+// Bytes of the RIFF head put in front of a kind-0 record's format block; the
+// head's "data" length is the record's size less these, so a record shorter
+// than them has no length to give and plays nothing.
 constexpr uint32_t kRiffHeadSize = 24;
 
 // Stands for the started audio library; it has no state.

@@ -219,6 +219,10 @@ void ReleaseShellResources() {
         gStreamPlayer.ShutdownStreamPlayer();
         gSoundBank.CloseSound();
     }
+    // The picture packs were opened by the set-up before the launcher, so
+    // they are closed whatever the start made: with the cache emptied
+    // nothing of them outlives the program's end.
+    CloseTswPacks();
     gStartMade = 0;
 }
 

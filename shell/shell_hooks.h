@@ -75,7 +75,8 @@ void ResumeSavedMusic();
 void ServiceAudio();
 // The menu pages registered with the framework, then its start (InitMenu).
 void InitMenus();
-// Releases what the start of a game made (gStartMade), nothing else.
+// Releases what the start of a game made (gStartMade), and closes the
+// picture packs that the set-up before the launcher opened.
 void ReleaseShellResources();
 // The map frame's talk: RunTalk on the one context (a talk file that cannot
 // be read has set the quit bit, which the frame tests next).

@@ -29,7 +29,6 @@
 #include <cstring>
 
 bool gWindowDestroyed;
-bool gPauseBannerShown;
 
 // "Game paused  press F8 to go on", two blanks in the middle.
 const char kPauseText[] = "\xB9\x43\xC0\xB8\xBC\xC8\xB0\xB1  \xAB\xF6" "F8" "\xC4\x7E\xC4\xF2\xB9\x43\xC0\xB8";
@@ -55,10 +54,7 @@ void OnDestroy() {
 }
 
 void OnKeyUp(uint32_t key) {
-    if (key == kVkF8) {
-        gGameRunning = gGameRunning == 1 ? 0 : 1;
-        gPauseBannerShown = false;
-    }
+    if (key == kVkF8) gGameRunning = gGameRunning == 1 ? 0 : 1;
     if (key == kVkEscape && (gGameMode & kModeVideo)) StopVideo();
     if (key == kVkP && IsFlag(kFlagGameInPlay)) TakeScreenShot();
 }
@@ -118,7 +114,6 @@ uint32_t DefWindowProc(uint32_t message, uint32_t, uint32_t) {
 
 int ActivateApp(int on) {
     gFrameInterval = 0;
-    gPauseBannerShown = false;
     if (!on) {
         StopAllSfx();
         if (gInBattle == 1) ReleaseBattleSurfaces();
@@ -148,7 +143,6 @@ void DrawPauseBanner() {
     gFontLarge.DrawTextStr(gBackPixels, x, 229, kPauseText, static_cast<uint16_t>(MakeColour(25, 23, 17)),
                            kTextBoldShadowed);
     gDisplay.Blt(gBackBuffer);
-    gPauseBannerShown = true;
 }
 
 int TakeScreenShot() {
@@ -166,5 +160,4 @@ int TakeScreenShot() {
 
 void ResetWindow() {
     gWindowDestroyed = false;
-    gPauseBannerShown = false;
 }

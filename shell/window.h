@@ -10,7 +10,9 @@ uint32_t DefWindowProc(uint32_t message, uint32_t wParam, uint32_t lParam);
 // them. Always returns 0; calling it twice with the same argument is harmless.
 int ActivateApp(int on);
 
-// The pause box drawn into the back buffer and shown.
+// The pause box drawn into the back buffer and shown; the loop draws it on
+// every idle pass while paused, so its tinted box darkens to black over the
+// last game picture.
 void DrawPauseBanner();
 // The pause text: Big5 bytes, two blanks in the middle.
 extern const char kPauseText[];
@@ -21,8 +23,5 @@ int TakeScreenShot();
 
 // True once WM_DESTROY ran: the window is gone and later closes do nothing.
 extern bool gWindowDestroyed;
-// True while the pause banner on screen is current (cleared when it must
-// be drawn again).
-extern bool gPauseBannerShown;
 
 void ResetWindow();

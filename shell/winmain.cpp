@@ -73,9 +73,9 @@ void IdlePass() {
             // it are no longer held by anyone.
             ReleaseRetiredTswPictures();
         }
-    } else if (gAppActive == 1 && !gPauseBannerShown) {
-        // The banner is drawn once when the pause starts (and again after
-        // the window comes back), not on every pass.
+    } else if (gAppActive == 1) {
+        // Paused: the banner on every pass (the wait below keeps the passes
+        // apart, so the idle loop does not spin).
         DrawPauseBanner();
     }
     // Sleep until the next frame is due or an event comes; a late frame is

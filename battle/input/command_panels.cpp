@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/action/action_state.h"
 #include "battle/battle_state.h"
 #include "battle/hud/hud_pieces.h"
 #include "battle/hud/hud_texts.h"
@@ -232,10 +233,13 @@ void DrawIconMenu(ManRole& self) {
     DrawHudAct9130(uint16_t(self.spriteSet > 0 ? self.spriteSet - 1 : 0), gMenuPosX + 30, gMenuPosY + 33);
 }
 
-// A list panel's own opening: time stands still until it is done.
+// The magic list's own opening: time stands still until it is done. It
+// counts apart from the icon panel's opening (0..6): the icon menu takes a
+// choice only at 6, and a count the list had run on to 7 left the icon menu
+// deaf to every confirm after a back from the list.
 bool ListOpening() {
-    if (gPanelOpenStep < kListOpenSteps) {
-        ++gPanelOpenStep;
+    if (gListOpenStep < kListOpenSteps) {
+        ++gListOpenStep;
         Stop = mStop = 1;
         return true;
     }
@@ -259,6 +263,9 @@ void DrawCommandMenu() {
     // queue's turns are taken while nobody commands).
     if (fMenu == 0 && SEL != 0 && gAutoAttack == 0) fMenu = 1;
     gBattleEnding = 1;
+    // The list opens again each time it comes up (from the icon menu, or
+    // back from its target).
+    if (fMenu != 2) gListOpenStep = 0;
     switch (fMenu) {
     case 1:
         if (self) DrawIconMenu(*self);
@@ -552,16 +559,21 @@ void DrawTargetLifePanel(int32_t x, int32_t y) {
 }
 
 void DrawGuardianCommandPanel(int32_t x, int32_t y, int row) {
-    // The controlled enemy: the target of the member's control.
-    const int target = MS - 1;
+    // The enemy the member controls. Not MS: that is the last target aimed
+    // at (the controlled enemy's own last target among them), and a panel of
+    // another enemy's rows set the row count the choice reads, so the
+    // controlled enemy's objects could not be reached.
+    const int target = gControlledEnemy;
     MonRole* enemy = (target >= 0 && target < int(std::min<uint32_t>(gBattleMonCount, kMaxMonRoles))) ? &gMonRoles[target] : nullptr;
     // "Attack", up to three carried objects, up to two specials, "Release".
+    // Each row's choice in the words the control command reads: 1 the
+    // attack, a carried object's id, 0x8000 | n attack object n.
     constexpr int kControlRowsMax = 7;
     char names[kControlRowsMax][kNameBytes] = {};
     int values[kControlRowsMax] = {};
     int rows = 0;
     std::snprintf(names[rows], kNameBytes, "%s", kTextAttack);
-    values[rows++] = 0;
+    values[rows++] = 1;
     for (int c = 0; enemy && c < 3; ++c) {
         uint16_t id = 0;
         if (enemy->GetCarriedObject(c, names[rows], kNameBytes, &id)) values[rows++] = id;
@@ -570,7 +582,7 @@ void DrawGuardianCommandPanel(int32_t x, int32_t y, int row) {
         char skill[kNameBytes];
         if (enemy->GetMonSkillName(a, skill, sizeof skill)) {
             std::snprintf(names[rows], kNameBytes, kTextSpecial, a + 1);
-            values[rows++] = a + 1;
+            values[rows++] = 0x8000 | (a + 1);
         }
     }
     std::snprintf(names[rows], kNameBytes, "%s", kTextFree);

@@ -35,6 +35,7 @@ struct BattleInputState {
     int32_t scrollZone;
     int32_t scrollStep;
     int32_t panelOpenStep;
+    int32_t listOpenStep;        // the magic list's own opening (0..7; 7 = open)
     int32_t chargingAlly;        // -1 none
     int32_t menuPosX, menuPosY;
 
@@ -88,6 +89,7 @@ inline uint16_t& gHoverAlly = gBattleInput.hoverAlly;
 inline int32_t& gScrollZone = gBattleInput.scrollZone;
 inline int32_t& gScrollStep = gBattleInput.scrollStep;
 inline int32_t& gPanelOpenStep = gBattleInput.panelOpenStep;
+inline int32_t& gListOpenStep = gBattleInput.listOpenStep;
 inline int32_t& gChargingAlly = gBattleInput.chargingAlly;
 inline int32_t& gMenuPosX = gBattleInput.menuPosX;
 inline int32_t& gMenuPosY = gBattleInput.menuPosY;

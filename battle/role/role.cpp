@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "battle/role/roles.h"
+#include "draw/line_tool.h"
 #include "world/spirit/spirit.h"
 
 MonRole gMonRoles[kMaxMonRoles];
@@ -169,4 +170,7 @@ void FreeBattleRoles() {
         r.MonRoleDtor();
     }
     InitBattleRoles();
+    // The line tool's tables go with the roles that drew through it; a
+    // later effect sizes the tool again before it draws.
+    gLineTool.FreeLineTool();
 }

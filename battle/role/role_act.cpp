@@ -496,12 +496,3 @@ bool StartBlockAct(ActBlock* block, uint16_t spriteSet, int32_t act) {
     block->Clear();
     return false;
 }
-
-bool StepBlockAct(ActBlock* block) {
-    if (block->Empty()) return true;
-    if (TakeActData(&block->rec) == 0 || block->rec.done) {
-        block->Clear();
-        return true;
-    }
-    return false;
-}

@@ -356,7 +356,10 @@ void DrawWaitExtras(Role& r, const Placed* p) {
     r.DrawFollowUpAct();
     r.DrawSecondAct();
     if (p != nullptr && (r.state & kStateHurt)) r.EndHitReactionIfDone(r.PlayIdleAct());
-    if (p != nullptr && r.silverShield == 1) DrawPicNumber(p->x + p->pic->width + 40, p->y, gTalkVar[0]);
+    // Whole: the walking fade of the map does not run in a fight (it is 0
+    // after every walk and talk, and the amount would never show).
+    if (p != nullptr && r.silverShield == 1)
+        DrawPicNumberAt(p->x + p->pic->width + 40, p->y, int32_t(gTalkVar[0]), kPicNumberFull);
     r.DrawStatusBanner();
 }
 

@@ -12,6 +12,7 @@
 #include "base/errorbox.h"
 #include "base/settings.h"
 #include "battle/action/action_perform.h"
+#include "battle/action/action_state.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
@@ -263,7 +264,12 @@ void UpdateBattleRoles() {
         } else if (id >= kFirstManId && id - kFirstManId < ManCount()) {
             const int s = id - kFirstManId;
             ManRole& m = gManRoles[s];
-            if (StepShownNumbers(s, 1) == 1) gPendingDown = 1;
+            if (StepShownNumbers(s, 1) == 1) {
+                // Its numbers have shown: the action's reaction list lets
+                // go of it.
+                gPendingDown = 1;
+                gAction.reacted[s] = 0;
+            }
             if (m.ApplyPendingDamage() == 1) {
                 gPendingDown = 1;
                 gManDyingMark[s] = s;

@@ -348,6 +348,10 @@ void ItemMenuEnter() {
     gMenu.member = kNoMember;
     for (ActRecord* r : {&gItems.frameAct, &gItems.filterAct, &gItems.pointerAct, &gItems.pictureAct})
         ResetActRecord(r);
+    for (ActRecord& r : gItems.markerActs) {
+        r = ActRecord{};
+        ResetActRecord(&r);
+    }
     gItems.frameAct.act = kItemMenuPack;
     gItems.frameAct.qq = 7;
     gItems.filterAct.act = kItemMenuPack;

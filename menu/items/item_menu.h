@@ -84,6 +84,7 @@ struct ItemMenu {
     ActRecord filterAct{};       // 9002/(60 + filter)
     ActRecord pointerAct{};      // 9002/32
     ActRecord pictureAct{};      // pack 59: the selected item's picture
+    ActRecord markerActs[kRealmMarkerMax] = {};  // the placed markers' acts in the marker list
 };
 extern ItemMenu gItems;
 
@@ -134,11 +135,6 @@ int RealmMarkerCount();
 
 // The description key (key-map slot 19) and the pointer picture's click.
 void OpenItemDescription();
-
-// 1 when the current map allows the travel item. The map loader does not
-// read a map's travel switch yet, so it stays 1 (story flag 77 still
-// refuses travel).
-extern uint32_t gMapTravelAllowed;
 
 // Everything freed and back to the start (tests, a new game).
 void ResetItemMenu();

@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int kGrowFrames = 5;
+constexpr int kMarkerActX = 32;  // the act of a placed marker, in the row's gap after its number
 
 uint16_t Colour(int r, int g, int b) { return uint16_t(MakeColour(r, g, b)); }
 
@@ -119,13 +120,23 @@ void DrawMarkers() {
         RoleRecord def{};
         char place[40] = {};
         char line[64];
-        if (GetRoleDef(&def, uint16_t(kRealmMarkerFirstGuid + i)) >= 0) {
+        const bool known = GetRoleDef(&def, uint16_t(kRealmMarkerFirstGuid + i)) >= 0;
+        if (known) {
             const int32_t at = FindRoleDef(uint16_t(kRealmMarkerFirstGuid + i));
             FindMapName(GetRoleDefAt(uint32_t(at)).map, place, sizeof place);
         }
         if (i == gItems.markerCursor) FillMenuRect(box.x, box.y + box.dy * i, box.w, box.h, 20, 13, 0, kFillGradient);
         std::snprintf(line, sizeof line, "%d   %s", i + 1, place);
         Text(gFontMedium, box.x + 8, box.y + box.dy * i + 4, line, Colour(25, 23, 17));
+        // A placed marker (its act index set) shows its role's act in front
+        // of the map's name, where it stands.
+        if (known && def.act.qq != 0 && i < kRealmMarkerMax) {
+            ActRecord& act = gItems.markerActs[i];
+            act.act = kRealmMarkerPack;
+            act.qq = def.act.qq;
+            act.dir = def.act.dir;
+            DrawActData(&act, box.x + kMarkerActX, box.y + box.dy * i + box.h / 2);
+        }
     }
     if (gMenu.depth == kItemDepthMarkerAsk)
         DrawQuestion(ItemDepthBox(kItemDepthMarkerAsk), gItems.markerInUse ? kTextMarkerInUse : kTextMarkerIdle,

@@ -17,6 +17,7 @@
 #include "menu/save/save_state.h"
 #include "world/map/draw_order.h"
 #include "world/map/map.h"
+#include "world/map/map_load.h"
 #include "world/new_game.h"
 #include "world/party/item_list.h"
 #include "world/role/role_def.h"
@@ -25,7 +26,6 @@
 #include "world/story_flags.h"
 #include "world/talk_state.h"
 
-uint32_t gMapTravelAllowed = 1;
 
 namespace {
 
@@ -134,6 +134,19 @@ void CloseBookOverItems() {
     gMenu.depth = kItemDepthList;
 }
 
+namespace {
+ItemRecord* Reversed(ItemRecord* list) {
+    ItemRecord* out = nullptr;
+    while (list) {
+        ItemRecord* next = list->next;
+        list->next = out;
+        out = list;
+        list = next;
+    }
+    return out;
+}
+} // namespace
+
 void UseSaveItem() {
     ItemRecord* item = SelectedItem();
     if (!item || item->id != kItemSave) return;
@@ -155,8 +168,10 @@ void RestoreInventory(int used) {
     gItems.saving = false;
     FreeItemList(&gInventory);
     FreeItemList(&gItems.list);
-    gInventory = gItems.keptInventory;
-    gItems.list = gItems.keptShown;
+    // The kept copies hold the lists in reverse: turned round, they come back
+    // in the order the player left them.
+    gInventory = Reversed(gItems.keptInventory);
+    gItems.list = Reversed(gItems.keptShown);
     gItems.keptInventory = gItems.keptShown = nullptr;
     if (used == 1) AddItem(&gItems.list, kItemSave, -1, kAddNew);
     ClampItemWindow();
@@ -170,7 +185,7 @@ void RestoreInventory(int used) {
 }
 
 void UseTravelItem() {
-    if (IsFlag(kFlagNoTravel) || gMapTravelAllowed != 1) {
+    if (IsFlag(kFlagNoTravel) || gEscapeAllowed != 1) {
         gMenu.depth = kItemDepthTravelRefused;
         MenuSfx(kItemSfxRefused);
         return;

@@ -7,6 +7,7 @@
 #include "menu/frame/menu_frame.h"
 #include "menu/menu_services.h"
 #include "world/map/map.h"
+#include "world/map/map_load.h"
 #include "world/org/obj_tables.h"
 #include "world/story_flags.h"
 #include "world/walk/key_state.h"
@@ -25,10 +26,6 @@ constexpr int kKeyDescription = 19;
 constexpr int kActionAllTargets = 0x1;  // action flags bit 0: the whole party
 constexpr int32_t kDepthTarget = 3;
 constexpr int kFlashFrames = 4;
-
-// The map loader reads no travel bit from the map record: every map lets
-// the party travel unless the story's travel banner is up.
-bool EveryMapAllowsTravel() { return true; }
 
 
 int MemberRows() { return std::min(PartyCount(), kMenuRowsShown); }
@@ -150,7 +147,7 @@ void ConfirmInList() {
         return;
     }
     if (magic->id == kMagicTravel) {
-        if (!IsFlag(kFlagTravelBanner) && gMagicMapAllowsTravel()) {
+        if (!IsFlag(kFlagTravelBanner) && gEscapeAllowed == 1) {
             BuildTravelList();
             gMagic.casting = magic;
             const int entries = int(gTravelList.size());
@@ -265,8 +262,6 @@ void ClickInBox(int x, int y, int left, int top, int width, int height, int entr
 }
 
 } // namespace
-
-bool (*gMagicMapAllowsTravel)() = EveryMapAllowsTravel;
 
 MagicCost CostOf(uint16_t w) {
     const ObjCost c = DecodeCostWord(w);
@@ -512,5 +507,4 @@ void ResetMagicPage() {
     ReturnMagicList();
     gMagic = MagicPage{};
     gMagicTravelTo = TravelTo;
-    gMagicMapAllowsTravel = EveryMapAllowsTravel;
 }

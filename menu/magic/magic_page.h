@@ -91,8 +91,6 @@ extern MagicPage gMagic;
 
 // Where the map magics send the party (TravelTo; tests put a recorder here).
 extern void (*gMagicTravelTo)(uint16_t map, uint16_t x, uint16_t y);
-// Whether the current map lets the party travel.
-extern bool (*gMagicMapAllowsTravel)();
 
 void RegisterMagicPage();
 

@@ -334,4 +334,30 @@ TEST_F(Particles, ParticleOffTheLeftEdgeShowsOnlyItsVisiblePixels) {
     FreeParticles(&e);
 }
 
+// An effect seeds its random numbers from the clock when it starts: the
+// picture dissolves the same way whatever was drawn from the generator
+// before, and another way at another moment.
+TEST_F(Particles, EachEffectSeedsItsRandomNumbersFromTheClock) {
+    auto firstFrame = [this](uint32_t earlierSeed, uint32_t now) {
+        std::vector<uint16_t> px(12 * 8);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint16_t>(0x0421 * (i % 29 + 1));
+        ParticleEmitter e = Emitter(px, 12, 8, 6, 4);
+        e.targetLeft = 2;
+        e.targetWidth = 3;
+        e.targetTop = 13;
+        e.targetHeight = 2;
+        e.batchesLeft = 2;
+        screen.assign(screen.size(), 0x7777);
+        SetCRandSeed(earlierSeed);
+        HeadlessSetUnixTime(now);
+        EXPECT_EQ(tool.UpdateParticles(view(), &e), 0);
+        EXPECT_GT(e.live, 0);
+        FreeParticles(&e);
+        return screen;
+    };
+    const std::vector<uint16_t> first = firstFrame(7, 1700000000);
+    EXPECT_EQ(firstFrame(31337, 1700000000), first);
+    EXPECT_NE(firstFrame(7, 1700000123), first);
+}
+
 }  // namespace

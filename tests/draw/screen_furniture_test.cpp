@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "draw/dialog_text.h"
 #include "draw/draw_kernel.h"
 #include "draw/frame_window.h"
@@ -29,11 +30,11 @@ class FurnitureTest : public PackFolderTest {
 protected:
     void SetUp() override {
         PackFolderTest::SetUp();
-        ResetPicNumber();
         ResetFrameWindow();
+        gFadeLevel = kPicNumberFull; // the player has stood: numbers show whole
     }
     void TearDown() override {
-        ResetPicNumber();
+        gFadeLevel = 0;
         PackFolderTest::TearDown();
     }
 };

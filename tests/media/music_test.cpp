@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/bytes.h"
 #include "media_fixture.h"
 #include "platform/plat_audio.h"
@@ -47,24 +49,49 @@ protected:
     }
 };
 
-TEST_F(MusicTest, TrackKindByExtensionInAnyCase) {
+TEST_F(MusicTest, TrackKindByTheLettersAnywhereInTheName) {
     const struct {
         const char* name;
         uint32_t kind;
     } cases[] = {
         {"C:\\Game\\music\\m01.mp3", kTrackStream},
-        {"music\\M01.MP3", kTrackStream},
-        {"music\\intro.Wav", kTrackStream},
+        {"music\\intro.wav", kTrackStream},
         {"music\\battle.xmi", kTrackSequence},
-        {"music\\battle.XMI", kTrackSequence},
-        {"mp3\\notes.txt", kTrackNone},
-        {"wav.d/readme", kTrackNone},
-        {"music\\m01.mp3.bak", kTrackNone},
-        {"music\\mp3", kTrackNone},
+        {"music\\m01.mp3.bak", kTrackStream},
+        {"mp3\\notes.txt", kTrackStream},
+        {"wav.d\\battle.xmi", kTrackStream},
+        {"music\\M01.MP3", kTrackNone},
+        {"music\\intro.Wav", kTrackNone},
+        {"music\\battle.XMI", kTrackNone},
+        {"music\\m01.ogg", kTrackNone},
         {"", kTrackNone},
         {nullptr, kTrackNone},
     };
     for (const auto& c : cases) EXPECT_EQ(TrackKind(c.name), c.kind) << (c.name ? c.name : "(null)");
+}
+
+TEST_F(MusicTest, ATrackNamedInCapitalsIsNeverPlayed) {
+    // The same playable file under two names: only the one written in small
+    // letters sounds; the map's mode then passes over the other slot. The
+    // names are taken from the test's folder, so that letters in the folder's
+    // own path play no part.
+    Track("m01.wav", 3000);
+    Track("M02.WAV", 3000);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(Folder());
+    gMusic.QueueTrack("m01.wav", 5, 0, 1);
+    gMusic.QueueTrack("M02.WAV", 6, 1, 1);
+    EXPECT_EQ(gMusic.slots[0][1].kind, kTrackNone);
+    gMusic.PlayMusic(1, 2, 1);
+    Frame();
+    EXPECT_EQ(gStreamPlayer.GetFirstStreamId(), 5u);
+    gMusic.ClearTracks(1);
+    gMusic.QueueTrack("M02.WAV", 6, 0, 1);
+    gMusic.PlayMusic(1, 2, 1);
+    for (int f = 0; f < 20; ++f) Frame();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(gStreamPlayer.BusyCount(), 0);
+    EXPECT_TRUE(gStreamPlayer.IsStreamDone(6));
 }
 
 TEST_F(MusicTest, QueueTrackRefusesBadIdChannelOrMode) {
@@ -235,8 +262,8 @@ TEST_F(MusicTest, SequenceTrackEndsAtOnce) {
 TEST_F(MusicTest, Mp3TrackPlays) {
     if (!CanWriteMp3()) GTEST_SKIP() << "no mp3 encoder on this machine";
     std::string error;
-    ASSERT_TRUE(WriteMp3File(Path("M01.MP3"), ToneSamples(330, 500, 44100, 2, 9000), 44100, 2, &error)) << error;
-    gMusic.QueueTrack(Path("M01.MP3").c_str(), 9, 0, 1);
+    ASSERT_TRUE(WriteMp3File(Path("m01.mp3"), ToneSamples(330, 500, 44100, 2, 9000), 44100, 2, &error)) << error;
+    gMusic.QueueTrack(Path("m01.mp3").c_str(), 9, 0, 1);
     gMusic.PlayMusic(1, 2, 1);
     Frame();
     ASSERT_EQ(gStreamPlayer.GetFirstStreamId(), 9u);

@@ -23,7 +23,9 @@
 #include "platform/plat_clock.h"
 #include "shell/game_frame.h"
 #include "shell/game_start.h"
+#include "draw/pic_number.h"
 #include "draw/pixel_format.h"
+#include "tests/support/draw_recorder.h"
 #include "tools/sample_art.h"
 #include "tools/sample_story.h"
 #include "world/map/floater.h"
@@ -245,6 +247,19 @@ TEST_F(NewGameSampleTest, TheReleaseFreesTheShopStockAndTheSlotPreviews) {
     EXPECT_EQ(gSaveScreen.previews[0].state, kPreviewNone);
 }
 
+// The end of the game closes the six picture packs the set-up opened: no
+// handle of them is left open and no picture is read after it.
+TEST_F(NewGameSampleTest, TheReleaseClosesThePicturePacks) {
+    StartNewGame();
+    FinishOpening();
+    Frames(3);
+    for (const cFile& pack : gTswPacks) ASSERT_TRUE(pack.IsOpen());
+    ReleaseGameAndShell();
+    for (const cFile& pack : gTswPacks) EXPECT_FALSE(pack.IsOpen());
+    EXPECT_FALSE(gTswOffsetsLoaded);
+    EXPECT_EQ(GetTswPicture(9001, 0), nullptr);
+}
+
 // Releasing the game lets go of the floating companion, the map's pictures,
 // both caches and every sound effect, not only of the lists.
 TEST_F(NewGameSampleTest, ReleasingTheGameEmptiesTheCachesAndStopsTheEffects) {
@@ -307,6 +322,49 @@ TEST_F(NewGameSampleTest, TheDirectionKeysWalkThePlayerCellByCell) {
     EXPECT_EQ(Player().y % 16, 0);
     EXPECT_EQ(gFollowTrailX[0], Player().x);
     EXPECT_EQ(gFollowTrailY[0], Player().y);
+    EXPECT_TRUE(HeadlessMessageBoxes().empty()) << HeadlessMessageBoxes().front().text;
+}
+
+// The money in the map's corner fades while the player walks and comes
+// back once they have stood a while: after the opening talk it is hidden,
+// standing 100 frames brings it back one level a frame, and walking takes
+// it away two levels a step.
+TEST_F(NewGameSampleTest, TheMoneyFadesWhileThePlayerWalksAndComesBackOnceTheyStand) {
+    StartNewGame();
+    FinishOpening();
+    gTalkVar[0] = 1005;
+    // The money's levels over the frames, read from what the frame drew.
+    const auto levels = [this](int frames, int key) {
+        std::vector<int32_t> seen;
+        if (key >= 0) Key(key, true);
+        for (int i = 0; i < frames; ++i) {
+            DrawRecorder drawn;
+            Frames(1);
+            const auto digits = drawn.Of(kDigitPicture);
+            EXPECT_EQ(drawn.Digits(kDigitPicture), "1005");
+            seen.push_back(digits.empty() ? -1 : digits.front().alpha);
+            for (const DrawCallInfo& d : digits) EXPECT_EQ(d.alpha, seen.back());
+            for (const DrawCallInfo& d : drawn.Of(kNumberSignPicture)) EXPECT_EQ(d.alpha, seen.back());
+        }
+        if (key >= 0) Key(key, false);
+        return seen;
+    };
+    // The talk's end hid it; it stays hidden while the player stands, then
+    // comes back a level a frame.
+    std::vector<int32_t> standing = levels(120, -1);
+    EXPECT_EQ(standing.front(), 0);
+    EXPECT_EQ(standing[90], 0);
+    EXPECT_EQ(standing.back(), 16);
+    for (size_t i = 1; i < standing.size(); ++i) EXPECT_LE(standing[i] - standing[i - 1], 1) << i;
+    // Walking takes it away, two levels at each step of the walk.
+    std::vector<int32_t> walking = levels(40, kKeyDown);
+    EXPECT_EQ(walking.front(), 14);
+    EXPECT_EQ(walking.back(), 0);
+    for (size_t i = 1; i < walking.size(); ++i) {
+        EXPECT_LE(walking[i], walking[i - 1]) << i;
+        EXPECT_GE(walking[i], walking[i - 1] - 2) << i;
+    }
+    EXPECT_NE(Player().y, startY_ * 16);
     EXPECT_TRUE(HeadlessMessageBoxes().empty()) << HeadlessMessageBoxes().front().text;
 }
 

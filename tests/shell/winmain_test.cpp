@@ -197,7 +197,10 @@ TEST_F(WinMainTest, TheExitCodeIsOneAfterABoxTheGameCannotRecoverFrom) {
     }
 }
 
-TEST_F(WinMainTest, PauseBannerIsDrawnOnceAndTheLoopSleeps) {
+// While paused the banner is drawn on every idle pass, as the loop always
+// did: its box, tinted over the last game picture at each pass, darkens
+// to black and the text stands on it. The loop still sleeps between passes.
+TEST_F(WinMainTest, PauseBannerIsDrawnOnEveryPassAndDarkensToBlack) {
     gQuitAfter = 0;
     gAppActive = 1;
     gGameRunning = 0;
@@ -207,23 +210,31 @@ TEST_F(WinMainTest, PauseBannerIsDrawnOnceAndTheLoopSleeps) {
     const uint16_t white = static_cast<uint16_t>(MakeColour(31, 31, 31));
     for (int i = 0; i < 640 * 480; ++i) gBackBuffer->pixels[i] = white;
     uint32_t start = PlatTicks();
-    for (int i = 0; i < 5; ++i) IdlePass();
+    IdlePass();
     EXPECT_EQ(HeadlessPresentCount(), 1u);
     // The framed box around the 22-byte text: 11 units of 22 pixels from
     // x = 320 - 11 x 11, at y = 229, centred, its tinted box 8 pixels wider
-    // on every side.
+    // on every side: 11/16 of white after one pass.
     const uint16_t shown = HeadlessPixel(0, 0);
-    EXPECT_NE(HeadlessPixel(199, 229), shown);
+    EXPECT_EQ(HeadlessPixel(199, 229), static_cast<uint16_t>(MakeColour(19, 19, 19)));
     EXPECT_NE(HeadlessPixel(440, 250), shown);
     EXPECT_EQ(HeadlessPixel(190, 240), shown);
     EXPECT_EQ(HeadlessPixel(449, 240), shown);
-    EXPECT_GE(PlatTicks() - start, 5u * 35);
+    // Each pass presents again and tints once more: 19, 12, 7, 3, 1, 0.
+    const int levels[] = {12, 7, 3, 1, 0};
+    for (int level : levels) {
+        IdlePass();
+        EXPECT_EQ(HeadlessPixel(199, 229), static_cast<uint16_t>(MakeColour(level, level, level)));
+        EXPECT_EQ(HeadlessPixel(195, 225), static_cast<uint16_t>(MakeColour(level, level, level)));
+    }
+    EXPECT_EQ(HeadlessPresentCount(), 6u);
+    EXPECT_EQ(HeadlessPixel(190, 240), shown);
+    EXPECT_GE(PlatTicks() - start, 6u * 35);
     EXPECT_TRUE(gFrameTicks.empty());
     // Minimised while paused: nothing is drawn.
     gAppActive = 0;
-    gPauseBannerShown = false;
     IdlePass();
-    EXPECT_EQ(HeadlessPresentCount(), 1u);
+    EXPECT_EQ(HeadlessPresentCount(), 6u);
 }
 
 } // namespace

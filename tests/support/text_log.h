@@ -19,13 +19,7 @@ struct TextLog {
 
     void Open() {
         ResetTextFonts();
-        PlatFontSetRasteriser(Dot);
-        for (cTextFont* f : {&gFontLarge, &gFontMedium, &gFontSmall}) {
-            f->Init(nullptr);
-            f->SetFont(gEdition.fontFace, f == &gFontLarge ? 20 : f == &gFontMedium ? 16 : 12);
-            f->SetTarget(640, 480);
-            f->SetTextColour(kNoTextBox);
-        }
+        OpenDotFonts();
         texts.clear();
         gTextDrawLog = &texts;
     }
@@ -50,6 +44,17 @@ struct TextLog {
         return nullptr;
     }
 
+    // The three fonts made on the one-dot face, drawing onto the 640x480
+    // screen without a text box.
+    static void OpenDotFonts() {
+        PlatFontSetRasteriser(Dot);
+        for (cTextFont* f : {&gFontLarge, &gFontMedium, &gFontSmall}) {
+            f->Init(nullptr);
+            f->SetFont(gEdition.fontFace, f == &gFontLarge ? 20 : f == &gFontMedium ? 16 : 12);
+            f->SetTarget(640, 480);
+            f->SetTextColour(kNoTextBox);
+        }
+    }
     static bool Dot(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
         cell[2 * rowBytes] |= 0x20;
         return true;

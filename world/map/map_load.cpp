@@ -88,28 +88,6 @@ bool FindMapRecord(const MapsImage& im, uint32_t map, MapRecord* out) {
     }
 }
 
-bool FindMapNameIn(const MapsImage& im, uint32_t map, char* out, size_t size) {
-    uint32_t at = 0;
-    if (!MapsTable(im, kTableMapNames, &at)) return false;
-    while (true) {
-        uint16_t number = 0;
-        if (!MapsU16(im, at, &number) || number >= 0xFFFF) return false;
-        at += 2;
-        uint32_t end = at;
-        uint16_t w = 0;
-        while (MapsU16(im, end, &w) && w != kNameSeparator) ++end;
-        if (!Inside(im, end, 2)) return false;
-        if (number == map) {
-            const size_t n = std::min<size_t>(end - at, size - 1);
-            std::memcpy(out, im.data + at, n);
-            out[n] = '\0';
-            if (char* zero = static_cast<char*>(std::memchr(out, 0, n + 1))) *zero = '\0';
-            return true;
-        }
-        at = end + 2;
-    }
-}
-
 bool FindRoleSound(const MapsImage& im, uint16_t guid, uint16_t* id, uint16_t* interval) {
     uint32_t at = 0;
     if (!MapsTable(im, kTableRoleSounds, &at)) return false;
@@ -200,6 +178,10 @@ void PlayMapMusic(uint32_t map) {
         return;
     }
     gMapMusic = {mode, rec[1], rec[2]};
+    // The new pair replaces the old one whole: a track number 0 (no track)
+    // or a name that cannot be found leaves its slot empty, not holding the
+    // previous map's track.
+    gMusic.ClearTracks(1);
     for (int channel = 0; channel < 2; ++channel) {
         const uint32_t track = rec[1 + channel];
         char name[64];
@@ -430,7 +412,7 @@ void LoadCity(uint32_t map, uint32_t x, uint32_t y, uint16_t act0, uint16_t act1
     gMap.tileFrame = 0;
     gMap.tileAnimTick = 1;
 
-    if (!FindMapNameIn(im, gCurrentMap, gMap.name, sizeof gMap.name)) {
+    if (!FindMapName(uint16_t(gCurrentMap), gMap.name, sizeof gMap.name)) {
         ErrorBox(kCaptionMapName, kTextNoMapName, int(rec.words[1]));
         std::snprintf(gMap.name, sizeof gMap.name, "%s", kTextUnknownName);
     }

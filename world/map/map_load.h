@@ -36,7 +36,6 @@ struct MapRecord {
     uint16_t words[7];
 };
 bool FindMapRecord(const MapsImage& image, uint32_t map, MapRecord* out);
-bool FindMapNameIn(const MapsImage& image, uint32_t map, char* out, size_t size);
 // The sound of a role from table 21: id and repeat interval.
 bool FindRoleSound(const MapsImage& image, uint16_t guid, uint16_t* id, uint16_t* interval);
 
@@ -59,6 +58,8 @@ extern uint32_t gMusicState;
 constexpr uint32_t kMusicStateMapBits = 0xC0000;
 extern uint32_t gBattleGroup;
 extern uint32_t gMapOptions;
+// 1 when the map record lets the party leave by the travel item and magic
+// (the menus read it), 0 when the record forbids them.
 extern uint32_t gEscapeAllowed;
 extern uint32_t gMapScriptGuid;
 extern uint32_t gMapBounds[4];

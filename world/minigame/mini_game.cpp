@@ -86,6 +86,18 @@ void DrawMiniGameEnergy(uint16_t* pixels, int pitchPixels) {
 
 void DrawObject(MiniGameObject* o) { DrawActData(&o->act, o->x, o->y - gMiniGame->cameraTop); }
 
+// The active obstacles, the two goal objects and the player, in that order.
+void DrawMiniGameLayers() {
+    MiniGameState* g = gMiniGame;
+    for (MiniGameObject& o : g->obstacles)
+        if (o.y != kMiniGameEmpty) DrawObject(&o);
+    for (MiniGameObject& goal : g->goals) DrawObject(&goal);
+    DrawObject(&g->player);
+}
+
+// The course scrolls with the player: 240 pixels of it above the player.
+void SetMiniGameCamera() { gMiniGame->cameraTop = gMiniGame->player.y - 240; }
+
 void DrawMiniGameBackground() {
     MiniGameState* g = gMiniGame;
     TakeActData(&g->background);
@@ -122,7 +134,7 @@ bool StartMiniGame(uint32_t stored, uint32_t backAct, uint32_t backQq, uint32_t 
         SetAct(&o, 0, 0);
     }
     ClearKeyStates();
-    g->cameraTop = g->player.y - 240;
+    SetMiniGameCamera();
     return true;
 }
 
@@ -187,7 +199,7 @@ void MiniGameMove(int32_t dx, int32_t dy) {
     ApplyMiniGameVelocity(&p, dx, dy, true);
     p.x += p.vx;
     p.y += p.vy;
-    g->cameraTop = p.y - 240;
+    SetMiniGameCamera();
     for (MiniGameObject& goal : g->goals) goal.x += goal.x < p.x ? 1 : goal.x > p.x ? -1 : 0;
     for (MiniGameObject& o : g->obstacles) {
         if (o.y != kMiniGameEmpty) {
@@ -212,7 +224,7 @@ void MiniGameMove(int32_t dx, int32_t dy) {
         p.y = kMiniGameStartY;
         p.vy = 0;
     }
-    g->cameraTop = p.y - 240;
+    SetMiniGameCamera();
     if (p.y <= 0) StartEnding(g);
 }
 
@@ -229,10 +241,7 @@ void DrawMiniGame() {
         if (--g->endTimer <= 0) g->flags |= kMiniGameEnded;
     } else if (locked && gBackBuffer->width >= kScreenW && gBackBuffer->height >= kScreenH) {
         DrawMiniGameBackground();
-        for (MiniGameObject& o : g->obstacles)
-            if (o.y != kMiniGameEmpty) DrawObject(&o);
-        for (MiniGameObject& goal : g->goals) DrawObject(&goal);
-        DrawObject(&g->player);
+        DrawMiniGameLayers();
         DrawMiniGameEnergy(pixels, pitchPixels);
     }
     if (locked) {

@@ -161,16 +161,17 @@ void MergeNewCounts(ItemRecord* list) {
 }
 
 ItemRecord* CopyItemList(const ItemRecord* list) {
+    // Each copied node goes to the head of the copy: the copy is the list in
+    // reverse. The shop sorts it in so that the rows of one kind keep the
+    // bag's order; a copy of the copy is the list in its own order again.
     ItemRecord* copy = nullptr;
-    ItemRecord** tail = &copy;
     for (const ItemRecord* n = list; n; n = n->next) {
         ItemRecord* c = NewNode();
         if (!c) break;
         *c = *n;
         CopyObjRecord(&c->obj, n->obj);
-        c->next = nullptr;
-        *tail = c;
-        tail = &c->next;
+        c->next = copy;
+        copy = c;
     }
     return copy;
 }

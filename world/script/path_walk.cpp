@@ -64,11 +64,13 @@ bool StepOntoFreePlayer(uint32_t role, uint8_t code) {
 void StartStep(uint32_t role, PathSlot* slot) {
     RoleRecord& r = gRole[role];
     const uint8_t code = slot->route[(slot->position & kSlotPositionMask) % kRouteBytes];
+    // The mask is the one of the tries made so far: the try that raises the
+    // count past eight still waits for roles.
+    const uint32_t mask = slot->retries > kRetriesBeforeIgnoringRoles ? kArrivalMaskLate : kArrivalMask;
     slot->position |= kSlotPaused;
     if (slot->retries < 255) ++slot->retries;
     slot->stepX = slot->stepY = 0;
     if (code > 7) return;
-    const uint32_t mask = slot->retries > kRetriesBeforeIgnoringRoles ? kArrivalMaskLate : kArrivalMask;
     const uint8_t blocked =
         RingBlockMask(r.x / kCellPixels, r.y / kCellPixels, Footprint(r.act.width), Footprint(r.act.height), mask);
     if (blocked & kStepBlockBit[code]) return;
@@ -263,8 +265,23 @@ void StopPathMove(uint32_t role) {
         for (uint16_t& w : slot->talkWords) w = 0xFFFF;
         return;
     }
-    SnapRoleToCell(&gRole[role]);
-    RebucketRole(&gRole[role]);
+    RoleRecord& r = gRole[role];
+    if (r.x % kCellPixels != 0 || r.y % kCellPixels != 0) {
+        // Back along the step in progress to the cell it left, whose marks
+        // it still holds (they move on arrival); at most a cell's worth of
+        // steps, and a step that cannot align it (none, or not across the
+        // cell) leaves the rest to the snap below.
+        for (int i = 0; i < kCellPixels && (slot->stepX != 0 || slot->stepY != 0) &&
+                        (r.x % kCellPixels != 0 || r.y % kCellPixels != 0);
+             ++i) {
+            r.x -= slot->stepX;
+            r.y -= slot->stepY;
+        }
+        r.cellIndex = RoleCellIndex(&r);
+        if (r.flags & kRoleActive) SetRoleBlockKind(&r);
+    }
+    SnapRoleToCell(&r);
+    RebucketRole(&r);
     ClearPathSlot(slot);
 }
 

@@ -14,6 +14,7 @@
 #include "base/memory.h"
 #include "base/settings.h"
 #include "battle/action/action_perform.h"
+#include "battle/action/action_state.h"
 #include "battle/hud/battle_hud.h"
 #include "battle/hud/hud_pieces.h"
 #include "battle/input/command_menu.h"
@@ -21,6 +22,7 @@
 #include "battle/input/command_panels.h"
 #include "battle/input/input_state.h"
 #include "battle/input/menu_choice.h"
+#include "battle/role/mon_record.h"
 #include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
 #include "draw/pixel_format.h"
@@ -137,7 +139,7 @@ TEST_F(CommandPanelTest, ASevenEntryListHasNoScrollBarAndAnEightEntryListHasOne)
         ResetBattleServices();
         Commander(magics);
         fMenu = 2;
-        gPanelOpenStep = 7;
+        gListOpenStep = 7;
         Fill();
         DrawCommandMenu();
         EXPECT_EQ(gMagicCount, magics);
@@ -151,7 +153,7 @@ TEST_F(CommandPanelTest, ASevenEntryListHasNoScrollBarAndAnEightEntryListHasOne)
 TEST_F(CommandPanelTest, AStepInALongListPressesTheScrollBarsButtonOfItsWay) {
     Commander(10);
     fMenu = 2;
-    gPanelOpenStep = 7;
+    gListOpenStep = 7;
     gMagicCursor = 4;
     gMagicTop = 1;
     const auto drawn = [](const DrawRecorder& r, int qq) {
@@ -183,6 +185,79 @@ TEST_F(CommandPanelTest, AStepInALongListPressesTheScrollBarsButtonOfItsWay) {
     ClearKeyStates();
 }
 
+// The player opens the magic list, backs out of it and confirms the attack:
+// the icon panel opens again and takes the choice (the target follows). The
+// list's opening counts on its own; run on from the icon panel's count, it
+// left that count at 7 and the icon menu took no confirm after the back.
+TEST_F(CommandPanelTest, BackFromTheMagicListTheIconMenuTakesAConfirmAgain) {
+    Commander(3);
+    Enemy(0);
+    gBattleEnding = 1;
+    fMenu = kMenuIcons;
+    auto frames = [this](int n) {
+        for (int i = 0; i < n; ++i) {
+            Fill();
+            DrawCommandMenu();
+        }
+    };
+    frames(7);
+    ASSERT_EQ(Count(HudListColour()), 8) << "the icon panel stands open";
+    si = 2;
+    Seld = 1;
+    ConfirmCommand();
+    ASSERT_EQ(fMenu, kMenuMagic);
+    frames(8);
+    ASSERT_EQ(gMagicCount, 3) << "the list stands open";
+    BattleKeyBack();
+    ASSERT_EQ(fMenu, kMenuIcons);
+    frames(7);
+    EXPECT_EQ(Count(HudListColour()), 8) << "the icon panel stands open again";
+    si = 1;
+    Seld = 1;
+    ConfirmCommand();
+    EXPECT_EQ(fMenu, kMenuTarget);
+    EXPECT_EQ(si, 1);
+}
+
+// The member who controls an enemy gets that enemy's rows, whatever it
+// aimed at last: the controlled enemy 1 carries a bolt, enemy 0 (the last
+// target) nothing. The second row is the bolt, and choosing it takes the
+// bolt to the target state; with enemy 0's rows the second row was the
+// release and the bolt could not be chosen.
+TEST_F(CommandPanelTest, TheControlPanelShowsTheControlledEnemysRows) {
+    constexpr uint16_t kBolt = 200;
+    Table({{kBolt, ObjectRecordBytes("Bolt", 0x10, {})}});
+    Commander(0);
+    Enemy(0);
+    MonRole& controlled = Enemy(1);
+    SetMonSlotId(&controlled.monRecord, mon::kCarriedSlot, kBolt);
+    gController = 0;
+    gControlledEnemy = 1;
+    MS = 1;
+    gBattleEnding = 1;
+    fMenu = kMenuNone;
+    ConfirmCommand();
+    ASSERT_EQ(fMenu, kMenuControl);
+    Fill();
+    DrawCommandMenu();
+    EXPECT_EQ(gControlRows, 3);
+    // Three rows: the rows' frame reaches y 244 (two rows end at 228).
+    EXPECT_TRUE(Touched(252, 232, 380, 244));
+    // The bolt's four letters in the list colour on the second row.
+    int bolt = 0;
+    for (int x = 252; x < 380; ++x)
+        for (int y = 184; y < 204; ++y) bolt += *BackPixel(x, y) == HudListColour();
+    EXPECT_EQ(bolt, 4);
+    BattleNextEntry();
+    ASSERT_EQ(gControlCursor, 2);
+    Seld = 1;
+    ConfirmCommand();
+    EXPECT_EQ(fMenu, kMenuTarget);
+    EXPECT_EQ(gBattleInput.controlChoice, kBolt);
+    EXPECT_NE(gLastCommand, 99);
+    gControlledEnemy = gController = -1;
+}
+
 // The list tabs stand above the list's window, inside their click zone
 // (y 131..160): on screen each tab keeps every pixel of its picture, with
 // neither the window nor the first row's bar and name drawn over it, in the
@@ -194,7 +269,7 @@ TEST_F(CommandPanelTest, TheListTabsStandAboveTheWindowAndItsFirstRow) {
     for (int menu : {2, 4}) {
         SCOPED_TRACE(menu);
         fMenu = menu;
-        gPanelOpenStep = 7;
+        gListOpenStep = 7;
         gMagicCursor = gListCursor = 1;
         gMagicTop = gListTop = 0;
         Fill();
@@ -226,7 +301,7 @@ TEST_F(CommandPanelTest, TheListTabsStandAboveTheWindowAndItsFirstRow) {
 TEST_F(CommandPanelTest, OnlyARowWithAnEntryArmsTheChoice) {
     Commander(3);
     fMenu = 2;
-    gPanelOpenStep = 7;
+    gListOpenStep = 7;
     struct Case {
         int cursor, top, seld, entry;
     };

@@ -24,6 +24,7 @@
 #include "platform/plat_font.h"
 #include "tests/support/screen_buffer.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_log.h"
 #include "tools/act_writer.h"
 #include "tools/file_writer.h"
 #include "tools/sample_art.h"
@@ -62,13 +63,7 @@ protected:
         std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
         ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
         OpenTswPacks();
-        PlatFontSetRasteriser(Dot);
-        for (cTextFont* f : {&gFontLarge, &gFontMedium, &gFontSmall}) {
-            f->Init(nullptr);
-            f->SetFont(gEdition.fontFace, f == &gFontLarge ? 20 : f == &gFontMedium ? 16 : 12);
-            f->SetTarget(640, 480);
-            f->SetTextColour(kNoTextBox);
-        }
+        TextLog::OpenDotFonts();
         Fill(kGround);
     }
     void TearDown() override {
@@ -85,10 +80,6 @@ protected:
         HeadlessReset();
     }
 
-    static bool Dot(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
-        cell[2 * rowBytes] |= 0x20;
-        return true;
-    }
     static void Fill(uint16_t v) { ScreenBuffer::Fill(v); }
     static uint16_t At(int x, int y) { return ScreenBuffer::At(x, y); }
 

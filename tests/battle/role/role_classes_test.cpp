@@ -1,6 +1,8 @@
 // The role arrays, construction and release.
 #include "tests/battle/role/role_fixture.h"
 
+#include "draw/line_tool.h"
+
 namespace {
 
 using RoleClassesTest = RoleTest;
@@ -44,6 +46,18 @@ TEST_F(RoleClassesTest, ReleasedRolesAreReadyForTheNextBattle) {
     EXPECT_NE(gManRoles[0].stats, nullptr);
     MonRole& again = Enemy(0, 120);
     EXPECT_EQ(again.MonLife(), 120u);
+}
+
+// The release of the roles at the game's end frees the line tool's tables
+// too (the effects that draw through it size it again before they draw).
+TEST_F(RoleClassesTest, ReleasingTheRolesFreesTheLineToolsTables) {
+    ASSERT_TRUE(gLineTool.ResizeLineTool(640, 480));
+    ASSERT_NE(gLineTool.viewRowTable(), nullptr);
+    FreeBattleRoles();
+    EXPECT_EQ(gLineTool.viewRowTable(), nullptr);
+    EXPECT_EQ(gLineTool.rowTable(), nullptr);
+    EXPECT_EQ(gLineTool.viewWidth(), 0);
+    EXPECT_TRUE(gLineTool.ResizeLineTool(640, 480));
 }
 
 TEST_F(RoleClassesTest, StatQueriesOnAnEnemyReadItsMonsterRecord) {

@@ -1,6 +1,7 @@
 // Defeats booked once: rewards, stolen items, the counts, the guards, and
 // the end by the roles' ailments.
 #include "base/memory.h"
+#include "battle/action/action_state.h"
 #include "battle/battle_start.h"
 #include "battle/role/effect_node.h"
 #include "battle/screen/battle_messages.h"
@@ -310,6 +311,31 @@ TEST_F(BookkeepingTest, PendingDamageThatDownsAMemberMarksItsOwnSlot) {
     EXPECT_EQ(gManDyingMark[0], 0);
     EXPECT_EQ(gDyingMark[0], -1);  // the enemies' table is not touched
     EXPECT_FALSE(IsInAttackOrder(20));
+}
+
+// A hit booked on a member puts it on the action's reaction list; the list
+// lets go of it on the frame its shown number has run out, and not before.
+TEST_F(BookkeepingTest, AMemberLeavesTheReactionListWhenItsNumberHasShown) {
+    Party(0, 0);
+    ManRole& m = Party(1, 1);
+    gArrangeOrder[0] = 20;
+    gArrangeOrder[1] = 21;
+    for (int i = 2; i < kCombatantIds; ++i) gArrangeOrder[i] = -1;
+    gAction.reacted[0] = 1;
+    gAction.reacted[1] = 1;
+    m.PushShownNumber(9097);
+    m.SetDamageDigits(50);
+    m.CommitShownNumber(1);
+    int frames = 0;
+    while (m.numberPending != 0 && frames < 200) {
+        EXPECT_EQ(gAction.reacted[1], 1u) << frames;
+        UpdateBattleRoles();
+        ++frames;
+    }
+    ASSERT_EQ(m.numberPending, 0u);
+    EXPECT_EQ(gAction.reacted[1], 0u);
+    EXPECT_EQ(gAction.reacted[0], 1u) << "member 0 shows no number";
+    gAction.reacted[0] = 0;
 }
 
 // Pending damage that downs an enemy marks it dying and takes it out of

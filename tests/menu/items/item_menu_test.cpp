@@ -6,6 +6,13 @@
 #include <algorithm>
 
 #include "base/random.h"
+#include "draw/tsw_pack.h"
+#include "tests/support/draw_recorder.h"
+#include "tests/support/screen_buffer.h"
+#include "tests/support/text_log.h"
+#include "tools/act_writer.h"
+#include "tools/file_writer.h"
+#include "world/map/map_load.h"
 
 namespace {
 
@@ -370,6 +377,11 @@ TEST_F(ItemMenuTest, TravelAndExitRefusalsChangeNothing) {
                   {kItemExit, ObjectRecordBytes("Exit", 0, {{11, 2}})}});
     MapsDatSpec spec;
     spec.raw[kTableExitGroups] = {1, 0, 10, 0, 12, 0, 7, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    // Travel entry "Town" to map 9, offered once map 9 was visited (flag 5009).
+    const std::string town = "Town%Q";
+    spec.raw[kTableTravel].assign(town.begin(), town.end());
+    for (uint16_t w : {9, 10, 11, 9, 0xFFFF, 0xFFFF})
+        spec.raw[kTableTravel].insert(spec.raw[kTableTravel].end(), {uint8_t(w), uint8_t(w >> 8)});
     UseMapsImage(spec);
     Put(kItemTravel, 1);
     Put(kItemExit, 1);
@@ -378,12 +390,14 @@ TEST_F(ItemMenuTest, TravelAndExitRefusalsChangeNothing) {
         uint16_t item;
         int flag;
         uint32_t map;
+        uint32_t escape;  // the map record's switch, as LoadCity leaves it
         int32_t depth;
     } cases[] = {
-        {"travel under flag 77", kItemTravel, 77, 7, kItemDepthTravelRefused},
-        {"travel with nowhere to go", kItemTravel, 0, 7, kItemDepthTravelRefused},
-        {"exit under flag 78", kItemExit, 78, 7, kItemDepthExitRefused},
-        {"exit without a group", kItemExit, 0, 9, kItemDepthExitRefused},
+        {"travel under flag 77", kItemTravel, 77, 7, 1, kItemDepthTravelRefused},
+        {"travel with nowhere to go", kItemTravel, 0, 7, 1, kItemDepthTravelRefused},
+        {"travel to a visited place from a map that forbids it", kItemTravel, 5009, 7, 0, kItemDepthTravelRefused},
+        {"exit under flag 78", kItemExit, 78, 7, 1, kItemDepthExitRefused},
+        {"exit without a group", kItemExit, 0, 9, 1, kItemDepthExitRefused},
     };
     OpenPage();
     Frame(kMenuKeyRight);
@@ -393,6 +407,7 @@ TEST_F(ItemMenuTest, TravelAndExitRefusalsChangeNothing) {
         SetParty(2);
         if (c.flag) SetFlag(c.flag);
         gCurrentMap = c.map;
+        gEscapeAllowed = c.escape;
         ASSERT_TRUE(Select(c.item));
         Frame(kMenuKeySpace);
         EXPECT_EQ(gMenu.depth, c.depth);
@@ -401,6 +416,7 @@ TEST_F(ItemMenuTest, TravelAndExitRefusalsChangeNothing) {
         EXPECT_EQ(gMenu.depth, kDepthPage);
         EXPECT_NE(gMenuRequest, 0u);
     }
+    gEscapeAllowed = 1;
 }
 
 TEST_F(ItemMenuTest, TheBookOpensOverThePageAndLeavesWithIt) {
@@ -518,6 +534,51 @@ TEST_F(RealmMarkerTest, AFullRoleTableAndAMissingDefinitionChangeNothing) {
     ChooseMarker(5);  // definition 646 does not exist
     EXPECT_EQ(gMenu.depth, kDepthPage);
     EXPECT_EQ(BoxCount(), boxes + 1);
+}
+
+// The marker list shows, in front of a placed marker's map name, the act of
+// its role (pack 641, the placed act index, the facing it was placed with):
+// the player sees which markers stand somewhere before choosing one.
+TEST_F(RealmMarkerTest, TheMarkerListShowsThePlacedMarkersAct) {
+    // Act 641, stream 8 + 3 (act index 8 of marker 1, placed facing E): picture 9045.
+    std::vector<const char*> streams(12, "ED");
+    streams[11] = "RF 9045 PA 0 ED";
+    ASSERT_TRUE(WriteBytesToFile((install.Path() + "all_char.act").c_str(),
+                                 BuildActPack({{641, BuildActDataFromText(streams)}})));
+    const std::vector<uint16_t> pixels(4 * 4, 0x7C00);
+    ASSERT_TRUE(WriteBytesToFile((install.Path() + "all_sys.tsw").c_str(),
+                                 BuildTswPack({{45, 16, {}, {{RawFrameBytes16(pixels), 4, 4}}}})));
+    ScreenBuffer screen;
+    ASSERT_NO_FATAL_FAILURE(screen.Open());
+    ASSERT_NE(MakePackPath(install.Path().c_str()), nullptr);
+    OpenTswPacks();
+    ReleaseActCache();
+    TextLog log;
+    log.Open();
+    Put(kItemRealmMarker, 2);
+    OpenPage();
+    Frame(kMenuKeyRight);
+    ChooseMarker(1);
+    Frame(kMenuKeySpace);  // marker 642 placed, the menu closed
+    ASSERT_EQ(GetRoleDefAt(uint32_t(FindRoleDef(642))).act[1], 8);
+    OpenPage();
+    Frame(kMenuKeyRight);
+    ASSERT_TRUE(Select(kItemRealmMarker));
+    Frame(kMenuKeySpace);
+    ASSERT_EQ(gMenu.depth, kItemDepthMarkers);
+    {
+        DrawRecorder drawn;
+        DrawItemMenuPage();
+        const std::vector<DrawCallInfo> acts = drawn.Of(9045);
+        ASSERT_EQ(acts.size(), 1u) << "only the placed marker shows its act";
+        EXPECT_EQ(acts[0].x, 312 + 32);
+        EXPECT_EQ(acts[0].y, 124 + 25 + 12);
+    }
+    EXPECT_NE(ScreenBuffer::At(344, 161), 0) << "the act is on the screen";
+    log.Close();
+    ResetTswPacks();
+    ReleaseActCache();
+    screen.Close();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tests/support/screen_buffer.h"
 #include "tools/maps_writer.h"
 #include "world/map/map.h"
+#include "world/map/map_load.h"
 #include "world/story_flags.h"
 
 namespace {
@@ -306,6 +307,12 @@ TEST_F(MagicPageTest, TravelMagicOffersTheVisitedPlaces) {
     EXPECT_EQ(gMagic.state, kMagicTravelRefused);
     Press(kMenuKeyEsc);
     ClearFlag(77);
+    // A map whose record forbids leaving by travel refuses it as well.
+    gEscapeAllowed = 0;
+    Press(kMenuKeySpace);
+    EXPECT_EQ(gMagic.state, kMagicTravelRefused);
+    Press(kMenuKeyEsc);
+    gEscapeAllowed = 1;
     Press(kMenuKeySpace);
     ASSERT_EQ(gMagic.state, kMagicTravelList);
     ASSERT_EQ(gTravelList.size(), 1u);

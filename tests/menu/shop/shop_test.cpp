@@ -150,6 +150,14 @@ TEST_F(ShopTest, TheSellListLeavesOutWhatTheShopDoesNotBuyAndNeverHoldsTheStock)
     EXPECT_EQ(Row(kRing), nullptr);
 }
 
+TEST_F(ShopTest, TheSellListKeepsTheBagsOrderWithinOneKind) {
+    Carry(kTonic, 1);
+    Carry(kHerb, 1);  // the bag: herb, tonic (both plain items, one sort key)
+    OpenShop({kMail});
+    Choose(kShopSell);
+    EXPECT_EQ(RowIds(), (std::vector<uint16_t>{kHerb, kTonic}));
+}
+
 TEST_F(ShopTest, BuyingStopsWhereTheOwnedCountWouldPass99) {
     const struct {
         const char* name;

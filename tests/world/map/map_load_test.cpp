@@ -129,6 +129,22 @@ TEST_F(LoadCityTest, MusicIsKeptWithoutARecordAndChangedForAnother) {
     EXPECT_EQ(gMapMusic.trackA, 0u);
 }
 
+// A map with a single track (its second track number 0) plays that track
+// alone: the second track of the map before it is not left queued.
+TEST_F(LoadCityTest, AMapWithOneTrackLeavesNoTrackOfTheMapBefore) {
+    music_ = {{1, 1, 2, 1}, {2, 1, 0, 1}};
+    Rebuild();
+    LoadCity(1, 1, 1, 0, 0, 0, 0);
+    ASSERT_EQ(gMusic.slots[0][1].id, 2u);
+    LoadCity(2, 1, 1, 0, 0, 0, 0);
+    EXPECT_EQ(gMapMusic.trackA, 1u);
+    EXPECT_EQ(gMapMusic.trackB, 0u);
+    EXPECT_EQ(gMusic.slots[0][0].id, 1u);
+    EXPECT_NE(gMusic.slots[0][0].name.find("one.mp3"), std::string::npos);
+    EXPECT_EQ(gMusic.slots[0][1].id, 0u);
+    EXPECT_TRUE(gMusic.slots[0][1].name.empty());
+}
+
 // A new map's tracks are queued whatever plays; while the story's music
 // (mode 2) plays they wait for the story to ask for the map's music again.
 TEST_F(LoadCityTest, StoryMusicPlaysOnOverANewMapsTracks) {
@@ -275,8 +291,6 @@ TEST_F(LoadCityTest, ImageReadsStayInsideTheImage) {
     EXPECT_FALSE(MapsTable(im, 1, &at));
     MapRecord r;
     EXPECT_FALSE(FindMapRecord(im, 1, &r));
-    char name[8];
-    EXPECT_FALSE(FindMapNameIn(im, 1, name, sizeof name));
     EXPECT_EQ(BattleGroupRows(im), 0u);
 }
 

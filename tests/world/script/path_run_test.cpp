@@ -244,7 +244,7 @@ TEST_F(PathWalkTest, ABlockedStepPassesWhenOnlyRolesBlockAfterItsRetries) {
         Frame();
         if (Role().x == 32) ++paused;
     }
-    EXPECT_EQ(paused, 8) << "eight blocked tries, the ninth ignores roles";
+    EXPECT_EQ(paused, 9) << "nine blocked tries: only past eight retries do roles stop blocking";
     for (int frame = 0; frame < 40 && !IsFlag(3); ++frame) Frame();
     EXPECT_TRUE(IsFlag(3));
     EXPECT_EQ(Role().x, 64);
@@ -297,7 +297,7 @@ TEST_F(PathWalkTest, ATalkLockHoldsTheArrivalWait) {
     EXPECT_TRUE(IsFlag(3));
 }
 
-TEST_F(PathWalkTest, RestartingAMovingRoleSnapsItToACell) {
+TEST_F(PathWalkTest, RestartingAMovingRoleTakesItBackToTheCellItLeft) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(AssemblePathDat("path 2\nifflag 30 done\nwalkto 8 2\narrive\nend\ndone:\nsetflag 31\nend\n"
                                 "path 3\nsetwait 1\nwait\nsetflag 30\nrestartrole 2\nend\n",
@@ -312,7 +312,9 @@ TEST_F(PathWalkTest, RestartingAMovingRoleSnapsItToACell) {
     Frame();
     ASSERT_EQ(Role().x, 40) << "half way to the next cell";
     Frame(); // role 3 restarts role 2
-    EXPECT_EQ(Role().x, 48) << "rounded to the nearest cell";
+    EXPECT_EQ(Role().x, 32) << "back along its step to the cell it left";
+    EXPECT_EQ(gMap.cells[2 * gMap.width + 2] & 0x10000000u, 0x10000000u) << "its cell is marked again";
+    EXPECT_EQ(gMap.cells[2 * gMap.width + 3] & 0x10000000u, 0u);
     EXPECT_EQ(FindPathSlot(2), nullptr);
     EXPECT_EQ(Role().pathNumber, 2);
     EXPECT_EQ(Role().pathPc, 0u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "battle/role/effect_node.h"
 #include "draw/pic_number.h"
 #include "tests/battle/role/role_screen_fixture.h"
@@ -168,9 +169,11 @@ TEST_F(EffectOverlayPins, TheIconRowShowsEachNodesIconInOrder) {
 // A member whose shield holds silver shows the amount (talk variable 0) in
 // the HUD's digits, right-aligned 40 pixels right of its wait frame, at the
 // frame's top; not while its performer draws its body, nor without the
-// shield.
+// shield. It shows whole, though the map's walking fade that hides the
+// money there was at 0 when the fight began.
 TEST_F(EffectOverlayPins, TheSilverShieldsAmountStandsRightOfTheFrame) {
     AddSysPictures();
+    gFadeLevel = 0;
     const struct {
         uint32_t shield;
         bool performing;
@@ -194,6 +197,7 @@ TEST_F(EffectOverlayPins, TheSilverShieldsAmountStandsRightOfTheFrame) {
             x -= 6;
             EXPECT_EQ(d.x, x);
             EXPECT_EQ(d.y, 261);
+            EXPECT_EQ(d.alpha, kPicNumberFull);
             digits.insert(digits.begin(), char('0' + d.frame));
         }
         EXPECT_EQ(digits, c.digits);

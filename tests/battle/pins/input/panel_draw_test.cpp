@@ -2,6 +2,7 @@
 // its sub-menus, the magic list's rows, the target's life box and markers,
 // the controlled enemy's panel and the guard panels. One dot per character,
 // two pixels right of and below the text's corner, 8 pixels a byte.
+#include "battle/action/action_state.h"
 #include "battle/hud/hud_texts.h"
 #include "battle/input/input_texts.h"
 #include "battle/screen/battle_tint.h"
@@ -211,7 +212,7 @@ TEST_F(PanelDrawPinTest, MagicRows) {
         for (int i = 0; i < 3; ++i) Learn(0, kFire);
         Fill();
         fMenu = kMenuMagic;
-        gPanelOpenStep = 7;
+        gListOpenStep = 7;
         gMagicCursor = 2;
         gMagicTop = 0;
         DrawRecorder drawn;
@@ -426,11 +427,12 @@ TEST_F(PanelDrawPinTest, SpiritTargetMarker) {
 }
 
 // The controlled enemy's panel: "attack" and "release" around what the
-// enemy carries; the row under the cursor in the selection colour.
+// enemy carries; the row under the cursor in the selection colour, its
+// choice in the control command's words (1 the attack, 0 the release).
 TEST_F(PanelDrawPinTest, ControlPanelRows) {
     Commander();
     Enemy(0, 300);
-    MS = 1;
+    gControlledEnemy = 0;
     for (int row : {1, 2}) {
         SCOPED_TRACE(row);
         Fill();
@@ -438,7 +440,7 @@ TEST_F(PanelDrawPinTest, ControlPanelRows) {
         DrawRecorder drawn;
         DrawGuardianCommandPanel(252, 148, row);
         EXPECT_EQ(gControlRows, 2);
-        EXPECT_EQ(gControlChoice, 0);
+        EXPECT_EQ(gControlChoice, row == 1 ? 1 : 0);
         EXPECT_TRUE(Has(kHudTextTitle, TextDots(268, 116, kTextControl)));
         EXPECT_TRUE(Has(row == 1 ? kHudTextSelected : HudListColour(), TextDots(268, 164, kTextAttack)));
         EXPECT_TRUE(Has(row == 2 ? kHudTextSelected : HudListColour(), TextDots(268, 184, kTextFree)));
@@ -451,6 +453,7 @@ TEST_F(PanelDrawPinTest, ControlPanelRows) {
     gControlChoice = 9;
     DrawGuardianCommandPanel(252, 148, 3);
     EXPECT_EQ(gControlChoice, 9);
+    gControlledEnemy = -1;
 }
 
 // The guard panels: one row per place 22 pixels apart from 216, the name
@@ -501,7 +504,7 @@ TEST_F(PanelDrawPinTest, ScrollBarsFromEightEntries) {
         Commander();
         for (int i = 0; i < n; ++i) Learn(0, kFire);
         fMenu = kMenuMagic;
-        gPanelOpenStep = 7;
+        gListOpenStep = 7;
         DrawRecorder drawn;
         DrawCommandMenu();
         const auto bar = drawn.Of(kBarPicture);

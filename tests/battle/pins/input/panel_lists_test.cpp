@@ -214,7 +214,7 @@ TEST_F(PanelListPinTest, WindowFramesByState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
         fMenu = c.menu;
-        gPanelOpenStep = 7;
+        gListOpenStep = 7;
         gPlaceChoice = 1;
         DrawRecorder drawn;
         DrawCommandMenu();

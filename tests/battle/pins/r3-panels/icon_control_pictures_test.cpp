@@ -1,5 +1,6 @@
 // The icon panel with its sub-menus and the controlled enemy's panel as
 // whole pictures.
+#include "battle/action/action_state.h"
 #include "battle/role/mon_record.h"
 #include "tests/battle/pins/r3-panels/panel_picture.h"
 
@@ -111,7 +112,8 @@ TEST_F(IconControlPictureTest, IconPanelWhole) {
 // rows' frame (rows 20 + 15) / 16 tiles high; rows 20 apart from y + 16 at
 // x + 16: "attack", the carried objects, a "special n" for each special
 // the enemy has, "release"; the row under the cursor in the selection
-// colour gives the choice (the object's id, the special's number, 0).
+// colour gives the choice in the control command's words (1 the attack,
+// the object's id, 0x8000 | the special's number, 0 the release).
 TEST_F(IconControlPictureTest, ControlPanelWhole) {
     enum : uint16_t { kBolt = 200, kGust = 202, kClaw = 210, kFang = 211 };
     Table({{kBolt, ObjectRecordBytes("Bolt", 0x10, {})},
@@ -126,30 +128,36 @@ TEST_F(IconControlPictureTest, ControlPanelWhole) {
     std::snprintf(special2, sizeof special2, kTextSpecial, 2);
     struct Case {
         uint16_t carried[3], specials[2];
-        int ms, cursor;
+        int controlled, cursor;
         std::vector<const char*> rows;
         int choice;  // -1: stays
     };
     const std::vector<Case> cases = {
-        {{kBolt, 0, kGust}, {0, kFang}, 1, 1, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, 0},
-        {{kBolt, 0, kGust}, {0, kFang}, 1, 2, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, kBolt},
-        {{kBolt, 0, kGust}, {0, kFang}, 1, 3, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, kGust},
-        {{kBolt, 0, kGust}, {0, kFang}, 1, 4, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, 2},
-        {{kBolt, 0, kGust}, {0, kFang}, 1, 5, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, 0},
-        {{kBolt, 0, kGust}, {0, kFang}, 1, 6, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, -1},
-        {{kBolt, 0, kGust}, {0, kFang}, 1, 0, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, -1},
-        {{0, kGust, kBolt}, {kClaw, kFang}, 1, 5, {kTextAttack, "Gust", "Bolt", special1, special2, kTextFree}, 2},
-        {{kBolt, kGust, kBolt}, {kClaw, 0}, 1, 5, {kTextAttack, "Bolt", "Gust", "Bolt", special1, kTextFree}, 1},
-        {{kBolt, kGust, kBolt}, {kClaw, kFang}, 1, 7, {kTextAttack, "Bolt", "Gust", "Bolt", special1, special2, kTextFree}, 0},
-        {{kBolt, 0, 0}, {0, 0}, 2, 2, {kTextAttack, kTextFree}, 0},
-        {{kBolt, 0, 0}, {0, 0}, 0, 2, {kTextAttack, kTextFree}, 0},
-        {{kBolt, 0, 0}, {0, 0}, 3, 1, {kTextAttack, kTextFree}, 0},
+        {{kBolt, 0, kGust}, {0, kFang}, 0, 1, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, 1},
+        {{kBolt, 0, kGust}, {0, kFang}, 0, 2, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, kBolt},
+        {{kBolt, 0, kGust}, {0, kFang}, 0, 3, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, kGust},
+        {{kBolt, 0, kGust}, {0, kFang}, 0, 4, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, 0x8002},
+        {{kBolt, 0, kGust}, {0, kFang}, 0, 5, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, 0},
+        {{kBolt, 0, kGust}, {0, kFang}, 0, 6, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, -1},
+        {{kBolt, 0, kGust}, {0, kFang}, 0, 0, {kTextAttack, "Bolt", "Gust", special2, kTextFree}, -1},
+        {{0, kGust, kBolt}, {kClaw, kFang}, 0, 5, {kTextAttack, "Gust", "Bolt", special1, special2, kTextFree}, 0x8002},
+        {{kBolt, kGust, kBolt}, {kClaw, 0}, 0, 5, {kTextAttack, "Bolt", "Gust", "Bolt", special1, kTextFree}, 0x8001},
+        {{kBolt, kGust, kBolt}, {kClaw, kFang}, 0, 7, {kTextAttack, "Bolt", "Gust", "Bolt", special1, special2, kTextFree}, 0},
+        // Enemy 0 carries the objects; enemy 1 carries nothing, and no
+        // enemy stands at -1 or 2.
+        {{kBolt, 0, 0}, {0, 0}, 1, 2, {kTextAttack, kTextFree}, 0},
+        {{kBolt, 0, 0}, {0, 0}, -1, 2, {kTextAttack, kTextFree}, 0},
+        {{kBolt, 0, 0}, {0, 0}, 2, 1, {kTextAttack, kTextFree}, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "MS " << c.ms << ", cursor " << c.cursor << ", " << c.rows.size() << " rows");
+        SCOPED_TRACE(testing::Message() << "enemy " << c.controlled << ", cursor " << c.cursor << ", " << c.rows.size()
+                                        << " rows");
         for (int k = 0; k < 3; ++k) SetMonSlotId(&e.monRecord, mon::kCarriedSlot + k, c.carried[k]);
         for (int k = 0; k < 2; ++k) SetMonSlotId(&e.monRecord, mon::kAttackSlot + k, c.specials[k]);
-        MS = c.ms;
+        // The last target aimed at is another enemy: the panel shows the
+        // controlled one's rows.
+        MS = c.controlled == 0 ? 2 : 1;
+        gControlledEnemy = int16_t(c.controlled);
         fMenu = kMenuControl;
         gMenuPosX = 240;
         gMenuPosY = 140;
@@ -169,6 +177,7 @@ TEST_F(IconControlPictureTest, ControlPanelWhole) {
             Text(268, 164 + 20 * k, c.rows[size_t(k)], k + 1 == c.cursor ? kHudTextSelected : HudListColour());
         ExpectPicture(panel);
     }
+    gControlledEnemy = -1;
 }
 
 }  // namespace

@@ -80,12 +80,12 @@ TEST_F(ListPictureTest, MagicListWhole) {
         gMagicTab = c.tab;
         gMagicCursor = c.cursor;
         gMagicTop = c.top;
-        gPanelOpenStep = c.step;
+        gListOpenStep = c.step;
         gMagicCount = 99;
         Stop = mStop = 0;
         const Picture panel = UnarmedMenuPicture();
         const bool opening = c.step < 7;
-        EXPECT_EQ(gPanelOpenStep, opening ? c.step + 1 : c.step);
+        EXPECT_EQ(gListOpenStep, opening ? c.step + 1 : c.step);
         EXPECT_EQ(Stop, opening ? 1 : 0);
         EXPECT_EQ(mStop, opening ? 1 : 0);
         EXPECT_EQ(gMagicTop, c.top);
@@ -132,7 +132,7 @@ TEST_F(ListPictureTest, MagicCostsWithoutStats) {
     gMagicTab = 0;
     gMagicCursor = 0;
     gMagicTop = 0;
-    gPanelOpenStep = 7;
+    gListOpenStep = 7;
     const Picture panel = MenuPicture();
     Fill();
     Tabs(224, 126, 3, 0, 190);

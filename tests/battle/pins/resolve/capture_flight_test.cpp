@@ -41,12 +41,14 @@ protected:
 
 // Either frame dissolves: the target is the dissolving copy from then on,
 // and the particles (a new batch while fewer than a fifth of the opaque
-// pixels are left flying) have all landed after a fixed number of steps.
+// pixels are left flying) have all landed after a fixed number of steps,
+// the same for both frames of one size: the effect seeds its random numbers
+// from the clock as it starts.
 TEST_F(CaptureFlightTest, ARunLengthOrARawFrameDissolves) {
     const struct {
         uint16_t set;
         int steps;
-    } cases[] = {{kRoleSprite, 193}, {kRawSprite, 166}};
+    } cases[] = {{kRoleSprite, 190}, {kRawSprite, 190}};
     for (const auto& c : cases) {
         const uint16_t set = c.set;
         SCOPED_TRACE(set);
