@@ -10,13 +10,14 @@
 constexpr int kTriggerActFrameCap = 300;
 // Frames an enemy's performer may take, waits included.
 constexpr int kMonPerformFrameCap = 300;
+// The wash of the trigger display on each colour channel of the field.
+constexpr int32_t kTriggerTint = -12;
 
 struct MonBattleState {
     // The trigger display: set when a trigger fires, cleared when its act
     // ends (or cannot play, or runs past the cap).
     uint32_t triggerDisplay;   // the field is drawn washed while 1
     uint32_t triggerHold;      // the turn pop waits while 1
-    int16_t triggerTint[3];    // the wash: -12 on each channel while it shows
     uint32_t selfDestruct;     // an enemy's self-destructing strike landed
     uint32_t summonBlock;      // enemies may not call others (actions with flag 0x1000)
     // The enemy (id + 1) whose reaction act the display shows; 0 none. One

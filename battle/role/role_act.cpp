@@ -144,12 +144,14 @@ int Role::DrawActBlock(int block, int32_t x, int32_t y, bool shadow, bool run, i
         const uint32_t flip = mirrored ? kFlagMirror : 0;
         if (recipe) OutlineIfHighlighted(frame, left, top, flip);
         if (shadow) {
-            gScaleHeight = std::max<int32_t>(1, frame->height / 4);
+            gScaleHeight = std::max<int32_t>(1, frame->height / 3);
+            gShear = frame->height >> 2;
             // Lighter under an invisible role, and under a guard on its run.
             const int dark = (effectBits & kEffectInvisible) || (run && guard == 1) ? -1 : -6;
             gTintRed = gTintGreen = gTintBlue = dark;
             DrawFrame(frame, left, top + frame->height / 3, kShadowMode | flip, 0);
             gTintRed = gTintGreen = gTintBlue = 0;
+            gScaleHeight = gShear = 0;
         }
         uint32_t flags = unseen ? kInvisibleMode : b.rec.drawFlags & ~(kFlagMirror | kFlagRle);
         // A party role's own act adds blend bit 0x4 (the light of mode 4)

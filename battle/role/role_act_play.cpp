@@ -114,8 +114,8 @@ int Role::PlayActRecordScaled(int block, Role* targetRole) {
     } else {
         GetStandPoint(&x, &y);
     }
-    // The shadow: the frame a third of its height lower, scaled to a quarter
-    // of its height (DrawActBlock's shadow).
+    // The shadow: the frame a third of its height lower, a third of its
+    // height tall, leaning by a quarter of it (DrawActBlock's shadow).
     return DrawActBlock(block, x, y, true);
 }
 

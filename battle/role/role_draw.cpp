@@ -113,12 +113,14 @@ void DrawWith(const Placed& p, uint32_t mode, int32_t red, int32_t green, int32_
 
 void DrawPlain(const Placed& p, int dx = 0, int dy = 0) { DrawWith(p, 0, 0, 0, 0, 0, dx, dy); }
 
-// The shadow: the frame a third of its height lower, a quarter of its
-// height tall, darkened.
+// The shadow: the frame a third of its height lower, squashed to a third
+// of its height and leaning by a quarter of it, darkened.
 void DrawShadow(const Placed& p, int dark, int dx = 0) {
-    gScaleHeight = std::max<int32_t>(1, p.pic->height / 4);
+    gScaleHeight = std::max<int32_t>(1, p.pic->height / 3);
+    gShear = p.pic->height >> 2;
     DrawWith(p, kModeShadow, dark, dark, dark, 0, dx, p.pic->height / 3);
     gScaleHeight = 0;
+    gShear = 0;
 }
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }

@@ -1,7 +1,12 @@
 // Enemy triggers driven by events, their reactions, the trigger act that
 // stops time, the damage-transfer act, and the enemy's turn choice.
+#include <vector>
+
+#include "battle/battle_frame.h"
+#include "battle/effects/effect_layers.h"
 #include "battle/role/effect_node.h"
 #include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/support/screen_buffer.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
@@ -64,6 +69,36 @@ TEST_F(TriggerTest, EachCodeFiresOnItsEventAndOnlyOnce) {
             EndTriggerDisplay();
         }
     }
+}
+
+// A fired trigger washes the field: the scene's colours fall a step a frame
+// to 12 below their own while the trigger display shows, and once it ends
+// they come back a step a frame and the field is drawn as before.
+TEST_F(TriggerTest, AFiredTriggerWashesTheFieldUntilItsDisplayEnds) {
+    ScreenBuffer screen;
+    screen.Open();
+    MonsterSpec m = Ogre();
+    m.trigger = 2;
+    m.reaction = 1013;
+    MonRole& e = Load(m);
+    const uint16_t field = uint16_t(MakeColour(20, 20, 20));
+    const auto Frames = [&](int n) {
+        std::vector<int> reds;
+        for (int f = 0; f < n; ++f) {
+            ScreenBuffer::Fill(field);
+            DrawBattleScene(0);
+            reds.push_back((ScreenBuffer::At(100, 100) >> 10) & 31);
+        }
+        return reds;
+    };
+    EXPECT_EQ(Frames(1), (std::vector<int>{20}));  // nothing fired yet
+    ASSERT_EQ(e.CheckMonTrigger(2, 0), 1u);
+    EXPECT_EQ(Frames(14), (std::vector<int>{19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 8, 8}));
+    EXPECT_EQ(ScreenBuffer::At(100, 400), field) << "the HUD below 384 is not washed";
+    EndTriggerDisplay();
+    EXPECT_EQ(Frames(13), (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 20}));
+    EXPECT_EQ(gEffects.backgroundOn, 0u);
+    screen.Close();
 }
 
 TEST_F(TriggerTest, NoCheckForTheFallenTheHeldOrWithoutACode) {

@@ -317,7 +317,7 @@ TEST_F(ActPlayerTest, AnInvisibleRoleShowsItsAuraThenRunsWithoutItsShadow) {
     m.effectBits |= kEffectInvisible;
     const auto grey = [](int v) { return uint16_t(v * 0x421); };  // the ground is grey(1)
     // The wait frame lies at (484, 260), 20 x 40; its shadow a third of its
-    // height lower, 10 rows from 273.
+    // height lower, 13 rows from 273, leaning right by up to 10.
     DrawRecorder drawn;
     for (int k = 0; k < 24; ++k) {
         SCOPED_TRACE(k);
@@ -448,14 +448,17 @@ TEST_F(ActPlayerTest, AHighlightedRoleIsOutlinedWhileItActs) {
         EXPECT_EQ(e.BeginRoleAct(&m, kActBegin), 0);
         // The frame lies at (196, 260), 20 x 40: its left and right columns
         // have the outline beside them (above and below its shadow's rows,
-        // 273 to 282), its rows above and below too.
-        for (const int y : {262, 267, 272, 285, 290, 295}) {
+        // 274 to 286), its rows above and below too.
+        for (const int y : {262, 267, 272, 288, 290, 295}) {
             EXPECT_EQ(Pixel(195, y) != kScreenGround, lit) << y;
             EXPECT_EQ(Pixel(216, y) != kScreenGround, lit) << y;
             EXPECT_EQ(Pixel(205, y), kScreenRed) << y;  // the frame itself, plainly
         }
         EXPECT_EQ(Pixel(205, 259) != kScreenGround, lit);
         EXPECT_EQ(Pixel(194, 280), kScreenGround);
+        // The act's shadow leans out beside the frame at its top rows only.
+        EXPECT_NE(Pixel(222, 275), kScreenGround);
+        EXPECT_EQ(Pixel(222, 285), kScreenGround);
     }
 }
 

@@ -365,7 +365,7 @@ TEST_F(PerformerDrawTest, TheAttackDrawsItsSecondLayerMagicAndWaitsForIt) {
 }
 
 // Code 409's first stage: its act (the act parameter + 1) is played on the
-// target with its scaled shadow, a third of the frame lower and a quarter of
+// target with its scaled shadow, a third of the frame lower and a third of
 // its height tall.
 TEST_F(PerformerDrawTest, Code409PlaysItsFirstStageWithItsScaledShadow) {
     Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {70, "SD 0 XY 4 40 RF 1 PA 0 O2"}, {71, "SD 0 XY 4 40 RF 1 PA 1 ED PA 1 O2"}});

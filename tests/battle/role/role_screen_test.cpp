@@ -293,7 +293,7 @@ TEST_F(RoleScreen, AMembersResultPoseIsDrawnInItsWaitAct) {
     }
 }
 
-// The waiting role: its shadow (a quarter of its height, a third lower),
+// The waiting role: its shadow (a third of its height, a third lower),
 // then its frame at its point less the hot spot, mirrored on the party side.
 TEST_F(RoleScreen, AWaitingRoleDrawsItsShadowThenItsFrame) {
     ManRole& m = PlacedMember(0, 500, 300);
@@ -315,6 +315,21 @@ TEST_F(RoleScreen, AWaitingRoleDrawsItsShadowThenItsFrame) {
     EXPECT_EQ(calls[3].flags & kFlagMirror, 0u);
     EXPECT_EQ(Pixel(500 - (kFrameW - kHotX) + 1, 300 - 2), kScreenRed);
     EXPECT_EQ(m.picture, GetTswPicture(1, 0));
+}
+
+// The shadow is the frame squashed to a third of its height, a third of its
+// height below the frame's top, and leaning by a quarter of its height: its
+// top row stands 10 pixels to the right of its foot. The frame covers the
+// foot; the lean shows beside the frame, darkening the ground there.
+TEST_F(RoleScreen, AWaitingRolesShadowLeansOutBesideItsFrame) {
+    MonRole& e = PlacedEnemy(0, 100, 280);  // the frame covers x 96..115, y 240..279
+    e.DrawRoleWait(0);
+    // The shadow's rows are 254..266 (13 rows under y 253).
+    EXPECT_EQ(Pixel(123, 254), 0) << "the top row, leaning out by about 10";
+    EXPECT_EQ(Pixel(126, 254), kScreenGround);
+    EXPECT_EQ(Pixel(117, 265), kScreenGround) << "the foot stays under the frame";
+    EXPECT_EQ(Pixel(116, 267), kScreenGround);
+    EXPECT_EQ(Pixel(118, 253), kScreenGround) << "nothing above the shadow";
 }
 
 // A wait act that cannot be played is reported once, not every frame.

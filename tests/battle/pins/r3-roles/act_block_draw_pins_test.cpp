@@ -1,6 +1,6 @@
 // The recipe that steps and draws a role's act block, frame by frame, as
-// drawn: the shadow (mode 12, a quarter of the frame's height, a third of
-// it lower, dark -6 or -1 under an invisible role), the frame in the act's
+// drawn: the shadow (mode 12, a third of the frame's height tall, a third
+// of it lower, dark -6 or -1 under an invisible role), the frame in the act's
 // own flags (a party role's own act lit by mode 4 unless its flags carry
 // one of 0x2C), mirrored as the role draws, the second sprite beside it,
 // the sound panned by the frame's edge, the hold event and the trail event;
@@ -74,7 +74,7 @@ TEST_F(ActBlockDrawPins, TheOwnActDrawsItsShadowAndItsFrameFrameByFrame) {
             EXPECT_EQ(drawn.lines,
                       (std::vector<std::string>{
                           Scaled(Draw(1, frames[f], c.x, 260 + kFrameH / 3, 12 | c.m, 0, c.dark, c.dark, c.dark),
-                                 kFrameH / 4),
+                                 kFrameH / 3),
                           Scaled(Draw(1, frames[f], c.x, 260, c.lit | c.m), 0)}));
             EXPECT_EQ(gTintRed, 0);
             EXPECT_EQ(gTintGreen, 0);
