@@ -9,6 +9,7 @@
 #include "battle/hud/hud_pieces.h"
 #include "battle/hud/hud_texts.h"
 #include "battle/input/command_menu.h"
+#include "battle/input/input_common.h"
 #include "battle/input/input_state.h"
 #include "battle/input/menu_choice.h"
 #include "battle/role/roles.h"
@@ -376,7 +377,7 @@ void DrawMagicPanel(int32_t x, int32_t y, int row, int top) {
     int count = 0;
     self->CountUsableMagic(uint32_t(gMagicTab), 0, &count);
     gMagicCount = uint8_t(std::clamp(count, 0, 255));
-    top = std::clamp(top, 0, std::max(count - 1, 0));
+    ArmListEntry(row, top, count);
     int16_t spiritMax = 0, spirit = 0, staminaMax = 0, stamina = 0;
     self->GetRoleSpirit(&spiritMax, &spirit);
     self->GetRoleStamina(&staminaMax, &stamina);
@@ -408,7 +409,7 @@ void DrawItemPanel(int32_t x, int32_t y, int row, int top) {
     int count = 0;
     self->CountItemsOfKind(uint32_t(gItemTab), &count);
     gListCount = uint16_t(std::clamp(count, 0, 65535));
-    top = std::clamp(top, 0, std::max(count - 1, 0));
+    ArmListEntry(row, top, count);
     const int chosen = RowInList(row, top, count);
     for (int i = 0; i < kListRows && top + i < count; ++i) {
         char name[kNameBytes] = {};
@@ -438,7 +439,7 @@ void DrawThrowPanel(int32_t x, int32_t y, int row, int top) {
     int count = 0;
     while (count < 999 && self->GetNthThrowItem(count + 1, nullptr, 0, nullptr)) ++count;
     gListCount = uint16_t(count);
-    top = std::clamp(top, 0, std::max(count - 1, 0));
+    ArmListEntry(row, top, count);
     const int chosen = RowInList(row, top, count);
     for (int i = 0; i < kListRows && top + i < count; ++i) {
         char name[kNameBytes] = {};
@@ -461,7 +462,7 @@ void DrawItemColumnsPanel(int32_t x, int32_t y, int row, int top, uint32_t categ
     int count = 0;
     self->CountItemsOfKind(category, &count);
     gListCount = uint16_t(std::clamp(count, 0, 65535));
-    top = std::clamp(top, 0, std::max(count - 1, 0));
+    ArmListEntry(row, top, count);
     const int chosen = RowInList(row, top, count);
     for (int i = 0; i < kListRows && top + i < count; ++i) {
         char name[kNameBytes] = {};

@@ -48,8 +48,10 @@ int MaxTop(int count) { return std::max(0, count - kListRows); }
 // One row up or down: the cursor within 1..7, the list scrolling by one past
 // the ends. A list shorter than its window ends at its last entry: the
 // cursor stays on it, never on the empty rows below (no bar showed there,
-// and a confirm on them was refused).
+// and a confirm on them was refused). A row remembered past the end of a
+// list that has shrunk since steps from the list's last entry.
 void StepListRow(int32_t& cursor, int32_t& top, int count, int d) {
+    KeepListRow(cursor, top, count);
     const int lastRow = std::clamp(count, 1, kListRows);
     cursor += d;
     if (cursor < 1) {
@@ -297,6 +299,16 @@ void StepSub(int d) {
         gItemTab = Wrap(gItemTab + d, 0, 3);
         gListCursor = std::max(1, gItemTabCursor[gItemTab]);
         gListTop = std::max(0, gItemTabTop[gItemTab]);
+        // The tab's row was remembered for the list as it was then (another
+        // member's bag, or items used up since): it comes back within the
+        // list the tab holds now.
+        if (ManRole* role = CommandingRole()) {
+            int count = 0;
+            role->CountItemsOfKind(uint32_t(gItemTab), &count);
+            gListCount = uint16_t(std::clamp(count, 0, 65535));
+            KeepListRow(gListCursor, gListTop, count);
+            RememberItemTab();
+        }
         Moved();
         return;
     case kMenuRefine:

@@ -1,5 +1,6 @@
 #include "battle/input/input_common.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/settings.h"
@@ -66,3 +67,16 @@ void MarkPartyTarget(int slot) {
 }
 
 int MembersPresent() { return BattlePartyCount(); }
+
+void KeepListRow(int32_t& cursor, int32_t& top, int count) {
+    count = std::max(count, 0);
+    top = std::clamp<int32_t>(top, 0, std::max(0, count - kListRows));
+    cursor = std::clamp<int32_t>(cursor, 1, std::clamp(count, 1, kListRows));
+}
+
+int ArmListEntry(int row, int& top, int count) {
+    top = std::clamp(top, 0, std::max(count - 1, 0));
+    const bool stands = row >= 1 && row <= kListRows && top + row <= count;
+    gPanelEntry = stands ? ListEntry(top, row) : 0;
+    return gPanelEntry;
+}

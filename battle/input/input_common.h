@@ -29,3 +29,13 @@ void MarkPartyTarget(int slot);
 int MembersPresent();
 // The entry under a list's cursor (1-based) and whether it exists.
 inline int ListEntry(int top, int cursor) { return top + cursor; }
+// A list's row and first shown row kept within its `count` entries: a row
+// remembered for a longer list (an item used up since, another member's
+// bag) comes back on the list's last entry instead of past its end.
+void KeepListRow(int32_t& cursor, int32_t& top, int count);
+// The entry a list panel arms for the choice (gPanelEntry), set here and
+// returned: the entry under row `row` of a list of `count` entries shown
+// from `top` (which is first kept below `count`, as the panel draws it), or
+// 0 when no entry stands there. The panel's draw and the choice both arm it
+// here, so the choice takes the entry the bar stands on.
+int ArmListEntry(int row, int& top, int count);

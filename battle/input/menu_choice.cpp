@@ -271,6 +271,13 @@ void SetListHitAct(int slot, int act) {
     gManHitAct[slot] = uint16_t(act);
 }
 
+// The entry the list panel keeps for the choice (gPanelEntry): the one its
+// bar stands on, armed again for a cursor moved since the panel was drawn.
+int ArmedEntry(int cursor, int top, int count) {
+    ArmListEntry(cursor, top, count);
+    return gPanelEntry;
+}
+
 void ChooseFromList() {
     ManRole* role = CommandingRole();
     const int slot = CommandingSlot();
@@ -293,8 +300,8 @@ void ChooseFromList() {
     Seld = 0;
     int entry = 0, count = 0;
     switch (fMenu) {
-    case kMenuMagic: entry = ListEntry(gMagicTop, gMagicCursor); count = gMagicCount; break;
-    case kMenuItems: entry = ListEntry(gListTop, gListCursor); count = gListCount; break;
+    case kMenuMagic: entry = ArmedEntry(gMagicCursor, gMagicTop, gMagicCount); count = gMagicCount; break;
+    case kMenuItems: entry = ArmedEntry(gListCursor, gListTop, gListCount); count = gListCount; break;
     case kMenuSkills: entry = gSkillCursor; count = gSkillCount; break;
     default: entry = gListCursor; count = gListCount; break;
     }
@@ -389,10 +396,10 @@ void ChooseThrowOrCapture() {
     if (Seld != 1 || gScrollStep != 0 || gScrollZone != 0 || role == nullptr) return;
     if (fMenu == kMenuCaptureItems && gListCount == 0) return;
     Seld = 0;
-    const int entry = ListEntry(gListTop, gListCursor);
+    const int entry = ArmedEntry(gListCursor, gListTop, gListCount);
     uint16_t act = 65535;
     int flag = 0;
-    if (entry > gListCount || !role->SelectItem(fMenu == kMenuThrow ? 4 : 6, entry, &act, &flag)) {
+    if (entry < 1 || entry > gListCount || !role->SelectItem(fMenu == kMenuThrow ? 4 : 6, entry, &act, &flag)) {
         MenuSound(kSfxMenuRefused);
         return;
     }
@@ -415,10 +422,10 @@ void ChooseFusionList() {
         Refuse(kNoGuardText);
         return;
     }
-    const int entry = ListEntry(gListTop, gListCursor);
+    const int entry = ArmedEntry(gListCursor, gListTop, gListCount);
     uint16_t act = 65535;
     int flag = 0;
-    if (entry > gListCount || !role->SelectItem(3, entry, &act, &flag)) {
+    if (entry < 1 || entry > gListCount || !role->SelectItem(3, entry, &act, &flag)) {
         MenuSound(kSfxMenuRefused);
         return;
     }

@@ -456,4 +456,85 @@ TEST_F(CommandPanelTest, TheTalismanGridCountsTheTalismansTheBagHolds) {
     EXPECT_EQ(gListCount, 7);
 }
 
+// The confirm takes the entry the list panel armed, the one its bar stands
+// on. A first row left past a shorter list's end is drawn kept within the
+// list (its last entry on the first row, under the bar); the choice counted
+// from the row as it stood and refused an entry past the end.
+TEST_F(CommandPanelTest, TheConfirmTakesTheEntryTheBarStandsOn) {
+    Table({{300, ObjectRecordBytes("Dart", 0x1, {{11, 0x10}, {13, 1}, {14, 0x2000}})},
+           {301, ObjectRecordBytes("Disc", 0x1, {{11, 0x10}, {13, 1}, {14, 0x2000}})},
+           {302, ObjectRecordBytes("Star", 0x1, {{11, 0x10}, {13, 1}, {14, 0x2000}})}},
+          {{1, ActionRecordBytes(80, 4, 0)}});
+    ManRole& r = Commander(0);
+    for (uint16_t id : {300, 301, 302}) Bag(id, 2);
+    fMenu = kMenuThrow;
+    gListCursor = 1;
+    gListTop = 5;
+    Fill();
+    DrawCommandMenu();
+    ASSERT_EQ(gListCount, 3);
+    ASSERT_EQ(gPanelEntry, 3) << "the bar stands on the star, on the first row";
+    EXPECT_TRUE(Touched(0, 350, 640, 390)) << "the description strip of the star";
+    ClearKeyStates();
+    gKeyState[kKeyConfirm].framesHeld = 1;
+    gKeyState[kKeyConfirm].state = 1;
+    BattleKeyInput();
+    ClearKeyStates();
+    EXPECT_NE(fMenu, kMenuThrow) << "the confirm takes the star";
+    EXPECT_EQ(r.GetSelectedItemId(), 302);
+}
+
+// The item list remembers its row per tab, for whichever member opens it.
+// The member stands on the third herb of its healing tab; that herb is used
+// up, and the player steps to the next tab and back: the row comes back on
+// the tab's last herb, the bar and the description strip show it, and the
+// confirm takes it. The row used to come back past the list's end: no bar,
+// no strip, and the confirm was refused until the cursor had walked back up
+// through the empty rows.
+TEST_F(CommandPanelTest, AnItemTabsRowRememberedPastItsShrunkListComesBackOnItsLastItem) {
+    const std::vector<uint8_t> heal = ActionRecordBytes(40, 0, 0);
+    Table({{200, ObjectRecordBytes("Herb", 0x4, {{11, 0x10}, {13, 2}, {8, 50}})},
+           {201, ObjectRecordBytes("Tonic", 0x4, {{11, 0x10}, {13, 2}, {8, 50}})},
+           {202, ObjectRecordBytes("Salve", 0x4, {{11, 0x10}, {13, 2}, {8, 50}})}},
+          {{2, heal}});
+    ManRole& r = Commander(0);
+    Bag(200, 1);
+    Bag(201, 1);
+    Bag(202, 1);
+    const auto key = [](int k) {
+        ClearKeyStates();
+        gKeyState[k].framesHeld = 1;
+        gKeyState[k].state = 1;
+        BattleKeyInput();
+        ClearKeyStates();
+    };
+    fMenu = kMenuItems;
+    gItemTab = 1;
+    gListCursor = 1;
+    gListTop = 0;
+    DrawCommandMenu();
+    ASSERT_EQ(gListCount, 3);
+    key(kKeyDown);
+    DrawCommandMenu();
+    key(kKeyDown);
+    DrawCommandMenu();
+    ASSERT_EQ(gPanelEntry, 3);
+
+    FreeItemNode(UnlinkItemById(&gInventory, 202));  // the salve is used up
+    key(kKeyRight);
+    DrawCommandMenu();
+    key(kKeyLeft);
+    ASSERT_EQ(gItemTab, 1);
+    Fill();
+    DrawCommandMenu();
+    EXPECT_EQ(gListCount, 2);
+    EXPECT_TRUE(Touched(0, 350, 640, 390)) << "the description strip of the chosen herb";
+    // The bar lies behind the second row (y 190), not behind the first.
+    constexpr int kRowOne = 170, kRowTwo = 190;
+    EXPECT_NE(*BackPixel(226, kRowTwo + 8), *BackPixel(226, kRowOne + 8));
+    key(kKeyConfirm);
+    EXPECT_EQ(fMenu, kMenuTarget) << "the confirm takes the last herb";
+    EXPECT_EQ(r.GetSelectedItemId(), 201);
+}
+
 }  // namespace

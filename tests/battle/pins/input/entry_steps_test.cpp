@@ -250,6 +250,9 @@ TEST_F(EntryStepTest, TabStepsTable) {
         {kMenuItems, 0, PrevSubEntry, 3, 1, 0}, {kMenuItems, 2, PrevSubEntry, 1, 4, 6},
         {kMenuItems, 1, NextSubEntry, 2, 7, 9},
     };
+    // Each item tab holds 16 entries: the rows remembered lie within them.
+    Table({{400, ObjectRecordBytes("Herb", 0x101D, {{11, 0x10}})}});
+    for (int i = 0; i < 16; ++i) Bag(400, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.menu << " tab " << c.tab);
         fMenu = c.menu;

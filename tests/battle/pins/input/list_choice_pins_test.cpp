@@ -85,7 +85,9 @@ TEST_F(ListChoicePinTest, TheWaitingTabTable) {
 }
 
 // The entry is the first row plus the cursor (the skill and talisman
-// lists' cursor alone): outside 1 .. count it is refused with the sound.
+// lists' cursor alone; a first row past the list's end stands on its last
+// entry, as the panel draws it): outside 1 .. count it is refused with the
+// sound.
 TEST_F(ListChoicePinTest, EntryBoundsTable) {
     struct Case {
         int menu, top, cursor, count;
@@ -94,7 +96,7 @@ TEST_F(ListChoicePinTest, EntryBoundsTable) {
     const Case cases[] = {
         {kMenuMagic, 0, 0, 3, true},  {kMenuMagic, 0, 1, 3, false}, {kMenuMagic, 2, 1, 3, false},
         {kMenuMagic, 2, 2, 3, true},  {kMenuMagic, 0, 1, 0, true},  {kMenuItems, 0, 0, 3, true},
-        {kMenuItems, 0, 3, 3, false}, {kMenuItems, 3, 1, 3, true},  {kMenuItems, 2, 1, 3, false},
+        {kMenuItems, 0, 3, 3, false}, {kMenuItems, 3, 1, 3, false},  {kMenuItems, 2, 1, 3, false},
         {kMenuSkills, 5, 1, 1, false}, {kMenuSkills, 0, 2, 1, true}, {kMenuSkills, 0, 0, 1, true},
         {kMenuRefine, 0, 0, 4, true}, {kMenuRefine, 0, 5, 4, true},
     };
