@@ -14,6 +14,7 @@
 #include "base/memory.h"
 #include "base/settings.h"
 #include "tests/battle/action/action_fixture.h"
+#include "tests/battle/role/carried_effect.h"
 
 namespace {
 
@@ -28,14 +29,7 @@ protected:
     int Run(int id, int target, int limit = 100) {
         return FramesUntilDone([&] { return EnemyFrame(id, target); }, limit);
     }
-    static void Control(Role& r) {
-        auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        ASSERT_NE(n, nullptr);
-        n->kind = 0x400;
-        n->turnsLeft = 3;
-        n->next = r.effects;
-        r.effects = n;
-    }
+    static void Control(Role& r) { CarryEffect(r, 0x400, false, 3); }
 };
 
 // 12 vanishes at home: marked as target and faded out; 11 appears and

@@ -9,22 +9,7 @@
 
 namespace {
 
-class IconChoicePinTest : public BattleInputTest {
-protected:
-    // Icon entry 6 carries `code`, available.
-    static void Extra(int code) {
-        gExtraCount = 1;
-        gExtraCodes[0] = code;
-        gIconEnabled[6] = 1;
-    }
-    static void ChooseEntry(int entry, bool mouse = false) {
-        si = entry;
-        Seld = 1;
-        mMove = mouse ? 1 : 0;
-        gPanelOpenStep = 6;
-        DoMenuChoice();
-    }
-};
+using IconChoicePinTest = IconChoiceTest;
 
 // The element chosen in the sub-menu becomes the member's element (its
 // index and the own-element percentage moved onto it), and the command is

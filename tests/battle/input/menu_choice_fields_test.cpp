@@ -14,21 +14,8 @@
 
 namespace {
 
-class MenuChoicePinTest : public BattleInputTest {
+class MenuChoicePinTest : public IconChoiceTest {
 protected:
-    // Icon entry 6 carries `code`, available.
-    static void Extra(int code) {
-        gExtraCount = 1;
-        gExtraCodes[0] = code;
-        gIconEnabled[6] = 1;
-    }
-    static void ChooseEntry(int entry, bool mouse = false) {
-        si = entry;
-        Seld = 1;
-        mMove = mouse ? 1 : 0;
-        gPanelOpenStep = 6;
-        DoMenuChoice();
-    }
     static void MousePos(int32_t* x, int32_t* y) { gInput.ReadMouse(x, y); }
 };
 

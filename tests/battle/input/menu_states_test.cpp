@@ -4,19 +4,13 @@
 #include "base/memory.h"
 #include "battle/role/effect_node.h"
 #include "tests/battle/hud/panel_picture.h"
+#include "tests/battle/role/carried_effect.h"
 
 namespace {
 
 class MenuStatePictureTest : public PanelPictureTest {
 protected:
-    static void Carry(Role& r, uint32_t kind) {
-        auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        ASSERT_NE(n, nullptr);
-        n->kind = kind;
-        n->turnsLeft = 5;
-        n->next = r.effects;
-        r.effects = n;
-    }
+    static void Carry(Role& r, uint32_t kind) { CarryEffect(r, kind); }
 };
 
 // Nothing in state 103, nor when nobody commands without the automatic

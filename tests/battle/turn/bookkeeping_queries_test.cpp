@@ -8,19 +8,13 @@
 #include "battle/turn/turn_state.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/role/carried_effect.h"
 
 namespace {
 
 class BookkeepingQueriesPinsTest : public NoGuardsTest<RoleTest> {
 protected:
-    static void Carry(Role& r, uint32_t kind) {
-        auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        ASSERT_NE(n, nullptr);
-        n->kind = kind;
-        n->turnsLeft = 5;
-        n->next = r.effects;
-        r.effects = n;
-    }
+    static void Carry(Role& r, uint32_t kind) { CarryEffect(r, kind); }
 };
 
 // Guard place 1 or 2 sits behind the party, the spirit and the guards.
@@ -129,15 +123,7 @@ namespace {
 
 class BattleEndPinsTest : public NoGuardsTest<RoleTest> {
 protected:
-    static void Stone(Role& r) {
-        auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        ASSERT_NE(n, nullptr);
-        n->kind = kEffectStone;
-        n->turnsLeft = 5;
-        n->next = r.effects;
-        r.effects = n;
-        r.effectBits |= kEffectStone;
-    }
+    static void Stone(Role& r) { CarryEffect(r, kEffectStone, true); }
 };
 
 // Stone members count with the downed ones against the fighting party; a

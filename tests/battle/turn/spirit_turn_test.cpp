@@ -11,6 +11,7 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/role/carried_effect.h"
 
 namespace {
 
@@ -20,15 +21,7 @@ protected:
         NoGuardsTest<RoleTest>::SetUp();
         gOpeningSlot = 0x80;
     }
-    static void Stone(Role& r) {
-        auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        ASSERT_NE(n, nullptr);
-        n->kind = kEffectStone;
-        n->turnsLeft = 5;
-        n->next = r.effects;
-        r.effects = n;
-        r.effectBits |= kEffectStone;
-    }
+    static void Stone(Role& r) { CarryEffect(r, kEffectStone, true); }
 };
 
 TEST_F(SpiritTurnPinsTest, EventFourHelpsTheFirstStandingMemberBelowHalfItsLife) {

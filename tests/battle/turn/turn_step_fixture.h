@@ -1,4 +1,4 @@
-// Set-up shared by the turn-step pins: a battle with no guards whose opening
+// Set-up shared by the turn steps' tests: a battle with no guards whose opening
 // is over, the attack queue as a list, and an enemy's choosing turn.
 #pragma once
 

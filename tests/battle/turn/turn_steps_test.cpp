@@ -15,6 +15,7 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/turn/turn_frame.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
@@ -43,14 +44,7 @@ protected:
         }
         return ids;
     }
-    static void Under(Role& r, uint32_t kind) {
-        EffectNode* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        n->kind = kind;
-        n->turnsLeft = 5;
-        n->next = r.effects;
-        r.effects = n;
-        r.effectBits |= kind;
-    }
+    static void Under(Role& r, uint32_t kind) { CarryEffect(r, kind, true); }
     static void Full(Role& r) { r.gauge = uint16_t(gGaugeFull); }
 };
 
