@@ -40,7 +40,7 @@ TEST_F(ControlRowsPinTest, TheRowsCountedByWhatTheEnemyHas) {
     const Case cases[] = {
         {{0, 0, 0}, {0, 0}, 2},     {{300, 0, 0}, {0, 0}, 3},     {{0, 0, 302}, {0, 0}, 3},
         {{300, 301, 302}, {0, 0}, 5}, {{0, 0, 0}, {400, 0}, 3},   {{0, 0, 0}, {0, 401}, 3},
-        {{300, 301, 302}, {400, 401}, 7},
+        {{0, 0, 0}, {400, 401}, 4},   {{300, 301, 302}, {400, 401}, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "carried " << c.carried[0] << " " << c.carried[1] << " " << c.carried[2]

@@ -1,6 +1,7 @@
 // An enemy's special ability goes to the first standing enemy whose life is
-// low, on the enemies' own side; a unique enemy helps only itself; an enemy
-// that is out is passed over; with nobody low the drawn party target stays.
+// low (below a third of its maximum), on the enemies' own side; a unique
+// enemy helps only itself; an enemy that is out is passed over; with nobody
+// low the drawn party target stays.
 // The drawn slot stays the noted target either way.
 #include "battle/battle_start.h"
 #include "battle/turn/attack_order.h"
@@ -33,6 +34,7 @@ TEST_F(WeakEnemyStepTest, TheSpecialHelpsTheFirstLowEnemyAndAUniqueOneOnlyItself
         {"nobody low", 0, false, {900, 900, 900}, -1, 1, 0},
         {"enemy 0 low", 1, false, {299, 900, 900}, -1, 0, 1},
         {"the last enemy low", 0, false, {900, 900, 299}, -1, 2, 1},
+        {"a third of the life is not low", 0, false, {900, 900, 300}, -1, 1, 0},
         {"the first of two low", 2, false, {299, 900, 299}, -1, 0, 1},
         {"a low enemy out is passed over", 0, false, {900, 299, 299}, 1, 2, 1},
         {"unique: another low", 0, true, {900, 900, 299}, -1, 1, 0},
