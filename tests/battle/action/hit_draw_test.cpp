@@ -11,7 +11,7 @@
 #include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
 #include "draw/tsw_pack.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/action/act_pack_fixture.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/act_writer.h"
@@ -28,36 +28,17 @@ constexpr uint16_t kMoved = 612;       // two frames with move words (5, -3), or
 constexpr uint16_t kWithFollow = 613;  // two frames, the follow-up event (0x20) on the first
 constexpr uint16_t kFollowShort = 614; // a follow-up of two frames, origin (4, 10)
 
-class HitDrawPins : public ActionTest {
+class HitDrawPins : public ActPackTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        ActPackTest::SetUp();
         UseDefaultPerformers();
-        ResetTswPacks();
-        ResetActPacks();
-        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
-        auto solid = [](uint16_t colour) {
-            return TswFrameData{RleFromPixels(std::vector<uint16_t>(20 * 40, colour), 20, 40), 20, 40};
-        };
-        ASSERT_TRUE(WriteBytesToFile((install_ / "all_char.tsw").c_str(),
-                                     BuildTswPack({{kPic, 16, {}, {solid(0x7C00), solid(0x03E0)}}})));
-        ASSERT_TRUE(WriteBytesToFile(
-            (install_ / "all_char.act").c_str(),
-            BuildActPack({{kFollowLoop, Entry("SD 0 XY 4 10 RF 1 PA 0 ED PA 1 ED OV")},
-                          {kSideAct, Entry("SD 0 XY 6 8 RF 1 PA 0 ED PA 1 AT 1 ED PA 0 O2")},
-                          {kMoved, Entry("SD 0 XY 6 8 OX 5 OY 0xFFFD RF 1 PA 0 ED PA 1 O2")},
-                          {kWithFollow, Entry("SD 0 XY 6 8 RF 1 PA 0 AT 32 ED PA 1 O2")},
-                          {kFollowShort, Entry("SD 0 XY 4 10 RF 1 PA 0 ED PA 1 O2")}})));
-        MakePackPath(install_.Path().c_str());
-        OpenTswPacks();
-        ResetActPacks();
+        ASSERT_NO_FATAL_FAILURE(WritePack({{kFollowLoop, Entry("SD 0 XY 4 10 RF 1 PA 0 ED PA 1 ED OV")},
+                                           {kSideAct, Entry("SD 0 XY 6 8 RF 1 PA 0 ED PA 1 AT 1 ED PA 0 O2")},
+                                           {kMoved, Entry("SD 0 XY 6 8 OX 5 OY 0xFFFD RF 1 PA 0 ED PA 1 O2")},
+                                           {kWithFollow, Entry("SD 0 XY 6 8 RF 1 PA 0 AT 32 ED PA 1 O2")},
+                                           {kFollowShort, Entry("SD 0 XY 4 10 RF 1 PA 0 ED PA 1 O2")}}));
     }
-    void TearDown() override {
-        ResetTswPacks();
-        ResetActPacks();
-        ActionTest::TearDown();
-    }
-    static std::vector<uint8_t> Entry(const char* text) { return BuildActData({ActStreamData{true, ActWords(text)}}); }
 
     // An enemy at home (x, y) whose frame geometry puts its drawing origin
     // at (x - gx, y - gy): with no hit point and no picture its hit point.
@@ -82,7 +63,6 @@ protected:
         return out;
     }
 
-    TempFolder install_{"hitdraw"};
 };
 
 void PrintTo(const HitDrawPins::Draw& d, std::ostream* os) {

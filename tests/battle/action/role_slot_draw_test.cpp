@@ -7,7 +7,7 @@
 #include "base/settings.h"
 #include "draw/act_pack.h"
 #include "draw/tsw_pack.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/action/act_pack_fixture.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/sound_recorder.h"
 #include "tests/support/temp_folder.h"
@@ -21,32 +21,12 @@ namespace {
 constexpr uint16_t kPic = 1;       // 20 x 40, two frames
 constexpr uint16_t kSlotAct = 620; // frames 0 and 1, origin (6, 8), sound 77 on the first
 
-class RoleSlotDrawPins : public ActionTest {
+class RoleSlotDrawPins : public ActPackTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
-        ResetTswPacks();
-        ResetActPacks();
-        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
-        auto solid = [](uint16_t colour) {
-            return TswFrameData{RleFromPixels(std::vector<uint16_t>(20 * 40, colour), 20, 40), 20, 40};
-        };
-        ASSERT_TRUE(WriteBytesToFile((install_ / "all_char.tsw").c_str(),
-                                     BuildTswPack({{kPic, 16, {}, {solid(0x7C00), solid(0x03E0)}}})));
-        ASSERT_TRUE(WriteBytesToFile(
-            (install_ / "all_char.act").c_str(),
-            BuildActPack({{kSlotAct, BuildActData({ActStreamData{
-                                         true, ActWords("SD 0 XY 6 8 RF 1 PA 0 WV 77 ED PA 1 O2")}})}})));
-        MakePackPath(install_.Path().c_str());
-        OpenTswPacks();
-        ResetActPacks();
+        ActPackTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WritePack({{kSlotAct, Entry("SD 0 XY 6 8 RF 1 PA 0 WV 77 ED PA 1 O2")}}));
     }
-    void TearDown() override {
-        ResetTswPacks();
-        ResetActPacks();
-        ActionTest::TearDown();
-    }
-    TempFolder install_{"roleslotdraw"};
 };
 
 TEST_F(RoleSlotDrawPins, EachFrameStandsOnTheHitPointLessTheOrigin) {
