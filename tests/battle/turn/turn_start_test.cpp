@@ -1,6 +1,8 @@
 // The starts of the turns at their edges: the opening pose of the slot the
-// battle names, the mark of a whole-side action, and the target word of a
-// choosing enemy.
+// battle names, the mark of a whole-side action, the target word of a
+// choosing enemy, and a guard's give-up against stronger enemies.
+#include <vector>
+
 #include "base/memory.h"
 #include "battle/role/effect_node.h"
 #include "battle/turn/attack_order.h"
@@ -122,17 +124,34 @@ TEST_F(TurnStartTest, AChoosingEnemyNotesItsTarget) {
     }
 }
 
-// A summoned guard whose gauge fills weighs giving up against the enemies'
-// average level: 20 levels above its own, Random(100) < 85 makes it retreat
-// (command 17); otherwise it chooses like an enemy (here the plain attack).
+// A summoned guard whose gauge fills weighs giving up against the standing
+// enemies' average level (whole levels, the fallen left out): 20 levels
+// above its own, Random(100) < 85 makes it retreat (command 17), never
+// below 50 or 20; otherwise it chooses like an enemy (here the plain
+// attack).
 TEST_F(TurnStartTest, AGuardGivesUpAgainstStrongerEnemies) {
+    constexpr int kNoTarget = -2;  // the last target left as the reset leaves it
     struct Case {
-        int draw;
+        const char* what;
+        std::vector<uint16_t> levels;
+        int outIndex;          // -1 none
+        int lastTarget;        // a standing enemy: no draw of the enemy it aims at
+        std::vector<int> rolls;
         uint16_t command;
     };
-    const Case cases[] = {{84, 17}, {85, 1}};
+    // Guard level 10.
+    const Case cases[] = {
+        {"one at 30, roll 84", {30}, -1, kNoTarget, {0, 84}, 17},
+        {"one at 30, roll 85", {30}, -1, kNoTarget, {0, 85}, 1},
+        {"one at 30", {30}, -1, 1, {84, 84}, 17},
+        {"29 and 31", {29, 31}, -1, 1, {84, 84}, 17},
+        {"29 and 30: 29", {29, 30}, -1, 1, {84, 84}, 1},
+        {"30 and a fallen 0", {30, 0}, 1, 1, {84, 84}, 17},
+        {"a fallen 0 and 30", {0, 30}, 0, 2, {84, 84}, 17},
+        {"one at 29", {29}, -1, 1, {84, 84}, 1},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.draw);
+        SCOPED_TRACE(c.what);
         ResetBattleServices();
         gOpeningSlot = 0x80;
         gGaugeFull = 14;
@@ -141,13 +160,17 @@ TEST_F(TurnStartTest, AGuardGivesUpAgainstStrongerEnemies) {
         g.member = 0;
         g.guard = 1;
         g.stats->level = 10;
-        MonRole& e = Enemy(0);
-        SetObjWordAt(e.objRecord, mon::kLevel, 30);
+        for (size_t i = 0; i < c.levels.size(); ++i) {
+            MonRole& e = Enemy(int(i));
+            SetObjWordAt(e.objRecord, mon::kLevel, c.levels[i]);
+            if (int(i) == c.outIndex) e.out = 1;
+        }
+        if (c.lastTarget != kNoTarget) gLastPlayerTarget = c.lastTarget;
         gBattleLive = 1;
         gCurRole.id = -1;
         Stop = mStop = 0;
         g.gauge = uint16_t(gGaugeFull);
-        ScriptRandom({0, c.draw});  // the enemy it would aim at; the roll
+        ScriptRandom(c.rolls);
         RunPartyMemberStep(1);
         EXPECT_EQ(g.GetCommand(), c.command);
     }
