@@ -11,6 +11,7 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/manrole/spirit_objects_fixture.h"
 #include "tests/battle/role/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 #include "world/party/item_list.h"
@@ -18,58 +19,18 @@
 
 namespace {
 
-constexpr uint16_t kStrike = 651, kWard = 653, kMend = 654, kPlain = 655;
-constexpr uint16_t kStrikeAction = 41, kWardAction = 43, kMendAction = 44, kPlainAction = 45;
 constexpr int kSpiritSlot = 4;
 
-class SpiritObjectStepTest : public EnemyTest {
+class SpiritObjectStepTest : public SpiritObjectsTest {
 protected:
     void SetUp() override {
-        EnemyTest::SetUp();
-        FreeItemLists();
-        ResetManBattle();
+        SpiritObjectsTest::SetUp();
         gBattleStart.guardCount = 0;
         gOpeningSlot = 0x80;
-        Table({{kStrike, ObjectRecordBytes("Strike", 0x8, {{13, kStrikeAction}, {14, 0x8000 | 20}, {17, 501}})},
-               {kWard, ObjectRecordBytes("Ward", 0x4, {{13, kWardAction}, {14, 0x8000 | 30}, {17, 503}})},
-               {kMend, ObjectRecordBytes("Mend", 0x1000, {{13, kMendAction}, {14, 0x8000 | 40}, {17, 504}})},
-               {kPlain, ObjectRecordBytes("Plain", 0, {{13, kPlainAction}, {14, 0x8000 | 10}, {17, 505}})}},
-              {{kStrikeAction, Action(11)},
-               {kWardAction, Action(13)},
-               {kMendAction, Action(14)},
-               {kPlainAction, Action(15)},
-               {173, Action(33)}});
-    }
-    void TearDown() override {
-        gBattleStart.spiritFlags = 0;
-        FreeItemLists();
-        EnemyTest::TearDown();
     }
     // The spirit in party slot 4 (order 1, affinity 60) with its objects.
     ManRole& Spirit() {
-        SpiritRecord& s = gSpirit;
-        std::memset(&s, 0, sizeof s);
-        std::strcpy(s.name, "Wisp");
-        s.Field(4) = 60;
-        s.Field(kSpiritStageField) = 12;
-        s.Field(kSpiritElementField) = 2;
-        s.Field(60) = 200;
-        s.Field(61) = 100;
-        s.Field(63) = 50;
-        s.Field(64) = 40;
-        s.Field(70) = kWard;
-        s.Field(71) = kStrike;
-        s.Field(72) = kPlain;
-        s.Field(73) = kMend;
-        ManRole& r = gManRoles[kSpiritSlot];
-        r.ResetRoleForBattle();
-        BattleSlot slotRecord{};
-        slotRecord.spriteSet = 92;
-        slotRecord.side = 1;
-        r.SetupGhostRole(&slotRecord, &s);
-        r.SetGhostOrder(1);
-        r.spiritEvents = 0;
-        if (gBattleManCount < 5) gBattleManCount = 5;
+        ManRole& r = SpiritObjectsTest::Spirit(kWard, kStrike, kPlain, kMend);
         gBattleStart.spiritFlags = 1 | (uint32_t(kSpiritSlot) << 16);
         return r;
     }
