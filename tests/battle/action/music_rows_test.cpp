@@ -34,7 +34,7 @@ TEST_F(MusicRowsPins, TheRowsThatDuckTheMusic) {
         ResetActionState();
         gFakes = {};
         for (FakeKind& f : gFakes) f.frames = 3;
-        ManRole& m = MemberOn(c.code, 1000);
+        MemberOn(c.code, 1000);
         gActionFlags = 0;
         gMusicLevel = -1;
         EXPECT_EQ(ApplyBattleCommand(0, 0), 0);

@@ -41,7 +41,7 @@ protected:
 // cleared, a countdown of 5 seconds (150 frames) armed on that flag, the
 // hit window open.
 TEST_F(PromptRowsPins, TheTimedSkillsFirstFrameArmsAFiveSecondCountdown) {
-    ManRole& m = MemberCommanded(31, 1000);
+    MemberCommanded(31, 1000);
     SetFlag(75);
     ClearFlag(74);
     gFlagCountdown = 0;

@@ -29,7 +29,7 @@ TEST_F(ChainTimingPins, WithoutAPressThePromptRunsOutOnItsLastFrame) {
 }
 
 TEST_F(ChainTimingPins, APressAfterTheMarksWindowStrikesNothingMore) {
-    ManRole& m = MemberOn(26);
+    MemberOn(26);
     MonRole& e = gMonRoles[0];
     gFakes[kFakeAttack].amount = 10;
     SoundRecorder heard;
