@@ -34,6 +34,7 @@
 #include "media/music.h"
 #include "platform/headless/headless.h"
 #include "platform/plat_clock.h"
+#include "tests/battle/fight/start_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/act_writer.h"
 #include "tools/file_writer.h"
@@ -49,66 +50,9 @@
 
 namespace {
 
-constexpr uint16_t kSlime = 2001;
-
-class BattleStartTest : public ::testing::Test {
+class BattleStartTest : public StartFixture {
 protected:
-    void SetUp() override {
-        HeadlessReset();
-        ResetErrorBoxes();
-        ResetPixelFormat();
-        ResetDrawKernel();
-        ResetStoryFlags();
-        ResetMemberStats();
-        ResetMusic();
-        ResetBattleServices();
-        CloseObjFiles();
-        ResetRandom();
-        InitRandom(77);
-        surface_ = CreateSurface(640, 480);
-        gBackBuffer = surface_;
-        ASSERT_EQ(InitDrawKernel(surface_, kFormat555), 1);
-        gBackPixels = LockBackBuffer(surface_);
-        UnlockBackBuffer(surface_, gBackPixels);
-        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
-        WriteMonDat(install_.Path(), {{kSlime, BlockObjectBytes("Slime", 0, {{90, 30}, {92, 10}, {94, 20}, {104, 150}})}},
-                    {});
-        for (int m = 0; m < 4; ++m) {
-            gMemberStats[m].gauge[0] = gMemberStats[m].gaugeMax[0] = 200;
-            gMemberStats[m].stat[3] = 30;
-        }
-    }
-    void TearDown() override {
-        ResetBattleServices();
-        CloseObjFiles();
-        ResetTswPacks();
-        ResetActPacks();
-        gBackBuffer = nullptr;
-        FreeSurface(surface_);
-        ResetDrawKernel();
-        ResetStoryFlags();
-        gInstallPath[0] = 0;
-        HeadlessReset();
-    }
-    void WriteScene(uint16_t n, std::vector<std::pair<int, int>> enemies) {
-        BattleSceneRecord r{};
-        r.enemyCount = uint16_t(enemies.size());
-        for (size_t i = 0; i < enemies.size(); ++i) {
-            r.monsterId[i] = kSlime;
-            r.homeX[i] = uint16_t(enemies[i].first);
-            r.homeY[i] = uint16_t(enemies[i].second);
-        }
-        scenes_[n] = {r};
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "battle.ffd").c_str(), BuildBattleFfd(scenes_)));
-    }
-    static void Members(std::initializer_list<int> present) {
-        for (int m : present) SetFlag(30 + m);
-    }
-    static size_t Boxes() { return HeadlessMessageBoxes().size(); }
-
-    Surface* surface_ = nullptr;
-    TempFolder install_{"battle"};
-    std::map<uint16_t, std::vector<BattleSceneRecord>> scenes_;
+    BattleStartTest() : StartFixture("battle", false) {}
 };
 
 TEST_F(BattleStartTest, EveryPartyStandsOnTheField) {

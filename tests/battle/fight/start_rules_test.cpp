@@ -22,6 +22,7 @@
 #include "draw/surface.h"
 #include "media/music.h"
 #include "platform/headless/headless.h"
+#include "tests/battle/fight/start_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/file_writer.h"
 #include "tools/obj_db_writer.h"
@@ -33,65 +34,9 @@
 
 namespace {
 
-constexpr uint16_t kSlime = 2001;
-
-class StartRulesTest : public ::testing::Test {
+class StartRulesTest : public StartFixture {
 protected:
-    void SetUp() override {
-        HeadlessReset();
-        ResetErrorBoxes();
-        ResetPixelFormat();
-        ResetDrawKernel();
-        ResetDisplay();
-        ResetStoryFlags();
-        ResetMemberStats();
-        ResetMusic();
-        ResetBattleServices();
-        CloseObjFiles();
-        ResetRandom();
-        InitRandom(77);
-        ASSERT_EQ(gDisplay.InitDDraw("KYV3", kModeFullScreen, 640, 480, 16), 1);
-        gBackBuffer = gDisplay.CreateOffSurface(640, 480);
-        ASSERT_NE(gBackBuffer, nullptr);
-        ASSERT_EQ(InitDrawKernel(gBackBuffer, kFormat555), 1);
-        gBackPixels = LockBackBuffer(gBackBuffer);
-        UnlockBackBuffer(gBackBuffer, gBackPixels);
-        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
-        WriteMonDat(install_.Path(), {{kSlime, BlockObjectBytes("Slime", 0, {{90, 30}, {92, 10}, {94, 20}, {104, 150}})}},
-                    {});
-        for (int m = 0; m < 4; ++m) {
-            gMemberStats[m].gauge[0] = gMemberStats[m].gaugeMax[0] = 200;
-            gMemberStats[m].stat[3] = 30;
-        }
-    }
-    void TearDown() override {
-        ResetBattleServices();
-        CloseObjFiles();
-        FreeSurface(gBackBuffer);  // the off surface is the test's (FreeSurface clears gBackBuffer)
-        gBackBuffer = nullptr;
-        ResetDisplay();
-        ResetDrawKernel();
-        ResetStoryFlags();
-        gInstallPath[0] = 0;
-        HeadlessReset();
-    }
-    void WriteScene(uint16_t n, std::vector<std::pair<int, int>> enemies) {
-        BattleSceneRecord r{};
-        r.enemyCount = uint16_t(enemies.size());
-        for (size_t i = 0; i < enemies.size(); ++i) {
-            r.monsterId[i] = kSlime;
-            r.homeX[i] = uint16_t(enemies[i].first);
-            r.homeY[i] = uint16_t(enemies[i].second);
-        }
-        std::map<uint16_t, std::vector<BattleSceneRecord>> scenes{{n, {r}}};
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "battle.ffd").c_str(), BuildBattleFfd(scenes)));
-    }
-    static void Fill(uint16_t v) {
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = v;
-    }
-
-    TempFolder install_{"start_rules"};
+    StartRulesTest() : StartFixture("start_rules", true) {}
 };
 
 // The talisman spirit's gauge starts as a member's does: 360 / (Random(10)
