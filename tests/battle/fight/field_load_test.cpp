@@ -1,5 +1,4 @@
-// The load of the field's background and scene sprites, and the frame's
-// countdown drawn over the field.
+// The load of the field's background and scene sprites.
 #include "tests/battle/script/script_op_fixture.h"
 
 #include <malloc.h>
@@ -387,63 +386,6 @@ TEST_F(StartFramePins, TheOpeningStartsWithItsSoundAndPictures) {
     EXPECT_EQ(Stop, 0);
     EXPECT_EQ(gBattleStart.oldPicture, nullptr);
     EXPECT_EQ(IsBattleOpeningRunning(), 0);
-}
-
-// The countdown of story flag 74 is drawn over the field from (10, 8),
-// after the HUD and before the pointer, as the story draws it.
-TEST_F(StartFramePins, TheFrameDrawsTheCountdownBeforeThePointer) {
-    ResetTswPacks();
-    ResetActPacks();
-    ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
-    ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.act").c_str(), BuildActPack(SystemActs())));
-    ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
-    OpenTswPacks();
-    ResetInput();
-    LoadBattleScene(1);
-    for (AttackOrderEntry& e : gAttackOrder) e = EmptyOrderEntry();
-    gCurRole = EmptyOrderEntry();
-    GetCom = 1;
-    SEL = 0;
-    fMenu = 0;
-    gKeyInput.mouseX = 300;
-    gKeyInput.mouseY = 150;
-    gFrame.idleCursor = 0;
-    gFrame.clickWord = 0;
-    SetFlag(kFlagCountdownArmed);
-    gFlagCountdown = (60 + 5) * 30;  // 1:05
-    std::vector<DrawCallInfo> timer;
-    {
-        ResetStoryTimer();
-        DrawRecorder rec;
-        ASSERT_EQ(DrawStoryTimer(10, 8, 1), 4);
-        timer = rec.calls;
-    }
-    ASSERT_EQ(timer.size(), 4u);
-    EXPECT_EQ(timer[0].number, 9078);
-    EXPECT_EQ(timer[0].frame, 1);
-    ResetStoryTimer();
-    DrawRecorder rec;
-    BattleFrame();
-    const auto same = [](const DrawCallInfo& a, const DrawCallInfo& b) {
-        return a.number == b.number && a.frame == b.frame && a.x == b.x && a.y == b.y && a.flags == b.flags &&
-               a.alpha == b.alpha;
-    };
-    const auto at = std::search(rec.calls.begin(), rec.calls.end(), timer.begin(), timer.end(), same);
-    ASSERT_NE(at, rec.calls.end());
-    size_t hud = 0;
-    for (size_t i = 0; i < rec.calls.size(); ++i)
-        if (rec.calls[i].number == 9077) hud = i;
-    EXPECT_GT(size_t(at - rec.calls.begin()), hud);
-    ASSERT_FALSE(rec.calls.empty());
-    EXPECT_EQ(rec.calls.back().number, 9100);
-    EXPECT_LT(size_t(at - rec.calls.begin()) + timer.size(), rec.calls.size());
-    // Hidden by flag 76: not drawn.
-    SetFlag(kStoryTimerHidden);
-    rec.Clear();
-    BattleFrame();
-    EXPECT_EQ(rec.Count(9078) , 0u);
-    ClearFlag(kStoryTimerHidden);
-    ClearFlag(kFlagCountdownArmed);
 }
 
 }  // namespace

@@ -1,32 +1,25 @@
 // The battle frame's drawing with the sample's HUD pictures: what is drawn,
 // where, and in which order (the HUD strip, the commanding ally's frame
 // over it, the pointer last).
-#include "tests/battle/script/script_op_fixture.h"
+#include "tests/battle/fight/sample_packs_fixture.h"
+
+#include <algorithm>
+#include <vector>
 
 #include "base/input.h"
 #include "battle/battle_frame.h"
 #include "battle/input/input_state.h"
-#include "draw/act_pack.h"
-#include "draw/tsw_pack.h"
+#include "world/dialog/story_timer.h"
 #include "tests/support/draw_recorder.h"
-#include "tools/act_writer.h"
-#include "tools/sample_art.h"
-#include "tools/tsw_writer.h"
 #include "world/walk/key_state.h"
 
 namespace script_ops {
 namespace {
 
-class FrameDrawTest : public ScriptPinTest {
+class FrameDrawTest : public SamplePacksTest {
 protected:
     void SetUp() override {
-        ScriptPinTest::SetUp();
-        ResetTswPacks();
-        ResetActPacks();
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.act").c_str(), BuildActPack(SystemActs())));
-        ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
-        OpenTswPacks();
+        SamplePacksTest::SetUp();
         ResetInput();
         LoadBattleScene(1);
         for (AttackOrderEntry& e : gAttackOrder) e = EmptyOrderEntry();
@@ -35,9 +28,7 @@ protected:
     }
     void TearDown() override {
         ResetInput();
-        ResetTswPacks();
-        ResetActPacks();
-        ScriptPinTest::TearDown();
+        SamplePacksTest::TearDown();
     }
     // The pictures drawn at or below the field's bottom row, and the pointers.
     static std::vector<DrawCallInfo> Hud(const DrawRecorder& d) {
@@ -84,6 +75,52 @@ TEST_F(FrameDrawTest, TheHudStripThenTheAllysFrameThenThePointer) {
         const DrawCallInfo& last = rec.calls.back();
         EXPECT_EQ(last.number, c.pointer);
     }
+}
+
+// The countdown of story flag 74 is drawn over the field from (10, 8),
+// after the HUD and before the pointer, as the story draws it.
+TEST_F(FrameDrawTest, TheFrameDrawsTheCountdownBeforeThePointer) {
+    SEL = 0;
+    fMenu = 0;
+    gKeyInput.mouseX = 300;
+    gKeyInput.mouseY = 150;
+    gFrame.idleCursor = 0;
+    gFrame.clickWord = 0;
+    SetFlag(kFlagCountdownArmed);
+    gFlagCountdown = (60 + 5) * 30;  // 1:05
+    std::vector<DrawCallInfo> timer;
+    {
+        ResetStoryTimer();
+        DrawRecorder rec;
+        ASSERT_EQ(DrawStoryTimer(10, 8, 1), 4);
+        timer = rec.calls;
+    }
+    ASSERT_EQ(timer.size(), 4u);
+    EXPECT_EQ(timer[0].number, 9078);
+    EXPECT_EQ(timer[0].frame, 1);
+    ResetStoryTimer();
+    DrawRecorder rec;
+    BattleFrame();
+    const auto same = [](const DrawCallInfo& a, const DrawCallInfo& b) {
+        return a.number == b.number && a.frame == b.frame && a.x == b.x && a.y == b.y && a.flags == b.flags &&
+               a.alpha == b.alpha;
+    };
+    const auto at = std::search(rec.calls.begin(), rec.calls.end(), timer.begin(), timer.end(), same);
+    ASSERT_NE(at, rec.calls.end());
+    size_t hud = 0;
+    for (size_t i = 0; i < rec.calls.size(); ++i)
+        if (rec.calls[i].number == 9077) hud = i;
+    EXPECT_GT(size_t(at - rec.calls.begin()), hud);
+    ASSERT_FALSE(rec.calls.empty());
+    EXPECT_EQ(rec.calls.back().number, 9100);
+    EXPECT_LT(size_t(at - rec.calls.begin()) + timer.size(), rec.calls.size());
+    // Hidden by flag 76: not drawn.
+    SetFlag(kStoryTimerHidden);
+    rec.Clear();
+    BattleFrame();
+    EXPECT_EQ(rec.Count(9078) , 0u);
+    ClearFlag(kStoryTimerHidden);
+    ClearFlag(kFlagCountdownArmed);
 }
 
 }  // namespace

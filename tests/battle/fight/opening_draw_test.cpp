@@ -1,36 +1,15 @@
 // The opening draws the battle once for its new picture (the HUD strip at
 // (0, 384) among it) and, for kinds 0 and 2, once more for the wipe.
-#include "tests/battle/script/script_op_fixture.h"
+#include "tests/battle/fight/sample_packs_fixture.h"
 
 #include "base/input.h"
 #include "battle/battle_start.h"
-#include "draw/act_pack.h"
-#include "draw/tsw_pack.h"
 #include "tests/support/draw_recorder.h"
-#include "tools/act_writer.h"
-#include "tools/sample_art.h"
-#include "tools/tsw_writer.h"
 
 namespace script_ops {
 namespace {
 
-class OpeningDrawTest : public ScriptPinTest {
-protected:
-    void SetUp() override {
-        ScriptPinTest::SetUp();
-        ResetTswPacks();
-        ResetActPacks();
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.act").c_str(), BuildActPack(SystemActs())));
-        ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
-        OpenTswPacks();
-    }
-    void TearDown() override {
-        ResetTswPacks();
-        ResetActPacks();
-        ScriptPinTest::TearDown();
-    }
-};
+using OpeningDrawTest = SamplePacksTest;
 
 TEST_F(OpeningDrawTest, TheOpeningDrawsTheBattleForItsPictures) {
     const struct {
