@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "media/music.h"
+#include "tests/battle/role/role_as_built.h"
 #include "tests/battle/role/role_screen_fixture.h"
 
 namespace {
@@ -38,19 +39,7 @@ TEST_F(RoleLifeDirectPins, TheConstructorSetsEachOfItsFieldsOverAUsedRole) {
     e.monRecord.w[1] = 45;
     e.objRecord = nullptr;
     e.MonRoleCtor();
-    for (const int32_t s : e.hitSlots) EXPECT_EQ(s, -1);
-    EXPECT_EQ(e.target, -1);
-    EXPECT_EQ(e.fadeCounter, 15);
-    EXPECT_EQ(e.fadeInLevel, 1);
-    EXPECT_EQ(e.appearCounter, 1);
-    EXPECT_EQ(e.actNumberSlot, 4);
-    EXPECT_EQ(e.pulse[0], 0);
-    EXPECT_EQ(e.pulse[1], 2);
-    EXPECT_EQ(e.pulse[2], 24);
-    EXPECT_EQ(e.command, 0);
-    EXPECT_EQ(e.defeatEffect, 0);
-    EXPECT_EQ(e.colourPair, 0x062B062Bu);
-    EXPECT_EQ(e.effects, nullptr);
+    ExpectRoleAsBuilt(e);
     for (const char ch : e.actionName) EXPECT_EQ(ch, 0);
     EXPECT_EQ(e.actionObj.w[0], 0);
     EXPECT_EQ(e.objRecord, &e.monRecord);

@@ -3,6 +3,7 @@
 // the design gives it.
 #include <cstring>
 
+#include "tests/battle/role/role_as_built.h"
 #include "tests/battle/role/role_fixture.h"
 
 namespace {
@@ -86,19 +87,7 @@ TEST_F(RoleLifePins, ARoleStartsWithTheDesignsValues) {
     for (int id : {0, 1, kMaxMonRoles - 1, kFirstManId, kFirstManId + kMaxManRoles - 1}) {
         SCOPED_TRACE(id);
         Role& r = *RoleById(id);
-        for (const int32_t s : r.hitSlots) EXPECT_EQ(s, -1);
-        EXPECT_EQ(r.target, -1);
-        EXPECT_EQ(r.fadeCounter, 15);
-        EXPECT_EQ(r.fadeInLevel, 1);
-        EXPECT_EQ(r.appearCounter, 1);
-        EXPECT_EQ(r.actNumberSlot, 4);
-        EXPECT_EQ(r.pulse[0], 0);
-        EXPECT_EQ(r.pulse[1], 2);
-        EXPECT_EQ(r.pulse[2], 24);
-        EXPECT_EQ(r.command, 0);
-        EXPECT_EQ(r.defeatEffect, 0);
-        EXPECT_EQ(r.colourPair, 0x062B062Bu);
-        EXPECT_EQ(r.effects, nullptr);
+        ExpectRoleAsBuilt(r);
         EXPECT_EQ(r.Id(), id);
         if (id < kMaxMonRoles) {
             EXPECT_EQ(r.objRecord, &gMonRoles[id].monRecord);
