@@ -6,23 +6,16 @@
 
 #include "battle/role/mon_texts.h"
 #include "tests/battle/role/enemy_fixture.h"
+#include "tests/battle/role/mon_role_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
 namespace {
 
-constexpr uint16_t kOgre = 301, kSpell = 401, kBite = 402, kSalve = 403, kGust = 404, kHerb = 405;
-constexpr uint16_t kPlainAction = 10, kSpellAction = 11, kBiteAction = 12, kSalveAction = 13, kGustAction = 14;
+constexpr uint16_t kOgre = kMonsterId, kBite = 402, kSalve = 403, kGust = 404, kHerb = 405;
+constexpr uint16_t kBiteAction = 12, kSalveAction = 13, kGustAction = 14;
 
 MonsterSpec Ogre() {
-    MonsterSpec m;
-    m.level = 10;
-    m.attack = 40;
-    m.defence = 12;
-    m.life = 900;
-    m.attackAction = kPlainAction;
-    m.experience = 100;
-    m.silver = 55;
-    m.escapeChance = 4;
+    MonsterSpec m = LevelTenMonster();
     m.trigger = 19;
     m.reaction = 1013;
     return m;

@@ -3,25 +3,18 @@
 #include <cstring>
 
 #include "tests/battle/role/enemy_fixture.h"
+#include "tests/battle/role/mon_role_fixture.h"
 
 namespace {
 
-constexpr uint16_t kSlime = 301, kBat = 302, kSpell = 401, kSpecial = 402, kItem = 403;
-constexpr uint16_t kPlainAction = 10, kSpellAction = 11, kSpecialAction = 12, kItemAction = 13, kMagicSpecial = 14;
+constexpr uint16_t kSlime = kMonsterId, kBat = 302, kSpecial = 402, kItem = 403;
+constexpr uint16_t kSpecialAction = 12, kItemAction = 13, kMagicSpecial = 14;
 
 MonsterSpec Slime() {
-    MonsterSpec m;
-    m.level = 10;
-    m.attack = 40;
-    m.defence = 12;
+    MonsterSpec m = LevelTenMonster();
     m.agility = 30;
     m.wisdom = 70;
-    m.life = 900;
-    m.attackAction = kPlainAction;
-    m.experience = 100;
-    m.silver = 55;
     m.blockChance = 7;
-    m.escapeChance = 4;
     return m;
 }
 
