@@ -6,24 +6,13 @@
 
 #include "battle/role/effect_texts.h"
 #include "battle/turn/attack_order.h"
+#include "tests/battle/role/message_list.h"
 #include "tests/battle/role/rules_fixture.h"
 
 namespace {
 
 using battle_rules::Assist;
 using battle_rules::NodeOf;
-
-std::vector<std::string> Messages() {
-    std::vector<std::string> texts;
-    for (const BattleMessage* m = gBattleMsgs; m != nullptr; m = m->next) texts.emplace_back(m->text);
-    return texts;
-}
-
-std::vector<uint32_t> MessageFlags() {
-    std::vector<uint32_t> flags;
-    for (const BattleMessage* m = gBattleMsgs; m != nullptr; m = m->next) flags.push_back(m->flags);
-    return flags;
-}
 
 constexpr uint32_t kRise = 0x42000002, kStart = 0x40000002, kEnd = 0x41000002, kEndBanner = 0x81000002;
 enum Zero { kNone = 0, kAttack = 1, kDefence = 2, kSpeed = 4 };

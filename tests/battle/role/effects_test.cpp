@@ -11,6 +11,7 @@
 #include "battle/role/mon_battle.h"
 #include "battle/screen/battle_messages.h"
 #include "battle/turn/attack_order.h"
+#include "tests/battle/role/message_list.h"
 #include "tests/battle/role/role_fixture.h"
 
 namespace {
@@ -59,12 +60,6 @@ int NodeCount(const Role& r) {
     int count = 0;
     for (const EffectNode* n = r.effects; n != nullptr; n = n->next) ++count;
     return count;
-}
-
-std::vector<std::string> Messages() {
-    std::vector<std::string> texts;
-    for (const BattleMessage* m = gBattleMsgs; m != nullptr; m = m->next) texts.emplace_back(m->text);
-    return texts;
 }
 
 std::string Named(const char* name, const char* text) { return std::string("$1") + name + "$0" + text; }

@@ -6,21 +6,10 @@
 #include <vector>
 
 #include "battle/role/effect_texts.h"
+#include "tests/battle/role/message_list.h"
 #include "tests/battle/role/rules_fixture.h"
 
 namespace {
-
-std::vector<std::string> Messages() {
-    std::vector<std::string> texts;
-    for (const BattleMessage* m = gBattleMsgs; m != nullptr; m = m->next) texts.emplace_back(m->text);
-    return texts;
-}
-
-std::vector<uint32_t> MessageFlags() {
-    std::vector<uint32_t> flags;
-    for (const BattleMessage* m = gBattleMsgs; m != nullptr; m = m->next) flags.push_back(m->flags);
-    return flags;
-}
 
 constexpr uint32_t kRise = 0x42000002, kEnd = 0x41000002;
 
