@@ -7,21 +7,12 @@
 
 #include "battle/battle_start.h"
 #include "battle/turn/turn_state.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/action/party_command_fixture.h"
 
 namespace {
 
-constexpr uint16_t kMonster = 1000;
-
-class CommandEntryPins : public ActionTest {
+class CommandEntryPins : public PartyCommandFixture {
 protected:
-    void SetUp() override {
-        ActionTest::SetUp();
-        Table({{kMonster, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
-    }
-    int Run(int slot, int target, int limit = 100) {
-        return FramesUntilDone([&] { return PartyFrame(slot, target); }, limit);
-    }
     // A case of a table starts from a clean battle.
     void Fresh() {
         ResetBattleServices();

@@ -24,24 +24,13 @@
 #include "tools/tsw_writer.h"
 #include "battle/turn/turn_state.h"
 #include "platform/headless/headless.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/action/party_command_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 #include "world/story_flags.h"
 
 namespace {
 
-constexpr uint16_t kMonster = 1000;
-
-class PartyCommandTest : public ActionTest {
-protected:
-    void SetUp() override {
-        ActionTest::SetUp();
-        Table({{kMonster, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
-    }
-    int Run(int slot, int target, int limit = 100) {
-        return FramesUntilDone([&] { return PartyFrame(slot, target); }, limit);
-    }
-};
+using PartyCommandTest = PartyCommandFixture;
 
 // A table of plain codes: what the command returns on its frames, and what
 // the command word is afterwards.
