@@ -11,22 +11,11 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/turn_step_fixture.h"
 
 namespace {
 
-class ActionNamePinsTest : public NoGuardsTest<RoleTest> {
-protected:
-    void SetUp() override {
-        NoGuardsTest<RoleTest>::SetUp();
-        ClearBattleMessages();
-        gOpeningSlot = 0x80;
-    }
-    void TearDown() override {
-        ClearBattleMessages();
-        UseDefaultPerformers();
-        NoGuardsTest<RoleTest>::TearDown();
-    }
-};
+using ActionNamePinsTest = TurnTest<RoleTest>;
 
 TEST_F(ActionNamePinsTest, AMembersActionNameStandsAt280And0For35Frames) {
     ManRole& m = Member(0, 0);

@@ -14,22 +14,13 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/turn_step_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
 namespace {
 
-class EnemyTurnPinsTest : public NoGuardsTest<RoleTest> {
+class EnemyTurnPinsTest : public TurnTest<RoleTest> {
 protected:
-    void SetUp() override {
-        NoGuardsTest<RoleTest>::SetUp();
-        ClearBattleMessages();
-        gOpeningSlot = 0x80;
-    }
-    void TearDown() override {
-        ClearBattleMessages();
-        gBattleOptions = 0;
-        NoGuardsTest<RoleTest>::TearDown();
-    }
     // Enemy 0's choosing turn, handed to it by the queue.
     static void ChoosingTurn(int id = 0) {
         gMonTarget = -1;

@@ -9,20 +9,11 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/turn_step_fixture.h"
 
 namespace {
 
-class MemberTurnMorePinsTest : public NoGuardsTest<RoleTest> {
-protected:
-    void SetUp() override {
-        NoGuardsTest<RoleTest>::SetUp();
-        gOpeningSlot = 0x80;
-    }
-    void TearDown() override {
-        gBattleOptions = 0;
-        NoGuardsTest<RoleTest>::TearDown();
-    }
-};
+using MemberTurnMorePinsTest = TurnTest<RoleTest>;
 
 TEST_F(MemberTurnMorePinsTest, AChosenActionWithNobodyToActOnPassesTheTurn) {
     for (const bool enemyStands : {false, true}) {

@@ -14,21 +14,13 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/turn_step_fixture.h"
 #include "tests/battle/turn/turn_frame.h"
 
 namespace {
 
-class MemberTurnPinsTest : public NoGuardsTest<RoleTest> {
+class MemberTurnPinsTest : public TurnTest<RoleTest> {
 protected:
-    void SetUp() override {
-        NoGuardsTest<RoleTest>::SetUp();
-        gOpeningSlot = 0x80;
-    }
-    void TearDown() override {
-        gBattleOptions = 0;
-        UseDefaultPerformers();
-        NoGuardsTest<RoleTest>::TearDown();
-    }
     static void Listens(MonRole& e, uint16_t event) {
         SetObjWordAt(e.objRecord, mon::kTrigger, event);
         SetObjWordAt(e.objRecord, mon::kReaction, 1014);

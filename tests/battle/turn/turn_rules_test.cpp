@@ -18,6 +18,7 @@
 #include "tests/support/sound_recorder.h"
 #include "tests/battle/role/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
+#include "tests/battle/turn/turn_step_fixture.h"
 #include "world/org/count_list.h"
 
 namespace {
@@ -25,20 +26,8 @@ namespace {
 constexpr uint16_t kOgre = 310, kWarCry = 401;
 constexpr uint16_t kPlain = 20, kWarCryAction = 21;
 
-class TurnRulesTest : public EnemyTest {
+class TurnRulesTest : public TurnTest<EnemyTest> {
 protected:
-    void SetUp() override {
-        EnemyTest::SetUp();
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        gOpeningSlot = 0x80;
-    }
-    void TearDown() override {
-        UseDefaultPerformers();
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        EnemyTest::TearDown();
-    }
     static void Arrange() {
         int n = 0;
         for (uint32_t i = 0; i < gBattleMonCount; ++i) gArrangeOrder[n++] = int(i);

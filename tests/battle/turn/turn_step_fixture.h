@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "battle/action/performers.h"
 #include "battle/battle_start.h"
+#include "battle/screen/battle_messages.h"
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "tests/battle/role/rules_fixture.h"
@@ -60,5 +62,22 @@ protected:
         gTurnOpened = 1;
         m.BeginRoleAction(0);
         m.SetCommand(command);
+    }
+};
+
+// A turn with the opening over; the battle's messages, its options and the
+// performers are back at their defaults after it.
+template <class Base>
+class TurnTest : public OpeningOverTest<Base> {
+protected:
+    void SetUp() override {
+        OpeningOverTest<Base>::SetUp();
+        ClearBattleMessages();
+    }
+    void TearDown() override {
+        ClearBattleMessages();
+        gBattleOptions = 0;
+        UseDefaultPerformers();
+        OpeningOverTest<Base>::TearDown();
     }
 };

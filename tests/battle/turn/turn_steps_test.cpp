@@ -17,36 +17,18 @@
 #include "battle/turn/turn_steps.h"
 #include "battle/turn/turn_texts.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/turn_step_fixture.h"
 #include "tests/battle/turn/turn_frame.h"
 #include "tests/battle/role/carried_effect.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
 
-class TurnStepsTest : public RoleTest {
+class TurnStepsTest : public TurnTest<RoleTest> {
 protected:
-    void SetUp() override {
-        RoleTest::SetUp();
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        gOpeningSlot = 0x80;
-    }
-    void TearDown() override {
-        gBattleStart.guardCount = 0;
-        gBattleStart.spiritFlags = 0;
-        RoleTest::TearDown();
-    }
     static void Arrange() { ArrangeCombatants(); }
     // One frame as the battle frame runs the turns.
     static void Frame() { RunTurnFrame(); }
-    static std::vector<int> Queue() {
-        std::vector<int> ids;
-        for (const AttackOrderEntry& e : gAttackOrder) {
-            if (e.id == -1) break;
-            ids.push_back(e.id);
-        }
-        return ids;
-    }
     static void Under(Role& r, uint32_t kind) { CarryEffect(r, kind, true); }
     static void Full(Role& r) { r.gauge = uint16_t(gGaugeFull); }
 };
