@@ -28,4 +28,18 @@ protected:
         return e;
     }
     static void Down(Role& r) { r.DamageRole(30000, 0, 0); }
+    // Member 0 below half its life and an obeying talisman spirit in party
+    // slot 1: the spirit's rescue of the first member is due. Returns the
+    // spirit.
+    ManRole& RescueDue() {
+        ManRole& a = Party(0, 0, 400);
+        ManRole& g = Party(1, 1, 300, 500);
+        g.member = 0;
+        g.spirit = 1;
+        g.battleAffinity = 100;
+        g.SetGhostOrder(4);  // it obeys
+        gBattleStart.spiritFlags = 1 | (1u << 16);
+        a.baseStats->gauge[0] = 100;  // below half
+        return g;
+    }
 };

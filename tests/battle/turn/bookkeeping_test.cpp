@@ -365,14 +365,7 @@ TEST_F(BookkeepingTest, AnEnemyGoingOutEndsAMembersPreparedTurn) {
 }
 
 TEST_F(BookkeepingTest, TheSpiritComesToTheRescueOfTheFirstMember) {
-    ManRole& a = Party(0, 0, 400);
-    ManRole& g = Party(1, 1, 300, 500);
-    g.member = 0;
-    g.spirit = 1;
-    g.battleAffinity = 100;
-    g.SetGhostOrder(4);  // it obeys
-    gBattleStart.spiritFlags = 1 | (1u << 16);
-    a.baseStats->gauge[0] = 100;  // below half
+    ManRole& g = RescueDue();
     gArrangeOrder[0] = 20;
     gArrangeOrder[1] = 21;
     for (int i = 2; i < kCombatantIds; ++i) gArrangeOrder[i] = -1;

@@ -12,14 +12,7 @@ namespace {
 class SpiritRescueFrontTest : public BookkeepingFixture {};
 
 TEST_F(SpiritRescueFrontTest, TheRescueGoesAheadOfAWaitingEnemy) {
-    ManRole& a = Party(0, 0, 400);
-    ManRole& g = Party(1, 1, 300, 500);
-    g.member = 0;
-    g.spirit = 1;
-    g.battleAffinity = 100;
-    g.SetGhostOrder(4);  // it obeys
-    gBattleStart.spiritFlags = 1 | (1u << 16);
-    a.baseStats->gauge[0] = 100;  // below half
+    ManRole& g = RescueDue();
     Foe(0, 1, 1);
     AddToAttackOrder(2, 0);  // enemy 0 already waits
     ASSERT_EQ(gAttackOrder[0].id, 0);
