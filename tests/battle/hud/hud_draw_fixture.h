@@ -26,6 +26,7 @@
 #include "draw/tsw_pack.h"
 #include "platform/headless/headless.h"
 #include "platform/plat_font.h"
+#include "tests/battle/hud/frame_edges.h"
 #include "tests/battle/hud/hud_screen_fixture.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/screen_buffer.h"
@@ -138,23 +139,6 @@ protected:
         return n;
     }
 
-    // The window frames drawn with picture `pic`, in order: each one's outer
-    // edges, from its top-left piece (frame 0) to the far corner of its
-    // bottom-right piece (frame 8).
-    static std::vector<std::vector<int>> FrameEdges(const DrawRecorder& d, uint16_t pic) {
-        std::vector<std::vector<int>> out;
-        size_t corners = 0;
-        for (const DrawCallInfo& c : d.Of(pic)) {
-            if (c.frame == 0) out.push_back({c.x, c.y, 0, 0});
-            const PicFrame* f = c.frame == 8 ? GetTswPicture(pic, 8) : nullptr;
-            if (f != nullptr && corners < out.size()) {
-                out[corners][2] = c.x + f->width;
-                out[corners][3] = c.y + f->height;
-                ++corners;
-            }
-        }
-        return out;
-    }
 
     // A member's current life, spirit and stamina, in both its records.
     static void SetGauges(ManRole& r, int16_t life, int16_t spirit, int16_t stamina) {

@@ -43,6 +43,7 @@
 #include "draw/widgets.h"
 #include "platform/headless/headless.h"
 #include "platform/plat_font.h"
+#include "tests/battle/hud/frame_edges.h"
 #include "tests/battle/hud/hud_screen_fixture.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/sound_recorder.h"
@@ -110,23 +111,6 @@ protected:
             for (int x = x0; x < x1; ++x)
                 if (At(x, y) != kGround) return true;
         return false;
-    }
-    // The window frames of picture `pic` among the draws, in order: each
-    // one's outer edges, from its top-left piece (frame 0) to the far corner
-    // of its bottom-right piece (frame 8).
-    static std::vector<std::array<int, 4>> FrameEdges(const DrawRecorder& d, uint16_t pic) {
-        std::vector<std::array<int, 4>> out;
-        size_t corners = 0;
-        for (const DrawCallInfo& c : d.Of(pic)) {
-            if (c.frame == 0) out.push_back({c.x, c.y, 0, 0});
-            const PicFrame* f = c.frame == 8 ? GetTswPicture(pic, 8) : nullptr;
-            if (f != nullptr && corners < out.size()) {
-                out[corners][2] = c.x + f->width;
-                out[corners][3] = c.y + f->height;
-                ++corners;
-            }
-        }
-        return out;
     }
     // FNV-1a over the rows y0..y1 of the screen.
     static uint64_t Hash(int y0, int y1) {
@@ -552,7 +536,7 @@ TEST_F(BattleHudTest, ThePercentPanelsRowsLieWhereThePanelPutsThem) {
     DrawRecorder drawn;
     DrawPercentPanel();
     EXPECT_EQ(FrameEdges(drawn, gHudActs.frame.picNumber),
-              (std::vector<std::array<int, 4>>{{232, 82, 424, 114}, {232, 114, 424, 228}}));
+              (std::vector<std::vector<int>>{{232, 82, 424, 114}, {232, 114, 424, 228}}));
     gBattleUiFlags = 0;
 }
 
@@ -851,7 +835,7 @@ TEST_F(BattleHudTest, TheStackCountBoxHoldsItsTwoFrames) {
     DrawRecorder drawn;
     DrawItemCounts(100, 100, 1);
     EXPECT_EQ(FrameEdges(drawn, gHudActs.frame.picNumber),
-              (std::vector<std::array<int, 4>>{{98, 100, 214, 132}, {98, 132, 214, 172}}));
+              (std::vector<std::vector<int>>{{98, 100, 214, 132}, {98, 132, 214, 172}}));
     // The box's tint covers 100..209 x 100..167; the frames' corners reach
     // 8 pixels past their own edges, and nothing lies beyond.
     EXPECT_NE(At(101, 101), kGround);
@@ -873,7 +857,7 @@ TEST_F(BattleHudTest, TheGuardianBoxPutsAnArrowOnEachRow) {
     for (const DrawCallInfo& d : drawn.Of(9142)) arrows.push_back({d.frame, d.x, d.y});
     EXPECT_EQ(arrows, (std::vector<std::vector<int>>{{19, 122, 108}, {19, 122, 124}, {19, 122, 140}}));
     // Its box, 68 x 64, with the frame (x + 4, y + 4)-(x + 64, y + 60).
-    EXPECT_EQ(FrameEdges(drawn, gHudActs.frame.picNumber), (std::vector<std::array<int, 4>>{{96, 96, 172, 168}}));
+    EXPECT_EQ(FrameEdges(drawn, gHudActs.frame.picNumber), (std::vector<std::vector<int>>{{96, 96, 172, 168}}));
 }
 
 // The bar fills: frame 0 of the pack at (x, y), then frame 1 (DrawBarFill1)
