@@ -9,7 +9,7 @@
 #include "battle/effects/effect_layers.h"
 #include "battle/role/mon_record.h"
 #include "battle/turn/attack_order.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/action/party_command_fixture.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 #include "tests/support/sound_recorder.h"
@@ -18,17 +18,9 @@
 
 namespace {
 
-constexpr uint16_t kMonster = 1000;
-
-class RowResultsTest : public NoGuardsTest<ActionTest> {
+class RowResultsTest : public NoGuardsTest<PartyCommandFixture> {
 protected:
-    void SetUp() override {
-        NoGuardsTest<ActionTest>::SetUp();
-        Table({{kMonster, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
-    }
-    int RunParty(int slot, int target, int limit = 200) {
-        return FramesUntilDone([&] { return PartyFrame(slot, target); }, limit);
-    }
+    int RunParty(int slot, int target) { return Run(slot, target, 200); }
     // The newest message is the one asked for, at (280, 10).
     static void ExpectMessage(const std::string& text, int32_t life, uint32_t flags) {
         const BattleMessage* last = nullptr;
