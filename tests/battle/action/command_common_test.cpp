@@ -6,25 +6,18 @@
 #include "battle/action/command_common.h"
 #include "battle/turn/bookkeeping.h"
 #include "media/music.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/action/music_kept_fixture.h"
 
 namespace {
 
-class CommandCommonPins : public ActionTest {
+class CommandCommonPins : public MusicKeptTest {
 protected:
-    void SetUp() override {
-        ActionTest::SetUp();
-        volume_ = gMusicVolume;
-    }
     void TearDown() override {
-        gMusicVolume = volume_;
-        gMusicLevel = -1;
         command::ReleaseActionRipple();
         FreeActionRipple();
         gBattleOptions = 0;
-        ActionTest::TearDown();
+        MusicKeptTest::TearDown();
     }
-    uint32_t volume_ = 0;
 };
 
 // One frame of ducking: from the settings' level (at most 11) the music

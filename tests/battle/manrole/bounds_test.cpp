@@ -4,23 +4,16 @@
 #include "battle/action/command_common.h"
 #include "battle/manrole/man_battle.h"
 #include "media/music.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/action/music_kept_fixture.h"
 
 namespace {
 
-class BoundsPins : public ActionTest {
+class BoundsPins : public MusicKeptTest {
 protected:
-    void SetUp() override {
-        ActionTest::SetUp();
-        volume_ = gMusicVolume;
-    }
     void TearDown() override {
-        gMusicVolume = volume_;
-        gMusicLevel = -1;
         ResetManBattle();
-        ActionTest::TearDown();
+        MusicKeptTest::TearDown();
     }
-    uint32_t volume_ = 0;
 };
 
 // Music ducked all the way down to level 0 is still ducked: its return
