@@ -13,7 +13,7 @@
 #include "draw/pixel_format.h"
 #include "draw/surface.h"
 #include "draw/tsw_pack.h"
-#include "tests/battle/role/role_fixture.h"
+#include "tests/battle/role/role_screen_fixture.h"
 #include "tests/support/screen_buffer.h"
 #include "tools/file_writer.h"
 #include "tools/rle_writer.h"
@@ -23,28 +23,12 @@ namespace {
 
 constexpr uint16_t Rgb(int r, int g, int b) { return static_cast<uint16_t>((r << 10) | (g << 5) | b); }
 
-class EffectDrawTest : public RoleTest {
+class EffectDrawTest : public RoleDrawTest {
 protected:
-    void SetUp() override {
-        RoleTest::SetUp();
-        ResetSettings();
-        ResetPixelFormat();
-        ResetDrawKernel();
-        ResetTswPacks();
-        ResetActPacks();
-        screen_.Open();
-        Fill(kGround);
-    }
+    EffectDrawTest() : RoleDrawTest(kGround) {}
     void TearDown() override {
-        ResetBattleServices();
-        screen_.Close();
-        ResetTswPacks();
-        ResetActPacks();
-        ResetDrawKernel();
-        ResetPixelFormat();
-        ResetSettings();
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
-        RoleTest::TearDown();
+        RoleDrawTest::TearDown();
     }
 
     // The icon picture 9142 (entry 142 of the system pack) in a fresh
@@ -78,10 +62,6 @@ protected:
         r.acts[kActWaitDraw].rec.hotY = 0;
     }
 
-    static void Fill(uint16_t v) {
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) *BackPixel(x, y) = v;
-    }
     static uint16_t At(int x, int y) { return *BackPixel(x, y); }
     // Pixels of the rectangle that are not `v`.
     static int CountNot(int x0, int y0, int x1, int y1, uint16_t v) {
@@ -92,7 +72,6 @@ protected:
     }
 
     static constexpr uint16_t kGround = Rgb(20, 20, 20);
-    ScreenBuffer screen_;
     std::filesystem::path dir_;
     std::vector<uint8_t> frameBytes_;
     PicFrame frame_{};

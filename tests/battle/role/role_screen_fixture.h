@@ -36,8 +36,12 @@ constexpr int kFrameW = 20, kFrameH = 40;
 constexpr int kHotX = 4, kHotY = 40;  // the feet, 4 pixels from the left edge
 constexpr uint16_t kScreenRed = 0x7C00, kScreenGreen = 0x03E0, kScreenGround = 0x0421;
 
-class RoleScreenTest : public RoleTest {
+// A clean battle drawn on a 640 x 480 back buffer filled with `ground`, the
+// settings, the pixel format, the draw kernel, the packs and the music reset
+// around it.
+class RoleDrawTest : public RoleTest {
 protected:
+    explicit RoleDrawTest(uint16_t ground) : ground_(ground) {}
     void SetUp() override {
         RoleTest::SetUp();
         ResetSettings();
@@ -47,17 +51,7 @@ protected:
         ResetActPacks();
         ResetMusic();
         screen_.Open();
-        Fill(kScreenGround);
-        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
-        WritePictures();
-        // Acts of sprite set 1: the wait acts, the runs and the defeat act.
-        Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 ED PA 0 OV"},
-              {37, "SD 0 XY 4 40 RF 1 PA 1 ED OV"},
-              {38, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 ED PA 0 O2"},
-              {40, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
-              {46, "SD 0 XY 4 40 RF 1 PA 0 WV 77 ED PA 1 ED OV"},
-              {47, "SD 0 XY 4 40 RF 1 PA 1 ED OV"},
-              {58, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}});
+        Fill(ground_);
     }
     void TearDown() override {
         ResetBattleServices();
@@ -71,9 +65,32 @@ protected:
         RoleTest::TearDown();
     }
 
-    void Fill(uint16_t colour) {
+    static void Fill(uint16_t colour) {
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) *BackPixel(x, y) = colour;
+    }
+
+    ScreenBuffer screen_;
+
+private:
+    uint16_t ground_;
+};
+
+class RoleScreenTest : public RoleDrawTest {
+protected:
+    RoleScreenTest() : RoleDrawTest(kScreenGround) {}
+    void SetUp() override {
+        RoleDrawTest::SetUp();
+        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
+        WritePictures();
+        // Acts of sprite set 1: the wait acts, the runs and the defeat act.
+        Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 ED PA 0 OV"},
+              {37, "SD 0 XY 4 40 RF 1 PA 1 ED OV"},
+              {38, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 ED PA 0 O2"},
+              {40, "SD 0 XY 4 40 RF 1 PA 0 ED OV"},
+              {46, "SD 0 XY 4 40 RF 1 PA 0 WV 77 ED PA 1 ED OV"},
+              {47, "SD 0 XY 4 40 RF 1 PA 1 ED OV"},
+              {58, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}});
     }
     uint16_t Pixel(int x, int y) const { return *BackPixel(x, y); }
 
@@ -139,5 +156,4 @@ protected:
     }
 
     TempFolder install_{"role_screen"};
-    ScreenBuffer screen_;
 };
