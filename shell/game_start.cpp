@@ -30,6 +30,7 @@
 #include "world/minigame/mini_game.h"
 #include "world/release_game.h"
 #include "world/story_flags.h"
+#include "world/script/talk_machine.h"
 #include "world/walk/astar.h"
 
 #include <algorithm>
@@ -177,11 +178,7 @@ int InitGame() {
 
     if (gShellHooks.openDataBases && !gShellHooks.openDataBases()) return StopStart();
     gStartMade |= kMadeDataBases;
-    if (!NewTalkScript()) {
-        ErrorBox(kGameTitle, "Not enough memory for the talk script.");
-        return StopStart();
-    }
-    gStartMade |= kMadeTalkScript;
+    ClearTalkWindow();  // the running talk's script window starts zeroed
     if (!ReadRoleImage()) return StopStart();
 
     CallHook(gShellHooks.aStarInit);
@@ -205,7 +202,6 @@ void ReleaseShellResources() {
     EndMiniGame();
     AStarRelease();
     if (gStartMade & kMadeMapsImage) FreeMapsImage();
-    if (gStartMade & kMadeTalkScript) FreeTalkScript();
     if (gStartMade & kMadeFonts) ReleaseGameFonts();
     if (gStartMade & kMadeDisplay) {
         // The map view goes with the display; the cache is marked clean.

@@ -14,7 +14,6 @@ enum : uint32_t {
     kMadeDisplay = 0x04,     // the display and gBackBuffer
     kMadeFonts = 0x08,
     kMadeDataBases = 0x10,
-    kMadeTalkScript = 0x20,
     kMadeMapsImage = 0x40,
 };
 extern uint32_t gStartMade;

@@ -995,7 +995,8 @@ std::vector<TswEntryData> SystemPictures() {
 }
 
 // The system pack's acts: entry 1 (act 9001) with the cursors (qq 0..15)
-// and the dialog's next-page (qq 20) and end (qq 21) buttons, entry 2 the
+// and the dialog's next-page (qq 20) and end (qq 21) buttons, entry 6 the
+// talk's role icons (qq 0..11), entry 2 the
 // menus' sheet, entry 3 the title's, entry 4 (act 9004) the countdown's
 // digits (qq 0..9) and separator (qq 10), entry 10 the mini-game, entry 11
 // the talisman spirits (qq 0..4), entry 19 the framed box, entries 30..33 the frame acts and 40..43 the caption acts,
@@ -1012,7 +1013,13 @@ std::vector<PackEntryData> SystemActs() {
     sheet[21] = Stream(StillStream(kDialogEndPicture, 0));
     std::vector<ActStreamData> timer;
     for (int d = 0; d <= 10; ++d) timer.push_back(Stream(StillStream(9078, d)));
+    // The icons a talk hangs over a role (act 9006, qq 0..11): the cursors'
+    // talk marks and pointers, centred.
+    std::vector<ActStreamData> icons;
+    for (int qq = 0; qq < 12; ++qq)
+        icons.push_back(Stream(StillStream(9001, kCursorFirstFrame + qq % kCursorCount, kCursorSize / 2, kCursorSize / 2)));
     std::vector<PackEntryData> acts = {{1, BuildActData(sheet)},
+                                       {6, BuildActData(icons)},
                                        {2, SheetAct(kMenuEntry, MenuSheet())},
                                        {3, SheetAct(kTitleEntry, TitleSheet())},
                                        {4, BuildActData(timer)},

@@ -7,15 +7,8 @@
 
 #include <string>
 
-uint8_t* gTalkScript = nullptr;
 uint8_t* gMapsImage = nullptr;
 uint32_t gMapsImageSize = 0;
-
-bool NewTalkScript() {
-    FreeTalkScript();
-    gTalkScript = static_cast<uint8_t*>(AllocZero(static_cast<int>(kTalkScriptBytes)));
-    return gTalkScript != nullptr;
-}
 
 MapsImageResult ReadMapsImage() {
     FreeMapsImage();
@@ -39,11 +32,6 @@ MapsImageResult ReadMapsImage() {
     return kMapsImageRead;
 }
 
-void FreeTalkScript() {
-    FreeMem(gTalkScript);
-    gTalkScript = nullptr;
-}
-
 void FreeMapsImage() {
     FreeMem(gMapsImage);
     gMapsImage = nullptr;
@@ -52,6 +40,5 @@ void FreeMapsImage() {
 }
 
 void ResetGameBuffers() {
-    FreeTalkScript();
     FreeMapsImage();
 }

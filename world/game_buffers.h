@@ -1,18 +1,14 @@
-// Two blocks the start of a game makes for the world: the talk-script
-// window and the image of the role database "maps.dat" (the file from byte
-// 512 to its end; its first 512 bytes are a head that is not read).
+// The block the start of a game makes for the world: the image of the role
+// database "maps.dat" (the file from byte 512 to its end; its first 512
+// bytes are a head that is not read). The running talk's script window is
+// the talk machine's own (world/script/talk_machine.h), cleared at start-up.
 #pragma once
 #include <cstdint>
 
-constexpr uint32_t kTalkScriptBytes = 32768;
 constexpr uint32_t kMapsHeadBytes = 512;
 
-extern uint8_t* gTalkScript;
 extern uint8_t* gMapsImage;
 extern uint32_t gMapsImageSize;
-
-// Replaces gTalkScript with a new zeroed block; false when none can be made.
-bool NewTalkScript();
 
 enum MapsImageResult : int {
     kMapsImageRead = 0,
@@ -26,7 +22,6 @@ enum MapsImageResult : int {
 // gMapsImage is left empty (null, size 0) with no definitions bound.
 MapsImageResult ReadMapsImage();
 
-void FreeTalkScript();
 void FreeMapsImage();
-// Both freed (tests).
+// The image freed (tests).
 void ResetGameBuffers();

@@ -228,6 +228,28 @@ int ResetPresentation() {
 
 namespace {
 
+constexpr int32_t kIconAct = 9006;  // the icons a talk hangs on roles, qq 0..11
+
+// The twelve shared icon animations (act 9006, qq n for record n) that the
+// renderer steps every frame and a talk's 0x47 hangs over a role. An icon
+// that cannot be made shows nothing; the first one is reported, the others
+// (a pack without the entry lacks all twelve) make no box of their own.
+void MakeIconActs() {
+    bool reported = false;
+    for (int n = 0; n < kFreeActs; ++n) {
+        ActRecord& a = gFreeActs[n];
+        a = ActRecord{};
+        ResetActRecord(&a);
+        a.act = kIconAct;
+        a.qq = n;
+        if (!TakeActData(&a)) {
+            if (!reported) ActErrorBox(kIconAct, "Act Err(Misc:IconAct)", "act[%d] qq[%d]", int(kIconAct), n);
+            reported = true;
+            a.act = 0;  // nothing to step or to show
+        }
+    }
+}
+
 void ResetNewGameState(bool startMusic) {
     ResetBattleRecords();
     FreeFameLists();
@@ -252,6 +274,7 @@ void ResetNewGameState(bool startMusic) {
     SetWalkStep(16);
     // The map cursor starts as the arrow (act 9001 from its first frame).
     gMapCursor = MapCursor{};
+    MakeIconActs();
     ReadBattleSteps();
     BindRoleDefs();
     ReadParty();

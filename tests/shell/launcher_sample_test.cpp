@@ -14,6 +14,7 @@
 #include "draw/act_pack.h"
 #include "draw/tsw_pack.h"
 #include "tools/sample_art.h"
+#include "world/map/map_render.h"
 #include "media/sound_bank.h"
 #include "menu/menu_services.h"
 #include "menu/save/save_screen.h"
@@ -181,6 +182,7 @@ TEST_F(SampleInstallTest, EveryActAndPictureTheCodeNamesIsThere) {
         {9002, Range(0, 99), 1},                   // the menus' sheet
         {9003, {44, 45, 46, 47, 59, 78, 79}, 1},   // the title's entries, smoke, spotlight
         {9004, Range(0, 10), 1},                   // the story countdown's digits and separator
+        {9006, Range(0, 11), 1},                   // the icons a talk hangs over roles
         {9010, Range(0, 11), 1},                   // the mini-game: sky, player, goals (2, 11), obstacles
         {9011, Range(0, 4), 1},                    // the talisman spirits
         {9019, {0}, 1},                            // the framed box
@@ -266,6 +268,23 @@ TEST_F(SampleInstallTest, NewGameGetsPastTheDatabases) {
     ReleaseGameAndShell();
     EXPECT_EQ(gInventory, nullptr);
     EXPECT_EQ(gMapsImage, nullptr);
+}
+
+TEST_F(SampleInstallTest, ANewGameMakesTheTwelveTalkIconsWithTheirPictures) {
+    ASSERT_NO_FATAL_FAILURE(WriteAndOpenSample());
+    ASSERT_EQ(OnStartGame(), 1);
+    ASSERT_EQ(NewGame(1), 1);
+    EXPECT_TRUE(HeadlessMessageBoxes().empty());
+    // 0x47 hangs icon n over a role: the shared animation n, act 9006 qq n,
+    // stepped to a picture the renderer draws over the role.
+    for (int n = 0; n < kFreeActs; ++n) {
+        SCOPED_TRACE(n);
+        const ActRecord& icon = gFreeActs[n];
+        EXPECT_EQ(icon.act, 9006);
+        EXPECT_EQ(icon.qq, n);
+        EXPECT_NE(GetTswPicture(icon.picNumber, icon.picFrame), nullptr);
+    }
+    ReleaseGameAndShell();
 }
 
 TEST_F(SampleInstallTest, TheReadySlotContinuesTheSampleGame) {

@@ -115,7 +115,6 @@ TEST_F(StartTest, AStartRunsEveryStepInOrderAndAsksForTheTitleScreen) {
     EXPECT_EQ(gInput.MouseSpeed(), 20);
     EXPECT_FALSE(gFailedEnd);
     EXPECT_NE(gBackPixels, nullptr);
-    EXPECT_NE(gTalkScript, nullptr);
     ASSERT_EQ(gMapsImageSize, 88u);
     EXPECT_EQ(gMapsImage[0], uint8_t(512));
     EXPECT_EQ(gMapsImage[87], uint8_t(599));
@@ -123,11 +122,10 @@ TEST_F(StartTest, AStartRunsEveryStepInOrderAndAsksForTheTitleScreen) {
     EXPECT_NE(gTextColours[0], 0u);
     EXPECT_EQ(gTextColours[0] >> 16, gTextColours[0] & 0xFFFF); // both halves
     EXPECT_EQ(gStartMade, kMadeAudio | kMadeInput | kMadeDisplay | kMadeFonts | kMadeDataBases |
-                              kMadeTalkScript | kMadeMapsImage);
+                              kMadeMapsImage);
     EXPECT_TRUE(HeadlessMessageBoxes().empty());
     ReleaseShellResources();
     EXPECT_EQ(gStartMade, 0u);
-    EXPECT_EQ(gTalkScript, nullptr);
     EXPECT_EQ(gMapsImage, nullptr);
     EXPECT_FALSE(PlatDisplayIsOpen());
 }
@@ -171,7 +169,7 @@ const std::vector<FailureCase>& FailureCases() {
              f.Write("talk1.dat", std::vector<uint8_t>(8, 0));
          },
          "databases", "maps.dat holds nothing after its 512-byte head.", "KYV3",
-         kMadeAudio | kMadeInput | kMadeDisplay | kMadeFonts | kMadeDataBases | kMadeTalkScript},
+         kMadeAudio | kMadeInput | kMadeDisplay | kMadeFonts | kMadeDataBases},
     };
     return cases;
 }
@@ -210,7 +208,6 @@ TEST_P(StartFailureTest, AFailedStepStopsTheStartWithItsBox) {
     ReleaseShellResources();
     EXPECT_EQ(gStartMade, 0u);
     EXPECT_FALSE(PlatDisplayIsOpen());
-    EXPECT_EQ(gTalkScript, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, StartFailureTest, ::testing::Range(0, 7));

@@ -11,6 +11,8 @@
 #include <algorithm>
 
 #include "menu/save/save_state.h"
+#include "draw/rle.h"
+#include "tests/world/script/talk_test_util.h"
 #include "tools/sample_art.h"
 #include "world/map/draw_order.h"
 #include "world/map/map_render.h"
@@ -72,6 +74,51 @@ TEST_F(PartyLineLookTest, TheCompanionIsUnderTheHeroOnHisCellAndInFrontOfHimARow
     EXPECT_GT(heroNow, 0) << "his upper body shows";
     EXPECT_LT(heroNow, heroShown) << "his legs behind her";
     for (const auto& box : HeadlessMessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+}
+
+} // namespace
+
+namespace {
+
+// A talk hangs one of the twelve shared icons over a role (0x47) and takes
+// it off again (0x48): the map draws the icon's picture over the hero, 20
+// pixels to the right of his frame's point, less the icon's own origin.
+TEST_F(PartyLineLookTest, ATalksIconIsDrawnOverTheHeroUntilTheTalkTakesItOff) {
+    StartNewGame();
+    FinishOpening();
+    constexpr int kIcon = 0;  // its picture is not the pointer's
+    ASSERT_TRUE(LoadTalkCode("icon 65534 0\niconoff 65534"));
+    TalkInstr icon;
+    ASSERT_EQ(RunTalkInstrAt(0, &icon), TalkStep::kYield);
+    const RoleRecord& hero = gRole[gPlayerRole];
+    ASSERT_EQ(hero.extraAct, &gFreeActs[kIcon]);
+    // The icon frame's opaque pixels that the back buffer shows where the
+    // renderer puts it over the hero.
+    const auto shown = [&](int* opaque) {
+        const ActRecord& a = gFreeActs[kIcon];
+        const PicFrame* pic = GetTswPicture(a.picNumber, a.picFrame);
+        *opaque = 0;
+        if (pic == nullptr) return 0;
+        const int x0 = hero.x - gCamera.left + hero.drawOffsetX - int32_t(hero.act.hotX) + 20 - int32_t(a.hotX);
+        const int y0 = hero.y - gCamera.top + hero.drawOffsetY - int32_t(hero.act.hotY) - int32_t(a.hotY);
+        int same = 0;
+        for (int y = 0; y < pic->height; ++y)
+            for (int x = 0; x < pic->width; ++x) {
+                uint16_t pixel = 0;
+                if (!RleLookup(pic->data, pic->size, x, y, &pixel)) continue;
+                ++*opaque;
+                same += BackAt(x0 + x, y0 + y) == pixel ? 1 : 0;
+            }
+        return same;
+    };
+    Frames(1);
+    int opaque = 0;
+    EXPECT_EQ(shown(&opaque), opaque);
+    EXPECT_GT(opaque, 0);  // the icon has a picture
+    ASSERT_EQ(RunTalkInstrAt(icon.length), TalkStep::kYield);
+    Frames(1);
+    EXPECT_EQ(hero.extraAct, nullptr);
+    EXPECT_LT(shown(&opaque), opaque / 2);
 }
 
 } // namespace

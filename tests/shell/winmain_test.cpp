@@ -12,6 +12,7 @@
 #include "platform/plat_system.h"
 #include "shell/shell_hooks.h"
 #include "shell/window.h"
+#include "tests/support/system_act_pack.h"
 #include "world/map/map_load.h"
 #include "world/story_flags.h"
 
@@ -56,6 +57,7 @@ protected:
         gOnThirdFrame = nullptr;
         BindHooks();
         WriteRoleDataBase();
+        ASSERT_TRUE(WriteSystemActPack(install.Path()));
     }
     // The databases are the world's and the title screen the menus'; these
     // runs are about the shell: the title closes at once. The player picks

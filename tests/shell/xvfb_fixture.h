@@ -157,12 +157,15 @@ constexpr char kXvfbPrelude[] =
     // now on (watch_x11: a grab every few milliseconds, however busy the
     // script is) until every check has held on a grab or SECONDS pass: a
     // short effect (a spell, a number over a role, a video) is caught from
-    // the press that starts it. A check is NAME:near:X,Y,W,H,RRGGBB,TOL,MIN
-    // or NAME:plain:TOL,PERCENT. `seen NAME [TEST...]` is true once the
-    // watch saw NAME, and runs the test on that grab (NAME.xwd) so its
-    // counts can be logged; `unwatch` ends the watch.
-    "watch() { local s=$1 c; shift; for c in \"$@\"; do rm -f \"${c%%:*}.xwd\"; done\n"
-    "  \"$KYV_WATCH_X11\" \"$s\" \"$@\" >>watch.log 2>&1 & watcher=$!; }\n"
+    // the press that starts it, as the watch returns only once the watcher
+    // has looked at its first grab (or ended). A check is
+    // NAME:near:X,Y,W,H,RRGGBB,TOL,MIN or NAME:plain:TOL,PERCENT.
+    // `seen NAME [TEST...]` is true once the watch saw NAME, and runs the
+    // test on that grab (NAME.xwd) so its counts can be logged; `unwatch`
+    // ends the watch.
+    "watch() { local s=$1 c; shift; for c in \"$@\"; do rm -f \"${c%%:*}.xwd\"; done; rm -f watch.ready\n"
+    "  \"$KYV_WATCH_X11\" --ready watch.ready \"$s\" \"$@\" >>watch.log 2>&1 & watcher=$!\n"
+    "  until [ -e watch.ready ] || ! kill -0 $watcher 2>/dev/null; do sleep 0.05; done; }\n"
     "seen() { local name=$1; shift; [ -s \"$name.xwd\" ] || return 1; [ $# = 0 ] || SHOT=$name.xwd \"$@\"; return 0; }\n"
     "unwatch() { [ -n \"$watcher\" ] && kill $watcher 2>/dev/null && wait $watcher 2>/dev/null; watcher=; return 0; }\n"
     // `click_launcher DX DY` clicks where eight moves of (DX, DY) from the

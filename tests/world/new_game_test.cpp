@@ -7,6 +7,7 @@
 #include "base/game_state.h"
 #include "draw/dialog_node.h"
 #include "menu/menu_services.h"
+#include "tests/support/system_act_pack.h"
 #include "tests/world/world_fixture.h"
 #include "tools/maps_writer.h"
 #include "world/game_buffers.h"
@@ -64,6 +65,7 @@ protected:
         spec.objectStates = {{1, 2, 3, 4, 5, 6, 7, 8}};
         install.WriteFile("path.dat", std::string(32, '\x01'));
         install.WriteFile("talk1.dat", std::string(32, '\x02'));
+        ASSERT_TRUE(WriteSystemActPack(install.Path()));
     }
     void TearDown() override {
         ReleaseGame();
@@ -153,6 +155,20 @@ TEST_F(NewGameTest, ABadStepTableIsReported) {
     ASSERT_EQ(NewGame(0), 1);
     EXPECT_EQ(BoxCount(), boxes + 1);
     EXPECT_TRUE(gBattleSteps.empty());
+}
+
+TEST_F(NewGameTest, AnInstallWithoutTheTalkIconsShowsOneBoxAndTheGameStarts) {
+    Write();
+    // A system pack without the icons' entry: the icons have no picture.
+    ASSERT_TRUE(WriteBytesToFile((install.Path() + "all_sys.act").c_str(), BuildActPack({})));
+    ResetActPacks();
+    ASSERT_EQ(NewGame(0), 1);
+    ASSERT_EQ(BoxCount(), 1u);
+    EXPECT_EQ(HeadlessMessageBoxes()[0].caption, "Act Err(Misc:IconAct)");
+    for (const ActRecord& icon : gFreeActs) EXPECT_EQ(icon.act, 0);  // nothing to step or draw
+    // Play goes on: the party is set up and the opening talk waits.
+    EXPECT_EQ(gTalkContext.guid, 7);
+    EXPECT_NE(gInventory, nullptr);
 }
 
 TEST_F(NewGameTest, AnUnreadableImageGoesBackToTheTitle) {

@@ -6,7 +6,19 @@
 // grab it holds on is written as NAME.xwd (a true-colour window dump, read
 // by xwd_colours) and "NAME VALUE" printed.
 //
-//   watch_x11 SECONDS CHECK...
+// When every check is a `near` one, only the rectangle around them is
+// grabbed: a grab of the whole window is a reply of more than a megabyte,
+// which crosses the connection in many turns between the server and the
+// watcher and took 50 to 250 ms on a busy machine, long enough to step over
+// an effect of a few frames; the rectangle of a small check crosses in one.
+// The NAME.xwd of such a check is the whole window, grabbed once the check
+// held, with the rectangle that held put back over it.
+//
+//   watch_x11 [--ready FILE] SECONDS CHECK...
+//
+// With --ready, FILE is made once the first grab of the window is looked
+// at, so a script that starts the watch in the background can wait for it
+// before the key press that starts the effect.
 //
 // A check:
 //   NAME:near:X,Y,WIDTH,HEIGHT,RRGGBB,TOLERANCE,MINIMUM
@@ -21,6 +33,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +117,27 @@ Window FindProgramWindow(Display* d, Window top) {
     return found;
 }
 
+struct Rect {
+    long x = 0, y = 0, width = 0, height = 0;
+};
+
+// The part of the window the checks look at: the whole window when a check
+// is `plain`, else the rectangles of the checks together, within the window
+// (the whole window when that leaves nothing).
+Rect GrabRect(const std::vector<Check>& checks, long windowWidth, long windowHeight) {
+    const Rect whole{0, 0, windowWidth, windowHeight};
+    long left = windowWidth, top = windowHeight, right = 0, bottom = 0;
+    for (const Check& c : checks) {
+        if (c.plain) return whole;
+        left = std::min(left, std::max(c.x, 0L));
+        top = std::min(top, std::max(c.y, 0L));
+        right = std::max(right, std::min(c.x + c.width, windowWidth));
+        bottom = std::max(bottom, std::min(c.y + c.height, windowHeight));
+    }
+    if (right <= left || bottom <= top) return whole;
+    return {left, top, right - left, bottom - top};
+}
+
 // The grab as the reader of dumps sees one, pointing into the X image.
 XwdImage ImageOf(const XImage* x) {
     XwdImage image;
@@ -126,11 +160,12 @@ bool Near(uint32_t a, uint32_t b, long tolerance) {
     return true;
 }
 
-// The check's value on the grab, and whether it holds.
-bool Holds(const Check& c, const XwdImage& image, long* value) {
+// The check's value on the grab of `at` (the window's place of its corner),
+// and whether it holds.
+bool Holds(const Check& c, const XwdImage& image, const Rect& at, long* value) {
     if (!c.plain) {
-        *value = long(CountXwdNear(image, int(c.x), int(c.y), int(c.width), int(c.height), uint32_t(c.rgb),
-                                   int(c.tolerance)));
+        *value = long(CountXwdNear(image, int(c.x - at.x), int(c.y - at.y), int(c.width), int(c.height),
+                                   uint32_t(c.rgb), int(c.tolerance)));
         return *value >= c.minimum;
     }
     if (image.width == 0 || image.height == 0) return false;
@@ -141,13 +176,21 @@ bool Holds(const Check& c, const XwdImage& image, long* value) {
 }
 
 // NAME.xwd, written whole under another name first so a reader never sees
-// half of it.
-bool WriteGrab(const std::string& name, const XwdImage& image) {
-    std::vector<uint32_t> pixels;
-    pixels.reserve(size_t(image.width) * image.height);
-    for (uint32_t y = 0; y < image.height; ++y)
-        for (uint32_t x = 0; x < image.width; ++x) pixels.push_back(XwdRgb(image, x, y));
-    const std::vector<uint8_t> bytes = BuildXwd(image.width, image.height, pixels);
+// half of it: the window (`whole`, black where it is null) with the grab
+// that held (`held`, at `at`) over it.
+bool WriteGrab(const std::string& name, const XwdImage* whole, const XwdImage& held, const Rect& at,
+               uint32_t width, uint32_t height) {
+    std::vector<uint32_t> pixels(size_t(width) * height, 0);
+    if (whole != nullptr)
+        for (uint32_t y = 0; y < std::min(height, whole->height); ++y)
+            for (uint32_t x = 0; x < std::min(width, whole->width); ++x)
+                pixels[size_t(y) * width + x] = XwdRgb(*whole, x, y);
+    for (uint32_t y = 0; y < held.height; ++y)
+        for (uint32_t x = 0; x < held.width; ++x) {
+            const uint64_t px = uint64_t(at.x) + x, py = uint64_t(at.y) + y;
+            if (px < width && py < height) pixels[size_t(py) * width + px] = XwdRgb(held, x, y);
+        }
+    const std::vector<uint8_t> bytes = BuildXwd(width, height, pixels);
     const std::string part = name + ".xwd.part";
     FILE* f = std::fopen(part.c_str(), "wb");
     if (f == nullptr) return false;
@@ -166,13 +209,19 @@ double Now() {
 int main(int argc, char** argv) {
     long seconds = 0;
     std::vector<Check> checks;
-    bool ok = argc >= 3 && ReadNumber(argv[1], 10, 0, 86400, &seconds);
-    for (int i = 2; ok && i < argc; ++i) {
+    int first = 1;
+    std::string ready;
+    if (argc >= 3 && std::strcmp(argv[1], "--ready") == 0) {
+        ready = argv[2];
+        first = 3;
+    }
+    bool ok = argc >= first + 2 && !(first == 3 && ready.empty()) && ReadNumber(argv[first], 10, 0, 86400, &seconds);
+    for (int i = first + 1; ok && i < argc; ++i) {
         checks.emplace_back();
         ok = ReadCheck(argv[i], &checks.back());
     }
     if (!ok) {
-        std::fprintf(stderr, "usage: watch_x11 SECONDS NAME:near:X,Y,WIDTH,HEIGHT,RRGGBB,TOLERANCE,MINIMUM... "
+        std::fprintf(stderr, "usage: watch_x11 [--ready FILE] SECONDS NAME:near:X,Y,WIDTH,HEIGHT,RRGGBB,TOLERANCE,MINIMUM... "
                              "| NAME:plain:TOLERANCE,PERCENT...\n");
         return 2;
     }
@@ -189,16 +238,30 @@ int main(int argc, char** argv) {
         if (w == 0) w = FindProgramWindow(d, DefaultRootWindow(d));
         XWindowAttributes a{};
         XImage* grab = nullptr;
-        if (w != 0 && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
-            grab = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        Rect at;
+        if (w != 0 && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
+            at = GrabRect(checks, a.width, a.height);
+            grab = XGetImage(d, w, int(at.x), int(at.y), unsigned(at.width), unsigned(at.height), AllPlanes,
+                             ZPixmap);
+        }
         if (grab == nullptr) {
             w = 0;  // gone, or not shown yet: look for it again
         } else {
             const XwdImage image = ImageOf(grab);
+            if (!ready.empty()) {
+                if (FILE* f = std::fopen(ready.c_str(), "wb")) std::fclose(f);
+                ready.clear();
+            }
             for (Check& c : checks) {
                 long value = 0;
-                if (c.held || !Holds(c, image, &value)) continue;
-                c.held = WriteGrab(c.name, image);
+                if (c.held || !Holds(c, image, at, &value)) continue;
+                XImage* window = nullptr;
+                if (at.width != a.width || at.height != a.height)
+                    window = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+                const XwdImage whole = window != nullptr ? ImageOf(window) : XwdImage{};
+                c.held = WriteGrab(c.name, window != nullptr ? &whole : nullptr, image, at, uint32_t(a.width),
+                                   uint32_t(a.height));
+                if (window != nullptr) XDestroyImage(window);
                 if (c.held) {
                     --left;
                     std::printf("%s %ld\n", c.name.c_str(), value);

@@ -7,6 +7,7 @@
 #include "base/errorbox.h"
 #include "base/nick_names.h"
 #include "base/str_to_num.h"
+#include "world/org/count_list.h"
 #include "world/org/obj_tables.h"
 #include "world/party/item_list.h"
 #include "world/party/member_stats.h"
@@ -162,6 +163,11 @@ void AddEntry() {
         return;
     }
     node->spare = uint16_t(std::clamp(extra, 0, 0xFFFF));
+    // An item with a use maximum (a weapon's, its record's w16) also takes
+    // the typed extra value as its uses in the weapon-use list, so its bonus
+    // shows and counts on from there; other items have no count to set.
+    if (gCheat.tab == kCheatTabItems)
+        SetCountPercent(&gFameList1, node->id, node->obj.w[kObjGrowthMax], std::clamp(extra, 0, 0xFFFF));
     Refill();
 }
 

@@ -319,8 +319,10 @@ TalkHandler SetTalkHandler(uint16_t op, TalkHandler handler) {
     return std::exchange(Handlers().slots[op], handler);
 }
 
+void ClearTalkWindow() { std::memset(gTalkMachine.window, 0, sizeof gTalkMachine.window); }
+
 void ResetTalkMachine() {
-    std::memset(gTalkMachine.window, 0, sizeof gTalkMachine.window);
+    ClearTalkWindow();
     gTalkMachine.op = gTalkMachine.lastOp = 0;
     gTalkMachine.runOn = gTalkMachine.fault = false;
     gTalkMachine.file = 0;

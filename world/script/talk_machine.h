@@ -85,6 +85,8 @@ extern TalkMachine gTalkMachine;
 
 // Resets the machine, the context and the variables (new game, load, tests).
 void ResetTalkMachine();
+// Zeroes the script window alone (the game's start-up: no talk has run).
+void ClearTalkWindow();
 
 // ---- The machine's services (implemented in talk_machine.cpp) ----------------------------
 

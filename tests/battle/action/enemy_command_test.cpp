@@ -11,6 +11,7 @@
 #include "battle/role/effect_node.h"
 #include "draw/act_pack.h"
 #include "tests/battle/action/action_fixture.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/support/temp_folder.h"
 #include "tools/act_writer.h"
 #include "tools/file_writer.h"
@@ -30,14 +31,7 @@ protected:
                {310, ObjectRecordBytes("coin", 0, {}, stealable)}});
     }
     // The control effect (kind 0x400) on a role, as an ailment node.
-    static void Control(Role& r) {
-        auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        ASSERT_NE(n, nullptr);
-        n->kind = 0x400;
-        n->turnsLeft = 3;
-        n->next = r.effects;
-        r.effects = n;
-    }
+    static void Control(Role& r) { CarryEffect(r, 0x400, false, 3); }
     int Run(int id, int target, int limit = 100) {
         return FramesUntilDone([&] { return EnemyFrame(id, target); }, limit);
     }

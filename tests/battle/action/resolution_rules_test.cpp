@@ -5,7 +5,7 @@
 #include "battle/role/role_resolve.h"
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/action/action_fixture.h"
-#include "tests/battle/edges/edge_fixture.h"
+#include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 #include "tools/mon_writer.h"
 

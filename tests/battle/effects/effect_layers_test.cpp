@@ -6,7 +6,7 @@
 
 #include "battle/effects/actor_effects.h"
 #include "battle/effects/effect_layers.h"
-#include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/role/enemy_fixture.h"
 
 namespace {
 

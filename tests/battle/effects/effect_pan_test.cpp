@@ -4,7 +4,7 @@
 
 #include "base/settings.h"
 #include "battle/effects/effect_layers.h"
-#include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/role/enemy_fixture.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {

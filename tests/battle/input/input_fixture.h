@@ -74,3 +74,22 @@ protected:
         return a;
     }
 };
+
+// The icon menu of the base set-up, chosen entry by entry.
+class IconChoiceTest : public BattleInputTest {
+protected:
+    // Icon entry 6 carries `code`, available.
+    static void Extra(int code) {
+        gExtraCount = 1;
+        gExtraCodes[0] = code;
+        gIconEnabled[6] = 1;
+    }
+    // Entry `entry` confirmed, by the mouse or the keyboard.
+    static void ChooseEntry(int entry, bool mouse = false) {
+        si = entry;
+        Seld = 1;
+        mMove = mouse ? 1 : 0;
+        gPanelOpenStep = 6;
+        DoMenuChoice();
+    }
+};

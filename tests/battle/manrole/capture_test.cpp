@@ -2,7 +2,7 @@
 // sprites fly in; it ends, and frees what it took, however its picture is.
 #include "battle/manrole/man_battle.h"
 #include "draw/tsw_pack.h"
-#include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/role/enemy_fixture.h"
 #include "tools/rle_writer.h"
 #include "tools/tsw_writer.h"
 

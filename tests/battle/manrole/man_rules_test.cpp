@@ -8,6 +8,7 @@
 #include "battle/role/role_resolve.h"
 #include "tests/battle/manrole/man_fixture.h"
 #include "tests/battle/role/scripted_random.h"
+#include "tests/battle/role/carried_effect.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ protected:
         m.stats->level = 0;
         return m;
     }
-    static void Carry(Role& r, uint32_t kind) {
-        EffectNode* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        n->kind = kind;
-        n->turnsLeft = 5;
-        n->next = r.effects;
-        r.effects = n;
-    }
+    static void Carry(Role& r, uint32_t kind) { CarryEffect(r, kind); }
     // A capturable enemy of level `level` with `life` of 1000 left.
     MonRole& Prey(uint16_t level, uint32_t life = 1000) {
         MonRole& e = Enemy(1, 1000, 0);

@@ -6,7 +6,7 @@
 #include "battle/battle_state.h"
 #include "battle/effects/effect_layers.h"
 #include "battle/manrole/man_battle.h"
-#include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/role/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
 namespace {

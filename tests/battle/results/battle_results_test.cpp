@@ -13,7 +13,7 @@
 #include "media/music.h"
 #include "media/sound_bank.h"
 #include "platform/headless/headless_media.h"
-#include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/role/enemy_fixture.h"
 #include "tests/support/sound_recorder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/file_writer.h"

@@ -1,7 +1,7 @@
 // The act effect list: flying effect sprites on generated acts, their
 // arrival frames, their impacts and the one hit each lands.
 #include "battle/role/act_effect.h"
-#include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/role/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
 namespace {

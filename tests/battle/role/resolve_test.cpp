@@ -7,7 +7,7 @@
 #include "battle/battle_state.h"
 #include "battle/hud/accumulator.h"
 #include "battle/role/role_resolve.h"
-#include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/role/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "battle/hud/accumulator.h"
 #include "battle/role/effect_node.h"
 #include "battle/screen/battle_messages.h"
-#include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/role/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 #include "world/spirit/spirit.h"
 

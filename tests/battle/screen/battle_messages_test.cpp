@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "battle_screen_fixture.h"
+#include "tests/battle/screen/battle_screen_fixture.h"
 
 namespace {
 

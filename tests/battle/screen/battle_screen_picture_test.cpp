@@ -8,7 +8,7 @@
 
 #include "battle/screen/battle_messages.h"
 #include "battle/screen/battle_tint.h"
-#include "battle_screen_fixture.h"
+#include "tests/battle/screen/battle_screen_fixture.h"
 #include "base/settings.h"
 #include "draw/act_pack.h"
 #include "draw/game_fonts.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle/role/roles.h"
-#include "battle_screen_fixture.h"
+#include "tests/battle/screen/battle_screen_fixture.h"
 
 namespace {
 

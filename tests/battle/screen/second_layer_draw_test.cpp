@@ -6,7 +6,7 @@
 
 #include "base/settings.h"
 #include "battle/effects/effect_layers.h"
-#include "battle_screen_fixture.h"
+#include "tests/battle/screen/battle_screen_fixture.h"
 #include "draw/act_pack.h"
 #include "draw/tsw_pack.h"
 #include "tests/support/temp_folder.h"

@@ -6,7 +6,7 @@
 #include "battle/role/mon_record.h"
 #include "battle/script/fight_script.h"
 #include "battle/turn/bookkeeping.h"
-#include "tests/battle/edges/edge_fixture.h"
+#include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/manrole/man_fixture.h"
 
 class BookkeepingFixture : public NoGuardsTest<ManRoleTest> {

@@ -12,6 +12,7 @@
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/turn/bookkeeping_fixture.h"
+#include "tests/battle/role/carried_effect.h"
 
 namespace {
 
@@ -25,14 +26,7 @@ protected:
         Table({{kLoot, ObjectRecordBytes("Loot", 0x1, {})}, {kGuardItem, ObjectRecordBytes("Bell", 0x1, {})}});
     }
     // An ailment of `kind` in force on the role (freed with the role).
-    static void Under(Role& r, uint32_t kind) {
-        EffectNode* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        n->kind = kind;
-        n->turnsLeft = 5;
-        n->next = r.effects;
-        r.effects = n;
-        r.effectBits |= kind;
-    }
+    static void Under(Role& r, uint32_t kind) { CarryEffect(r, kind, true); }
     static int Messages() {
         int n = 0;
         for (BattleMessage* m = gBattleMsgs; m; m = m->next) ++n;

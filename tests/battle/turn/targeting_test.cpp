@@ -7,7 +7,7 @@
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
-#include "tests/battle/edges/edge_fixture.h"
+#include "tests/battle/role/rules_fixture.h"
 
 namespace {
 

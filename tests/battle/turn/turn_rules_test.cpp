@@ -16,7 +16,7 @@
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
 #include "tests/support/sound_recorder.h"
-#include "tests/battle/enemy/enemy_fixture.h"
+#include "tests/battle/role/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 #include "world/org/count_list.h"
 

@@ -1,5 +1,6 @@
 // The turn order of both sides, frame by frame: who is queued when, who
 // takes the turn, and that every turn gives time back.
+#include <string>
 #include <vector>
 
 #include "base/memory.h"
@@ -9,12 +10,15 @@
 #include "battle/battle_start.h"
 #include "battle/input/command_menu.h"
 #include "battle/role/effect_node.h"
+#include "battle/screen/battle_messages.h"
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "battle/turn/turn_texts.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/turn/turn_frame.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
@@ -43,14 +47,7 @@ protected:
         }
         return ids;
     }
-    static void Under(Role& r, uint32_t kind) {
-        EffectNode* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        n->kind = kind;
-        n->turnsLeft = 5;
-        n->next = r.effects;
-        r.effects = n;
-        r.effectBits |= kind;
-    }
+    static void Under(Role& r, uint32_t kind) { CarryEffect(r, kind, true); }
     static void Full(Role& r) { r.gauge = uint16_t(gGaugeFull); }
 };
 
@@ -400,7 +397,10 @@ TEST_F(TurnStepsTest, TheActionNeverStartsOnTargetMinusOne) {
     EXPECT_EQ(m.GetActionTarget(), 1);  // the first standing enemy
 }
 
+// A retreat that succeeds leaves the battle and says so once, at (280, 10)
+// for 30 frames, as a centred strip.
 TEST_F(TurnStepsTest, ASuccessfulRetreatLeavesTheBattle) {
+    ClearBattleMessages();
     ManRole& a = Member(0, 0);
     ManRole& b = Member(1, 1);
     a.stats->level = 60;
@@ -411,10 +411,22 @@ TEST_F(TurnStepsTest, ASuccessfulRetreatLeavesTheBattle) {
     gRetreatState = kRetreatAsked;
     // The retreat acts play out (each ends within its performer's frame cap).
     for (int frame = 0; frame < 1000 && fMenu != 104; ++frame) Frame();
-    EXPECT_EQ(fMenu, 104);
+    ASSERT_EQ(fMenu, 104);
     EXPECT_EQ(gDownedMen, 2);
     EXPECT_EQ(gRetreatState, 0);
     EXPECT_TRUE(Queue().empty());
+    EXPECT_EQ(gCurRole.id, -1);
+    const BattleMessage* said = nullptr;
+    int count = 0;
+    for (const BattleMessage* msg = gBattleMsgs; msg != nullptr; msg = msg->next)
+        if (std::string(msg->text) == kRetreatDoneText) said = msg, ++count;
+    EXPECT_EQ(count, 1);
+    if (said != nullptr) {
+        EXPECT_EQ(said->x, 280);
+        EXPECT_EQ(said->life, 30);
+        EXPECT_EQ(said->flags, uint32_t(kMsgStrip | kMsgCentred));
+    }
+    ClearBattleMessages();
 }
 
 TEST_F(TurnStepsTest, AFailedRetreatLetsTimeRunAgain) {

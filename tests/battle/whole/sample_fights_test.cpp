@@ -593,10 +593,12 @@ namespace {
 
 class SampleStagingTest : public SampleGameTest {
 protected:
-    // A new game's hero in the training fight, just started.
-    void StartTrainingFight() {
+    // A new game's hero (with Mei beside him when `withMei`) in the
+    // training fight, just started.
+    void StartTrainingFight(bool withMei = false) {
         StartNewGame();
         FinishOpening();
+        if (withMei) SetFlag(31);  // Mei fights too
         InitRandom(30);
         gFightRequest = kFightRequested | 1;
         Frames(1);
@@ -608,6 +610,11 @@ protected:
             if (gDialogList != nullptr) FreeDialogList();
             Frames(1);
         }
+    }
+    // The training fight with the hero and Mei, played to its turns.
+    void StartWithMei() {
+        ASSERT_NO_FATAL_FAILURE(StartTrainingFight(true));
+        PlayStaging();
     }
     // A damage number of 1234 shown over the role.
     static void ShowNumber(Role& r) {
@@ -702,14 +709,7 @@ TEST_F(SampleStagingTest, TheCommandPanelStandsAboveEveryRoleAndNumber) {
 TEST_F(SampleStagingTest, TheAutomaticAttackAsksForItsTargetOnceThenRunsByItself) {
     constexpr int kKeyAuto = 17;
     constexpr uint16_t kTargetMarker = 9103;
-    StartNewGame();
-    FinishOpening();
-    SetFlag(31);  // Mei fights too
-    InitRandom(30);
-    gFightRequest = kFightRequested | 1;
-    Frames(1);
-    ASSERT_EQ(gInBattle, 1u);
-    PlayStaging();
+    ASSERT_NO_FATAL_FAILURE(StartWithMei());
     for (int frame = 0; frame < kFrameLimit && !(SEL != 0 && fMenu == 1 && gPanelOpenStep >= 6); ++frame) Frames(1);
     ASSERT_EQ(fMenu, 1);
     Press(kKeyAuto);
@@ -849,16 +849,6 @@ TEST_F(SampleStagingTest, TheTargetBoxStaysTopLeftAndTheActionNameTopCentreAbove
 // member letting its turn pass (the digit 5).
 class SampleCommandTest : public SampleStagingTest {
 public:
-    void StartWithMei() {
-        StartNewGame();
-        FinishOpening();
-        SetFlag(31);  // Mei fights too
-        InitRandom(30);
-        gFightRequest = kFightRequested | 1;
-        Frames(1);
-        ASSERT_EQ(gInBattle, 1u);
-        PlayStaging();
-    }
     static void Scan(uint8_t code) {
         HeadlessQueueKey(code, true);
         Frames(1);

@@ -15,6 +15,7 @@
 #include "menu/menu_services.h"
 #include "menu/save/save_state.h"
 #include "platform/headless/headless.h"
+#include "tests/support/system_act_pack.h"
 #include "tests/support/temp_folder.h"
 #include "tools/map_tables_writer.h"
 #include "tools/maps_writer.h"
@@ -79,6 +80,7 @@ protected:
         HeadlessReset();
         std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install.Path().c_str());
         install.MakeFolder("save");
+        ASSERT_TRUE(WriteSystemActPack(install.Path()));
         ResetAll();
         ASSERT_TRUE(WriteMonDat(install.Path(), {{1, ObjectRecordBytes("Herb", 0, {})},
                                                  {2, ObjectRecordBytes("Sword", 0, {})},

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
 #include "draw/surface.h"
 #include "menu/frame/menu_pages.h"
@@ -268,6 +269,7 @@ TEST_F(SaveScreenTest, AMissingCursorActIsReportedOnce) {
     // A sound system pack without the cursor's act (a pack that is missing
     // altogether is named in a box of its own instead).
     ASSERT_TRUE(WriteBytesToFile((install.Path() + "all_sys.act").c_str(), BuildActPack({})));
+    ResetActPacks();  // the new game's fixed acts looked for the pack before it was written
     gBackBuffer = CreateSurface(640, 480);
     ASSERT_EQ(InitDrawKernel(gBackBuffer, 0), 1);
     Open(kSaveKindSystemSave, false, 0);

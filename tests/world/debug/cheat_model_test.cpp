@@ -181,6 +181,33 @@ TEST_F(CheatModelTest, AddDeleteFillAndModifyOnTheBag) {
     EXPECT_EQ(gCheat.rows.size(), 1u);
 }
 
+// "加入" on the bag also sets the added item's uses in the weapon-use list
+// to the typed extra value, out of the item's own use maximum (w16): the
+// equipment page's bonus line reads them from there. An item without a use
+// maximum gets no entry.
+TEST_F(CheatModelTest, AddingAWeaponSetsItsUsesInTheWeaponUseList) {
+    WriteMon({{1, Item("Herb")}, {2, Item("Sword", {{16, 50}, {15, 30}})}});
+    CheatInitDialog();
+    const struct {
+        const char* id;
+        const char* extra;
+        int uses, percent;
+    } cases[] = {{"2", "10", 10, 20}, {"2", "80", 50, 100}, {"1", "10", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " extra " << c.extra);
+        Type(kCheatFieldNumber, c.id);
+        Type(kCheatFieldCount, "1");
+        Type(kCheatFieldExtra, c.extra);
+        CheatPressButton(kCheatAdd);
+        EXPECT_EQ(GetCount(&gFameList1, uint16_t(std::atoi(c.id))), c.uses);
+        EXPECT_EQ(GetListValue(&gFameList1, uint16_t(std::atoi(c.id))), c.percent);
+    }
+    EXPECT_EQ(gFameList1.id, 1);  // one entry: the sword's
+    int percent = 0, bonus = 0;
+    GetScaledRecordValue(&gFameList1, 2, &percent, &bonus);
+    EXPECT_EQ(bonus, 30);  // the whole bonus ceiling at the use maximum
+}
+
 // A magic list keeps its first magic first: new magic is appended
 // (AddMagic) and a deleted one leaves the others in their order.
 TEST_F(CheatModelTest, MagicIsAddedAtTheEndAndDeletedInPlace) {

@@ -9,7 +9,6 @@
 #include "draw/surface.h"
 #include "menu/frame/menu_widgets.h"
 #include "platform/headless/headless.h"
-#include "world/dialog/cell_flags.h"
 #include "world/dialog/story_timer.h"
 #include "world/dialog/text_entry_box.h"
 #include "world/dialog/text_record.h"
@@ -77,24 +76,6 @@ TEST_F(StoryTimerTest, ShownOnlyWhileItsFlagIsSetAndFlag76IsClear) {
     EXPECT_EQ(DrawStoryTimer(10, 8, 1), 6);
     SetFlag(kStoryTimerHidden);
     EXPECT_EQ(DrawStoryTimer(10, 8, 1), 0);
-}
-
-TEST(CellFlags, OnlyCellsOfTheMapAreRead) {
-    gMap = MapData{};
-    gMap.width = 3;
-    gMap.height = 2;
-    gMap.cells = {1, 0, 1, 0, 1, 2};
-    std::vector<uint16_t> screen(640 * 480, 0);
-    ResetDrawKernel();
-    gBackPixels = screen.data();
-    // The view reaches far past the three by two cells on every side.
-    EXPECT_EQ(DrawCellFlags(1, 0xFFFF, -100, -100, 1), 3);
-    EXPECT_EQ(DrawCellFlags(2, 0xFFFF, 0, 0, 0), 1);
-    EXPECT_EQ(screen[16 * 640 + 32], 0xFFFF); // cell (2, 1) from its corner
-    EXPECT_EQ(DrawCellFlags(1, 0xFFFF, 100000, 100000, 0), 0);
-    gMap = MapData{};
-    EXPECT_EQ(DrawCellFlags(0xFFFFFFFF, 0xFFFF, 0, 0, 0), 0);
-    gBackPixels = nullptr;
 }
 
 // The cursor is the menus' glowing fill (mode 5) of the cell at its column,

@@ -1,0 +1,72 @@
+// The spirit in party slot 4 and the objects it may carry, in a battle
+// whose tables hold them.
+#pragma once
+#include <cstring>
+
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/manrole/man_battle.h"
+#include "tests/battle/role/enemy_fixture.h"
+#include "world/party/item_list.h"
+#include "world/spirit/spirit.h"
+
+// Objects by type bits: on an enemy (0x8), on an enemy by the second bit
+// (0x10), on an ally (0x4), on a weak ally (0x1000), none (0). Their costs
+// are 20, 25, 30, 40 and 10 spirit; object 699 is not in the table.
+constexpr uint16_t kStrike = 651, kSweep = 652, kWard = 653, kMend = 654, kPlain = 655, kMissing = 699;
+constexpr uint16_t kStrikeAction = 41, kSweepAction = 42, kWardAction = 43, kMendAction = 44, kPlainAction = 45;
+
+class SpiritObjectsTest : public EnemyTest {
+protected:
+    void SetUp() override {
+        EnemyTest::SetUp();
+        FreeItemLists();
+        ResetManBattle();
+        Table({{kStrike, ObjectRecordBytes("Strike", 0x8, {{13, kStrikeAction}, {14, 0x8000 | 20}, {17, 501}})},
+               {kSweep, ObjectRecordBytes("Sweep", 0x10, {{13, kSweepAction}, {14, 0x4000 | 25}, {17, 502}})},
+               {kWard, ObjectRecordBytes("Ward", 0x4, {{13, kWardAction}, {14, 0x8000 | 30}, {17, 503}})},
+               {kMend, ObjectRecordBytes("Mend", 0x1000, {{13, kMendAction}, {14, 0x8000 | 40}, {17, 504}})},
+               {kPlain, ObjectRecordBytes("Plain", 0, {{13, kPlainAction}, {14, 0x8000 | 10}, {17, 505}})}},
+              {{kStrikeAction, Action(11)},
+               {kSweepAction, Action(12)},
+               {kWardAction, Action(13)},
+               {kMendAction, Action(14)},
+               {kPlainAction, Action(15)},
+               {173, Action(33)}});
+    }
+    void TearDown() override {
+        gBattleStart.spiritFlags = 0;
+        FreeItemLists();
+        EnemyTest::TearDown();
+    }
+
+    // The spirit in party slot 4 (spirit 200 of 200) with the given four
+    // objects, order and affinity.
+    ManRole& Spirit(uint16_t o0, uint16_t o1, uint16_t o2, uint16_t o3, uint16_t order = 1,
+                    int32_t affinity = 60) {
+        SpiritRecord& s = gSpirit;
+        std::memset(&s, 0, sizeof s);
+        std::strcpy(s.name, "Wisp");
+        s.Field(4) = affinity;
+        s.Field(kSpiritStageField) = 12;
+        s.Field(kSpiritElementField) = 2;
+        s.Field(60) = 200;
+        s.Field(61) = 100;
+        s.Field(63) = 50;
+        s.Field(64) = 40;
+        s.Field(70) = o0;
+        s.Field(71) = o1;
+        s.Field(72) = o2;
+        s.Field(73) = o3;
+        ManRole& r = gManRoles[4];
+        r.ResetRoleForBattle();
+        BattleSlot slotRecord{};
+        slotRecord.spriteSet = 92;
+        slotRecord.side = 1;
+        r.SetupGhostRole(&slotRecord, &s);
+        r.SetGhostOrder(order);
+        r.spiritEvents = 0;
+        if (gBattleManCount < 5) gBattleManCount = 5;
+        return r;
+    }
+};
