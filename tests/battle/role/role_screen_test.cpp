@@ -293,7 +293,7 @@ TEST_F(RoleScreen, AMembersResultPoseIsDrawnInItsWaitAct) {
     }
 }
 
-// The waiting role: its shadow (a third of its height, a third lower),
+// The waiting role: its shadow (a third of its height, standing on its point),
 // then its frame at its point less the hot spot, mirrored on the party side.
 TEST_F(RoleScreen, AWaitingRoleDrawsItsShadowThenItsFrame) {
     ManRole& m = PlacedMember(0, 500, 300);
