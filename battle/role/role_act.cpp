@@ -149,7 +149,7 @@ int Role::DrawActBlock(int block, int32_t x, int32_t y, bool shadow, bool run, i
             // Lighter under an invisible role, and under a guard on its run.
             const int dark = (effectBits & kEffectInvisible) || (run && guard == 1) ? -1 : -6;
             gTintRed = gTintGreen = gTintBlue = dark;
-            DrawFrame(frame, left, top + frame->height / 3, kShadowMode | flip, 0);
+            DrawFrame(frame, left, top + ShadowDrop(hotY, frame->height), kShadowMode | flip, 0);
             gTintRed = gTintGreen = gTintBlue = 0;
             gScaleHeight = gShear = 0;
         }

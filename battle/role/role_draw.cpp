@@ -14,6 +14,7 @@
 #include "battle/hud/hud_pieces.h"
 #include "battle/role/mon_battle.h"
 #include "battle/role/mon_record.h"
+#include "battle/role/role_act.h"
 #include "battle/role/roles.h"
 #include "draw/act_pack.h"
 #include "draw/draw_kernel.h"
@@ -88,6 +89,7 @@ struct Placed {
     const PicFrame* pic;
     int32_t x, y;
     uint32_t flip;
+    int32_t hotY;  // the role's point, in rows below the frame's top
 };
 
 bool Place(const Role& r, const ActRecord& rec, int32_t x, int32_t y, Placed* out) {
@@ -99,6 +101,7 @@ bool Place(const Role& r, const ActRecord& rec, int32_t x, int32_t y, Placed* ou
     out->x = mirrored ? x - (pic->width - hotX) : x - hotX;
     out->y = y - static_cast<int16_t>(rec.hotY);
     out->flip = mirrored ? kFlagMirror : 0;
+    out->hotY = static_cast<int16_t>(rec.hotY);
     return true;
 }
 
@@ -113,12 +116,13 @@ void DrawWith(const Placed& p, uint32_t mode, int32_t red, int32_t green, int32_
 
 void DrawPlain(const Placed& p, int dx = 0, int dy = 0) { DrawWith(p, 0, 0, 0, 0, 0, dx, dy); }
 
-// The shadow: the frame a third of its height lower, squashed to a third
-// of its height and leaning by a quarter of it, darkened.
+// The shadow: the frame squashed to a third of its height, leaning by a
+// quarter of it and darkened, standing on the role's point (its top a third
+// of the frame's height above the point).
 void DrawShadow(const Placed& p, int dark, int dx = 0) {
     gScaleHeight = std::max<int32_t>(1, p.pic->height / 3);
     gShear = p.pic->height >> 2;
-    DrawWith(p, kModeShadow, dark, dark, dark, 0, dx, p.pic->height / 3);
+    DrawWith(p, kModeShadow, dark, dark, dark, 0, dx, ShadowDrop(p.hotY, p.pic->height));
     gScaleHeight = 0;
     gShear = 0;
 }

@@ -73,7 +73,7 @@ TEST_F(ActBlockDrawPins, TheOwnActDrawsItsShadowAndItsFrameFrameByFrame) {
             EXPECT_EQ(r.BeginRoleAct(nullptr, kActPerform), f == 1 ? 1 : 0);
             EXPECT_EQ(drawn.lines,
                       (std::vector<std::string>{
-                          Scaled(Draw(1, frames[f], c.x, 260 + kFrameH / 3, 12 | c.m, 0, c.dark, c.dark, c.dark),
+                          Scaled(Draw(1, frames[f], c.x, 260 + kShadowDrop, 12 | c.m, 0, c.dark, c.dark, c.dark),
                                  kFrameH / 3),
                           Scaled(Draw(1, frames[f], c.x, 260, c.lit | c.m), 0)}));
             EXPECT_EQ(gTintRed, 0);

@@ -316,8 +316,8 @@ TEST_F(ActPlayerTest, AnInvisibleRoleShowsItsAuraThenRunsWithoutItsShadow) {
     m.DrawRoleWait(0);
     m.effectBits |= kEffectInvisible;
     const auto grey = [](int v) { return uint16_t(v * 0x421); };  // the ground is grey(1)
-    // The wait frame lies at (484, 260), 20 x 40; its shadow a third of its
-    // height lower, 13 rows from 273, leaning right by up to 10.
+    // The wait frame lies at (484, 260), 20 x 40; its shadow 13 rows that
+    // end on the point (300), leaning right by up to 10.
     DrawRecorder drawn;
     for (int k = 0; k < 24; ++k) {
         SCOPED_TRACE(k);
@@ -326,9 +326,9 @@ TEST_F(ActPlayerTest, AnInvisibleRoleShowsItsAuraThenRunsWithoutItsShadow) {
         ASSERT_EQ(m.StepRoleApproach(&e), 0);
         const int light = 15 - k / 2;
         EXPECT_EQ(Pixel(494, 265), grey(1 + light));  // the body's shape, lit
-        EXPECT_EQ(Pixel(494, 277), grey(0 + light));  // over the shadow's -1
-        EXPECT_EQ(Pixel(494, 290), grey(1 + light));  // below the shadow: lit by the shape only
-        EXPECT_EQ(Pixel(494, 301), kScreenGround);    // nothing below the frame
+        EXPECT_EQ(Pixel(494, 277), grey(1 + light));  // above the shadow: lit by the shape only
+        EXPECT_EQ(Pixel(494, 290), grey(0 + light));  // over the shadow's -1
+        EXPECT_EQ(Pixel(494, 301), kScreenGround);    // nothing below the point
         EXPECT_EQ(Pixel(483, 265), kScreenGround);    // nor beside it
         const auto aura = drawn.Of(1);
         ASSERT_EQ(aura.size(), 2u);
@@ -447,9 +447,9 @@ TEST_F(ActPlayerTest, AHighlightedRoleIsOutlinedWhileItActs) {
         Fill(kScreenGround);
         EXPECT_EQ(e.BeginRoleAct(&m, kActBegin), 0);
         // The frame lies at (196, 260), 20 x 40: its left and right columns
-        // have the outline beside them (above and below its shadow's rows,
-        // 274 to 286), its rows above and below too.
-        for (const int y : {262, 267, 272, 288, 290, 295}) {
+        // have the outline beside them (above its shadow's rows, 288 to the
+        // point, 300), its rows above and below too.
+        for (const int y : {262, 267, 272, 277, 282, 286}) {
             EXPECT_EQ(Pixel(195, y) != kScreenGround, lit) << y;
             EXPECT_EQ(Pixel(216, y) != kScreenGround, lit) << y;
             EXPECT_EQ(Pixel(205, y), kScreenRed) << y;  // the frame itself, plainly
@@ -457,8 +457,8 @@ TEST_F(ActPlayerTest, AHighlightedRoleIsOutlinedWhileItActs) {
         EXPECT_EQ(Pixel(205, 259) != kScreenGround, lit);
         EXPECT_EQ(Pixel(194, 280), kScreenGround);
         // The act's shadow leans out beside the frame at its top rows only.
-        EXPECT_NE(Pixel(222, 275), kScreenGround);
-        EXPECT_EQ(Pixel(222, 285), kScreenGround);
+        EXPECT_NE(Pixel(222, 289), kScreenGround);
+        EXPECT_EQ(Pixel(222, 299), kScreenGround);
     }
 }
 

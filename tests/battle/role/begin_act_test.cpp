@@ -73,7 +73,7 @@ TEST_F(BeginActPins, EachKindOfAimStartsTheActAtItsPoint) {
             ASSERT_EQ(drawn.calls.size(), 2u);
             const DrawCallInfo& shadow = drawn.calls[0];
             EXPECT_EQ(shadow.x, left);
-            EXPECT_EQ(shadow.y, top + kFrameH / 3);
+            EXPECT_EQ(shadow.y, top + kShadowDrop);
             EXPECT_EQ(shadow.flags & (kModeBits | kFlagMirror), 12u | mirror);
             EXPECT_EQ(shadow.tintRed, -6);
             EXPECT_EQ(shadow.frame, frame);
@@ -89,7 +89,7 @@ TEST_F(BeginActPins, EachKindOfAimStartsTheActAtItsPoint) {
                 EXPECT_EQ(Pixel(left, top), colour);
                 EXPECT_EQ(Pixel(left + kFrameW - 1, top + kFrameH - 1), colour);
                 EXPECT_EQ(Pixel(left - 1, top), kScreenGround);
-                EXPECT_EQ(Pixel(left + kFrameW, top + kFrameH - 1), kScreenGround);
+                EXPECT_EQ(Pixel(left + kFrameW, top + kShadowDrop), kScreenGround);
                 EXPECT_EQ(Pixel(left, top - 1), kScreenGround);
             }
         }

@@ -82,7 +82,7 @@ TEST_F(MonHitActPins, TheHitActFollowsTheHitOnTheTargetFrameByFrame) {
             if (f < 3) {
                 const int x = c.facing == 1 ? 100 - (kFrameW - kHotX) : 100 - kHotX;
                 ASSERT_GE(drawn.calls.size(), 2u);
-                EXPECT_EQ(role_draw::DrawText(drawn.calls[0]), Draw(1, 1, x, 260 + kFrameH / 3, 12 | c.facing, 0, -6, -6, -6));
+                EXPECT_EQ(role_draw::DrawText(drawn.calls[0]), Draw(1, 1, x, 260 + kShadowDrop, 12 | c.facing, 0, -6, -6, -6));
                 EXPECT_EQ(role_draw::DrawText(drawn.calls[1]), Draw(1, 1, x, 260, c.facing));
             }
             std::vector<std::string> hit;

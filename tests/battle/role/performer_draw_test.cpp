@@ -380,7 +380,7 @@ TEST_F(PerformerDrawTest, Code409PlaysItsFirstStageWithItsScaledShadow) {
         if (d.number != 1 || d.frame != 1 || d.x != 100 - kMirroredLeft) continue;
         if ((d.flags & kModeMask) == 12) {
             ++shadows;
-            EXPECT_EQ(d.y, 300 - kHotY + kFrameH / 3);
+            EXPECT_EQ(d.y, 300 - kHotY + kShadowDrop);
         } else {
             ++frames;
         }

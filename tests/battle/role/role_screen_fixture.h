@@ -34,6 +34,9 @@ constexpr uint16_t kRoleSprite = 1;
 constexpr uint16_t kRawSprite = 2;
 constexpr int kFrameW = 20, kFrameH = 40;
 constexpr int kHotX = 4, kHotY = 40;  // the feet, 4 pixels from the left edge
+// Where a drop shadow starts below the frame's top: a third of the frame's
+// height above the point, so its squashed rows end at the feet.
+constexpr int kShadowDrop = kHotY - kFrameH / 3;
 constexpr uint16_t kScreenRed = 0x7C00, kScreenGreen = 0x03E0, kScreenGround = 0x0421;
 
 // A clean battle drawn on a 640 x 480 back buffer filled with `ground`, the

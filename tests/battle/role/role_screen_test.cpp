@@ -293,7 +293,7 @@ TEST_F(RoleScreen, AMembersResultPoseIsDrawnInItsWaitAct) {
     }
 }
 
-// The waiting role: its shadow (a third of its height, a third lower),
+// The waiting role: its shadow (a third of its height, standing on its point),
 // then its frame at its point less the hot spot, mirrored on the party side.
 TEST_F(RoleScreen, AWaitingRoleDrawsItsShadowThenItsFrame) {
     ManRole& m = PlacedMember(0, 500, 300);
@@ -305,7 +305,7 @@ TEST_F(RoleScreen, AWaitingRoleDrawsItsShadowThenItsFrame) {
     ASSERT_EQ(calls.size(), 4u);
     // Party: mirrored, the hot spot measured from the right edge.
     EXPECT_EQ(calls[0].flags & 0x3C, 12u);
-    EXPECT_EQ(calls[0].y, 300 - kHotY + kFrameH / 3);
+    EXPECT_EQ(calls[0].y, 300 - kHotY + kShadowDrop);
     EXPECT_EQ(calls[0].tintRed, -6);
     EXPECT_EQ(calls[1].x, 500 - (kFrameW - kHotX));
     EXPECT_EQ(calls[1].y, 300 - kHotY);
@@ -317,19 +317,21 @@ TEST_F(RoleScreen, AWaitingRoleDrawsItsShadowThenItsFrame) {
     EXPECT_EQ(m.picture, GetTswPicture(1, 0));
 }
 
-// The shadow is the frame squashed to a third of its height, a third of its
-// height below the frame's top, and leaning by a quarter of its height: its
-// top row stands 10 pixels to the right of its foot. The frame covers the
-// foot; the lean shows beside the frame, darkening the ground there.
+// The shadow is the frame squashed to a third of its height, its top a
+// third of the frame's height above the role's point, and leaning by a
+// quarter of its height: its top row stands 10 pixels to the right of its
+// foot. Its foot lies on the point, under the feet; the lean shows beside
+// the frame, darkening the ground there.
 TEST_F(RoleScreen, AWaitingRolesShadowLeansOutBesideItsFrame) {
     MonRole& e = PlacedEnemy(0, 100, 280);  // the frame covers x 96..115, y 240..279
     e.DrawRoleWait(0);
-    // The shadow's rows are 254..266 (13 rows under y 253).
-    EXPECT_EQ(Pixel(123, 254), 0) << "the top row, leaning out by about 10";
-    EXPECT_EQ(Pixel(126, 254), kScreenGround);
-    EXPECT_EQ(Pixel(117, 265), kScreenGround) << "the foot stays under the frame";
-    EXPECT_EQ(Pixel(116, 267), kScreenGround);
-    EXPECT_EQ(Pixel(118, 253), kScreenGround) << "nothing above the shadow";
+    // The shadow's rows are 268..280 (13 rows under y 267), the last on the point.
+    EXPECT_EQ(Pixel(123, 268), 0) << "the top row, leaning out by about 10";
+    EXPECT_EQ(Pixel(126, 268), kScreenGround);
+    EXPECT_EQ(Pixel(100, 280), 0) << "the foot lies on the point, under the feet";
+    EXPECT_EQ(Pixel(117, 279), kScreenGround) << "the foot stays under the frame";
+    EXPECT_EQ(Pixel(100, 281), kScreenGround) << "nothing below the point";
+    EXPECT_EQ(Pixel(118, 267), kScreenGround) << "nothing above the shadow";
 }
 
 // A wait act that cannot be played is reported once, not every frame.
@@ -719,7 +721,7 @@ TEST_F(RoleScreen, TheSpiritFadesAwayWhenItsBearerFallsAndStaysAway) {
     // frame is 20 wide, its point 4 from one edge: the point's column is in
     // it either way round).
     const auto body = [&] { return Pixel(kX, kY - 35); };
-    const auto shadow = [&] { return Pixel(kX, kY - 22); };
+    const auto shadow = [&] { return Pixel(kX, kY - 5); };
     const auto grey = [](int v) { return uint16_t(v * 0x421); };
 
     DrawRecorder drawn;

@@ -44,7 +44,7 @@ TEST_F(RoleWaitPins, TheAuraTintsTheRolesShapeByItsLevelForTwentyFourFrames) {
             const DrawCallInfo& shadow = drawn.calls[0];
             EXPECT_EQ(shadow.number, 1);
             EXPECT_EQ(shadow.x, left);
-            EXPECT_EQ(shadow.y, top + kFrameH / 3);
+            EXPECT_EQ(shadow.y, top + kShadowDrop);
             EXPECT_EQ(shadow.flags & (kModeBits | kFlagMirror), 12u | mirror);
             EXPECT_EQ(shadow.tintRed, -1);
             EXPECT_EQ(shadow.tintGreen, -1);
@@ -58,16 +58,19 @@ TEST_F(RoleWaitPins, TheAuraTintsTheRolesShapeByItsLevelForTwentyFourFrames) {
             EXPECT_EQ(aura.tintGreen, level);
             EXPECT_EQ(aura.tintBlue, level);
             // On the grey(1) ground: the shape lit by the level, over the
-            // shadow's ten rows one darker; nothing round the frame.
+            // shadow's rows at the feet one darker; nothing round the frame
+            // but the shadow's foot on the point.
             EXPECT_EQ(Pixel(left + 10, top + 5), Grey(1 + level));
-            EXPECT_EQ(Pixel(left + 10, top + 17), Grey(level));
-            EXPECT_EQ(Pixel(left + 10, top + 30), Grey(1 + level));
+            EXPECT_EQ(Pixel(left + 10, top + 17), Grey(1 + level));
+            EXPECT_EQ(Pixel(left + 10, top + 33), Grey(level));
             EXPECT_EQ(Pixel(left, top), Grey(1 + level));
-            EXPECT_EQ(Pixel(left + kFrameW - 1, top + kFrameH - 1), Grey(1 + level));
+            EXPECT_EQ(Pixel(left + kFrameW - 1, top), Grey(1 + level));
+            EXPECT_EQ(Pixel(left + 10, top + kFrameH - 1), Grey(level));
             EXPECT_EQ(Pixel(left - 1, top + 5), kScreenGround);
             EXPECT_EQ(Pixel(left + kFrameW, top + 5), kScreenGround);
             EXPECT_EQ(Pixel(left + 10, top - 1), kScreenGround);
-            EXPECT_EQ(Pixel(left + 10, top + kFrameH), kScreenGround);
+            EXPECT_EQ(Pixel(left + 10, top + kFrameH), Grey(0));
+            EXPECT_EQ(Pixel(left + 10, top + kFrameH + 1), kScreenGround);
             EXPECT_EQ(r.fadeLevel, k + 1);
         }
         DrawRecorder drawn;
@@ -145,7 +148,7 @@ TEST_F(RoleWaitPins, TheWaitDrawOfAnInvisibleRoleAndOfItsAura) {
             modes.push_back(d.flags & kModeBits);
             tints.push_back(d.tintRed);
             EXPECT_EQ(d.x, 500 - (kFrameW - kHotX));
-            EXPECT_EQ(d.y, (d.flags & kModeBits) == 12 ? 300 - kHotY + kFrameH / 3 : 300 - kHotY);
+            EXPECT_EQ(d.y, (d.flags & kModeBits) == 12 ? 300 - kHotY + kShadowDrop : 300 - kHotY);
             EXPECT_EQ(d.flags & kFlagMirror, kFlagMirror);
         }
         EXPECT_EQ(modes, c.modes);

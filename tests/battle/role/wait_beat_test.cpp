@@ -72,7 +72,7 @@ TEST_F(WaitBeatPins, TheCornerOffsetAndTheFrozenGreyCopy) {
         DrawRecorder drawn;
         m.DrawRoleWait(0);
         const int x = 500 - (kFrameW - kHotX);
-        std::vector<std::string> want{Draw(1, 0, x, 260 + kFrameH / 3, 13, 0, -6, -6, -6), Draw(1, 0, x, 260, 1)};
+        std::vector<std::string> want{Draw(1, 0, x, 260 + kShadowDrop, 13, 0, -6, -6, -6), Draw(1, 0, x, 260, 1)};
         if (frozen) want.push_back(Draw(1, 0, x, 260, 0x28 | 1));
         EXPECT_EQ(DrawTexts(drawn.calls), want);
         EXPECT_EQ(m.actGeometry[0], uint16_t(kFrameW - kHotX));

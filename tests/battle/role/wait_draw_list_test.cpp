@@ -27,7 +27,7 @@ using WaitDrawListPins = RoleScreenTest;
 
 // The shadow and the frame of a role whose frame's corner is (x, y).
 std::vector<std::string> Body(int x, int y, unsigned flip, int dark = -6, int frame = 0) {
-    return {Scaled(Draw(1, unsigned(frame), x, y + kFrameH / 3, 12 | flip, 0, dark, dark, dark), kFrameH / 3),
+    return {Scaled(Draw(1, unsigned(frame), x, y + kShadowDrop, 12 | flip, 0, dark, dark, dark), kFrameH / 3),
             Scaled(Draw(1, unsigned(frame), x, y, flip), 0)};
 }
 
@@ -98,7 +98,7 @@ TEST_F(WaitDrawListPins, AGuardDrawsALightShadowAndItsLifeBar) {
     g.guard = 1;
     ScaleRecorder drawn;
     g.DrawRoleWait(0);
-    EXPECT_EQ(drawn.lines, (std::vector<std::string>{Scaled(Draw(1, 0, 184, 273, 13, 0, -1, -1, -1), kFrameH / 3),
+    EXPECT_EQ(drawn.lines, (std::vector<std::string>{Scaled(Draw(1, 0, 184, 260 + kShadowDrop, 13, 0, -1, -1, -1), kFrameH / 3),
                                        Scaled(Draw(1, 0, 184, 260, 1), 0), Scaled(Draw(9069, 0, 176, 252, 0), 0),
                                        Scaled(Draw(9069, 1, 176, 252, 0), 0)}));
 }
@@ -256,7 +256,7 @@ TEST_F(WaitDrawListPins, TheRecoilDrawsItsWholeListFrameByFrame) {
             const int x = weak ? weakBody[k] : xs[k];
             const unsigned f = weak ? 0u : unsigned(frames[k]);
             if (weak) want.push_back(Scaled(Draw(1, 0, weakXs[k], 260, 16, 0, 15, 15, 15), 0));
-            want.push_back(Scaled(Draw(1, f, x, 273, 12, 0, -6, -6, -6), kFrameH / 3));
+            want.push_back(Scaled(Draw(1, f, x, 260 + kShadowDrop, 12, 0, -6, -6, -6), kFrameH / 3));
             want.push_back(Scaled(Draw(1, f, x, 260, 0), 0));
             want.push_back("--");
         }
@@ -288,7 +288,7 @@ TEST_F(WaitDrawListPins, TheBlockedSlideDrawsItsWholeListFrameByFrame) {
             const int x = member ? 500 + slide - 16 : 200 - slide - 4;
             const unsigned f = member ? 0u : enemyFrames[k];
             const unsigned flip = member ? 1u : 0u;
-            want.push_back(Scaled(Draw(1, f, x, 273, 12 | flip, 0, -6, -6, -6), kFrameH / 3));
+            want.push_back(Scaled(Draw(1, f, x, 260 + kShadowDrop, 12 | flip, 0, -6, -6, -6), kFrameH / 3));
             want.push_back(Scaled(Draw(1, f, x, 260, flip), 0));
             want.push_back("--");
         }

@@ -66,8 +66,9 @@ protected:
 // Where each role of the sample's fight stands while the party chooses its
 // commands: the frame's corner (the point less the wait act's hot spot,
 // from the right edge for the mirrored party) and the shadow's top a third
-// of the frame's height below it. The slimes' frames are 64 x 78 (the
-// fourth 96 x 111); the members' and the spirit's 64 x 78.
+// of the frame's height above the point, so it ends at the feet. The slimes'
+// frames are 64 x 78 (the fourth 96 x 111); the members' and the spirit's
+// 64 x 78.
 TEST_F(SampleFightPoses, EachWaitingRoleStandsInItsWaitFrameAtItsPoint) {
     StartSampleFight();
     ASSERT_EQ(gInBattle, 1u);
@@ -79,15 +80,15 @@ TEST_F(SampleFightPoses, EachWaitingRoleStandsInItsWaitFrameAtItsPoint) {
         uint32_t mirror;
         int32_t act;  // the wait act: 36; the spirit's 36, then 37 once its event bit 0x1 is up
     } roles[] = {
-        {0, 1001, 130, 200, 98, 130, 156, 0, 36},
-        {1, 1002, 170, 280, 138, 210, 236, 0, 36},
-        {2, 1003, 90, 330, 58, 260, 286, 0, 36},
-        {3, 1004, 200, 350, 152, 248, 285, 0, 36},
-        {kFirstManId, 1, 545, 295, 513, 225, 251, kFlagMirror, 36},
-        {kFirstManId + 1, 2, 500, 235, 468, 165, 191, kFlagMirror, 36},
-        {kFirstManId + 2, 3, 540, 175, 508, 105, 131, kFlagMirror, 36},
-        {kFirstManId + 3, 4, 505, 355, 473, 285, 311, kFlagMirror, 36},
-        {kFirstManId + 4, 95, 450, 170, 418, 100, 126, kFlagMirror, 37},
+        {0, 1001, 130, 200, 98, 130, 174, 0, 36},
+        {1, 1002, 170, 280, 138, 210, 254, 0, 36},
+        {2, 1003, 90, 330, 58, 260, 304, 0, 36},
+        {3, 1004, 200, 350, 152, 248, 313, 0, 36},
+        {kFirstManId, 1, 545, 295, 513, 225, 269, kFlagMirror, 36},
+        {kFirstManId + 1, 2, 500, 235, 468, 165, 209, kFlagMirror, 36},
+        {kFirstManId + 2, 3, 540, 175, 508, 105, 149, kFlagMirror, 36},
+        {kFirstManId + 3, 4, 505, 355, 473, 285, 329, kFlagMirror, 36},
+        {kFirstManId + 4, 95, 450, 170, 418, 100, 144, kFlagMirror, 37},
     };
     int looked = 0;
     bool spiritIn37 = false;
