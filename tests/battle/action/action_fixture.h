@@ -11,7 +11,11 @@
 #include "battle/action/party_command.h"
 #include "battle/action/performers.h"
 #include "battle/battle_debug.h"
+#include "battle/battle_services.h"
+#include "battle/role/mon_record.h"
+#include "battle/turn/attack_order.h"
 #include "tests/battle/manrole/man_fixture.h"
+#include "world/org/count_list.h"
 
 // What a fake performer of a kind does: frames until it finishes, the life
 // amount it leaves in gActionLife on that frame, and the frames it was called.
@@ -68,6 +72,82 @@ protected:
         UseDefaultPerformers();
         gInvincible = 0;
         ManRoleTest::TearDown();
+    }
+
+    // A case of a loop starts afresh: the battle's services (its messages
+    // with them), the bag, the fame lists and the fakes' counts.
+    static void NewCase() {
+        ResetBattleServices();
+        FreeFameLists();
+        FreeItemLists();
+        gFakes = {};
+    }
+
+    // A party member and the enemy its command is aimed at.
+    struct MemberAndEnemy {
+        ManRole& member;
+        MonRole& enemy;
+    };
+    // Member 0 on its turn with command `code` begun on enemy 0 of `life`.
+    MemberAndEnemy CommandOnEnemy(uint16_t code, uint32_t life = 300) {
+        ManRole& m = Party(0, 0);
+        MonRole& e = Enemy(0, life);
+        Turn(20);
+        m.BeginRoleAction(0);
+        m.SetCommand(code);
+        return {m, e};
+    }
+    // Member 0 on its turn about to steal (command 23) from enemy 0, which
+    // carries `carried` with the chance `chance` in tenths (10: any roll).
+    MemberAndEnemy StealTurn(uint16_t carried, uint8_t chance) {
+        const MemberAndEnemy turn = CommandOnEnemy(23);
+        SetObjWordAt(turn.enemy.objRecord, mon::kStealObject, carried);
+        SetObjByteAt(turn.enemy.objRecord, mon::kStealChance, chance);
+        return turn;
+    }
+    // Member 0 on its turn about to capture (command 6) enemy 1 of two, the
+    // monster `monster`, taken `fame` times before (0: never).
+    MemberAndEnemy CaptureTurn(uint16_t monster, int fame) {
+        ManRole& m = Party(0, 0);
+        Enemy(0);
+        MonRole& e = Enemy(1);
+        e.spriteSet = monster;
+        if (fame != 0) AddCount(&gFameList2, monster, fame);
+        AddToAttackOrder(2, 1);
+        Turn(20);
+        m.BeginRoleAction(1);
+        m.SetCommand(6);
+        return {m, e};
+    }
+
+    // Enemy 0 on its turn against member 0, its run-up (command 200) begun
+    // with `then` kept as the command to follow.
+    MonRole& EnemyRunUp(uint16_t then) {
+        Party(0, 0);
+        MonRole& e = Enemy(0);
+        Turn(0);
+        e.BeginRoleAction(0);
+        e.command = 200;
+        e.subCommand = then;
+        return e;
+    }
+    // Members 0 and 1 against enemy 0; member 0 has the summon item 300 of
+    // the table (one in the bag) selected.
+    ManRole& SummonerWithItem() {
+        ManRole& m = Party(0, 0);
+        Party(1, 1);
+        Enemy(0);
+        Bag(300, 1);
+        m.SelectBagEntry(300, false);
+        return m;
+    }
+    // Slot `slot` as a guard of the party's side that is down.
+    static ManRole& DownedGuard(int slot) {
+        ManRole& g = gManRoles[slot];
+        g.side = 1;
+        g.SetGuardFlag(1);
+        g.SetOut(1);
+        return g;
     }
 
     // The turn of combatant `id` as the queue hands it.

@@ -269,10 +269,7 @@ TEST_F(CommandEntryPins, TheSlotASummonsGuardTakes) {
 TEST_F(CommandEntryPins, ADownedGuardsSlotIsTakenInTheFirstSlotToo) {
     ManRole& m = Member(1, 1);
     Enemy(0);
-    ManRole& g = gManRoles[0];
-    g.side = 1;
-    g.SetGuardFlag(1);
-    g.SetOut(1);
+    ManRole& g = DownedGuard(0);
     gBattleManCount = 2;
     m.itemAct = 300;
     m.DropSelection();

@@ -33,8 +33,7 @@ TEST_F(EnemyAttackDownTest, ADowningHitIsNoted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         for (int s = 0; s < 3; ++s) Party(s, s, 500);
         ManRole& m = gManRoles[c.target];
         MonRole& e = Enemy(0);

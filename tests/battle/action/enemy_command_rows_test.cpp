@@ -42,8 +42,7 @@ TEST_F(EnemyCommandPinsTest, TheTeleportsTwoHalves) {
     const Case cases[] = {{12, 1}, {12, 3}, {11, 1}, {11, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " frames " << c.frames);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         Party(0, 0);
         MonRole& e = Enemy(0);
         Enemy(1);
@@ -74,8 +73,7 @@ TEST_F(EnemyCommandPinsTest, TheTeleportsTwoHalves) {
 TEST_F(EnemyCommandPinsTest, AVanishThatLeavesNoEnemyStandingWinsTheFight) {
     for (const uint16_t code : {uint16_t(12), uint16_t(11)}) {
         SCOPED_TRACE(code);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         Party(0, 0);
         MonRole& e = Enemy(0);
         MonRole& other = Enemy(1);
@@ -104,8 +102,7 @@ TEST_F(EnemyCommandPinsTest, CalledEnemiesStandAtTheirPlacesAndTheCallTakes26Fra
     const Case cases[] = {{0, false, 1}, {1, false, 2}, {2, false, 3}, {2, true, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "count " << int(c.count) << " mirrored " << c.mirrored);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         Party(0, 0);
         MonRole& caller = Enemy(0);
         caller.action.value = kMonster;
@@ -177,8 +174,7 @@ TEST_F(EnemyCommandPinsTest, AMembersDefeatDisplayCountsADownInTheFirstFourSlots
     const Case cases[] = {{0, 1}, {3, 1}, {4, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         for (int s = 0; s <= 4; ++s) Party(s, s % kPartyMembers);
         MonRole& e = Enemy(0);
         ManRole& m = gManRoles[c.target];
@@ -280,8 +276,7 @@ TEST_F(EnemyCommandPinsTest, AFollowUpHitLandsAtOnceWithinItsBounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "amount " << c.amount << " out " << c.out << " invincible "
                                         << c.invincible);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0, 10000);
         m.stats->gauge[0] = m.baseStats->gauge[0] = 500;
         MonRole& e = Enemy(0);
@@ -349,8 +344,7 @@ TEST_F(EnemyCommandPinsTest, AControlMarkGoesToTheFirstThreeSlotsOnlyAndIsNotRep
     const Case cases[] = {{0, 0, 5}, {2, 0, 5}, {1, 3, 3}, {3, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         for (int s = 0; s <= 3; ++s) Party(s, s);
         MonRole& e = Enemy(4);
         Control(gManRoles[c.target]);
@@ -392,8 +386,7 @@ TEST_F(EnemyCommandPinsTest, TheMagicCountsTheRolesItsSideCovers) {
     const Case cases[] = {{0, 0, 1}, {0, 1, 1}, {1, 0, 2}, {1, 1, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "whole " << c.whole << " own " << c.own);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         Party(0, 0);
         ManRole& b = Party(1, 1);
         ManRole& sp = Party(2, 2);

@@ -18,8 +18,7 @@ protected:
 TEST_F(EnemyLeaveTest, ALeavingEnemyFadesWithThePlainDisplay) {
     for (const uint8_t before : {uint8_t(0), uint8_t(3), uint8_t(9)}) {
         SCOPED_TRACE(int(before));
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         Party(0, 0);
         Enemy(0);
         MonRole& e = Enemy(1);

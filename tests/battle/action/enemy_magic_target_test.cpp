@@ -30,8 +30,7 @@ TEST_F(EnemyMagicTargetTest, AOneTargetMagicTurnsFromAnOutTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         for (int s = 0; s < 4; ++s) {
             ManRole& m = Party(s, s);
             if (!c.ownSide && (c.outMask & (1 << s))) m.SetOut(1);

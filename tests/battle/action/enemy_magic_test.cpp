@@ -41,12 +41,7 @@ TEST_F(EnemyMagicPinsTest, TheFirstFrameOfMagicClearsTheAmountsBefore) {
 // Magic behind a run-up starts with the same actor's command still open:
 // its first frame still clears the amounts the run-up left.
 TEST_F(EnemyMagicPinsTest, MagicAfterARunUpClearsTheAmountsOnItsFirstFrame) {
-    Party(0, 0);
-    MonRole& e = Enemy(0);
-    Turn(0);
-    e.BeginRoleAction(0);
-    e.command = 200;
-    e.subCommand = 2;
+    MonRole& e = EnemyRunUp(2);
     gActionFlags = 0;
     EXPECT_EQ(ApplyEnemyCommand(0, 0), 0);  // the run-up arrives: magic is next
     EXPECT_EQ(e.command, 2);

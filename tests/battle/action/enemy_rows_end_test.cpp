@@ -52,9 +52,7 @@ TEST_F(EnemyRowsEndTest, EachRowEndsWithOrWithoutTheFocus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ClearBattleMessages();
-        gFakes = {};
+        NewCase();
         Party(0, 0);
         Party(1, 1);
         MonRole& e = Enemy(0);

@@ -55,10 +55,7 @@ TEST_F(EnemyStealTest, AStolenItemGoesIntoTheFirstFreeSlotWithTheGainSound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ClearBattleMessages();
-        FreeItemLists();
-        gFakes = {};
+        NewCase();
         Party(0, 0);
         if (c.carried > 0) Bag(310, c.carried);
         MonRole& e = Enemy(0);

@@ -95,11 +95,7 @@ TEST_F(PartyCommandTest, TechniqueAddsTechniquePointsAndMoreOnADown) {
 }
 
 TEST_F(PartyCommandTest, ADownedTargetIsMarkedAndTheBookedAmountIsNotLeftOver) {
-    ManRole& m = Party(0, 0);
-    MonRole& e = Enemy(0, 100);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.SetCommand(1);
+    auto [m, e] = CommandOnEnemy(1, 100);
     gFakes[kFakeAttack].amount = 150;
     EXPECT_EQ(Run(0, 0), 2);
     EXPECT_EQ(e.defeated, 1u);
@@ -110,11 +106,7 @@ TEST_F(PartyCommandTest, ADownedTargetIsMarkedAndTheBookedAmountIsNotLeftOver) {
 }
 
 TEST_F(PartyCommandTest, InvincibleNeverDownsThroughTheBooking) {
-    ManRole& m = Party(0, 0);
-    MonRole& e = Enemy(0, 100);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.SetCommand(1);
+    auto [m, e] = CommandOnEnemy(1, 100);
     gFakes[kFakeAttack].amount = 150;
     gInvincible = 1;
     Run(0, 0);
@@ -294,11 +286,7 @@ TEST_F(PartyCommandTest, TheTimedSkillEndsWhenItsCountdownSetsTheFlag) {
 }
 
 TEST_F(PartyCommandTest, TheGroupTechniqueWithoutAPromptHandsOverAndEnds) {
-    ManRole& m = Party(0, 0);
-    MonRole& e = Enemy(0);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.SetCommand(22);
+    auto [m, e] = CommandOnEnemy(22);
     EXPECT_EQ(PartyFrame(0, 0), 0);
     EXPECT_EQ(e.state & kStateBit19, kStateBit19);
     // The stage moves on without a prompt: the strike on all runs.
@@ -437,16 +425,9 @@ TEST_F(PartyCommandTest, TheApproachEndsEvenWhenThePerformerLeavesTheCommand) {
 namespace {
 
 TEST_F(PartyCommandTest, ASummonTakesOverADownedGuardsSlot) {
-    ManRole& m = Party(0, 0);
-    Party(1, 1);
-    Enemy(0);
-    ManRole& gone = gManRoles[2];
-    gone.side = 1;
-    gone.SetGuardFlag(1);
-    gone.SetOut(1);
+    ManRole& m = SummonerWithItem();
+    DownedGuard(2);
     gBattleManCount = 3;
-    Bag(300, 1);
-    m.SelectBagEntry(300, false);
     Turn(20);
     m.SetCommand(15);
     EXPECT_EQ(Run(0, 0), 2);
@@ -755,11 +736,7 @@ namespace {
 // (bounded), strikes nothing more and the member walks back with its chain
 // status removed.
 TEST_F(PartyCommandTest, TheChainedAttackPromptRunsOutAndWalksBack) {
-    ManRole& m = Party(0, 0);
-    MonRole& e = Enemy(0, 300);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.SetCommand(26);
+    auto [m, e] = CommandOnEnemy(26);
     const int frames = Run(0, 0, 400);
     EXPECT_GT(frames, 100);  // the cursor crosses the bar at half a pixel a frame
     EXPECT_LT(frames, 200);
@@ -776,11 +753,7 @@ namespace {
 // With a press pending on every frame the chained attack strikes once at
 // each of the timing bar's three marks, then walks back.
 TEST_F(PartyCommandTest, TheChainedAttackStrikesOnceAtEachMarkItIsPressedOn) {
-    ManRole& m = Party(0, 0);
-    MonRole& e = Enemy(0, 300);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.SetCommand(26);
+    auto [m, e] = CommandOnEnemy(26);
     gFakes[kFakeAttack].amount = 10;
     const int frames = FramesUntilDone([&] {
         gActionWaitWord |= 1;  // a press on every frame
@@ -795,11 +768,7 @@ TEST_F(PartyCommandTest, TheChainedAttackStrikesOnceAtEachMarkItIsPressedOn) {
 // The timed skill strikes on each press; a downing hit ends its wait at
 // once (it sets the countdown's flag), and the flag is left clear.
 TEST_F(PartyCommandTest, TheTimedSkillStrikesOnAPressAndADownEndsIt) {
-    ManRole& m = Party(0, 0);
-    MonRole& e = Enemy(0, 1);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.SetCommand(31);
+    auto [m, e] = CommandOnEnemy(31, 1);
     m.skillAmount = 500;  // a strike that always takes the last point
     EXPECT_EQ(PartyFrame(0, 0), 0);  // the countdown starts
     EXPECT_EQ(PartyFrame(0, 0), 0);  // no press: nothing happens

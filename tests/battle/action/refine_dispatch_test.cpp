@@ -20,8 +20,7 @@ TEST_F(RefineDispatchPins, TheRefiningOnAnEnemyLaysTheMembersAilment) {
     };
     for (const Case& c : {Case{13, true}, Case{14, false}}) {
         SCOPED_TRACE(c.code);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 1);
         MonRole& e = Enemy(0);
         MonRole& other = Enemy(1);

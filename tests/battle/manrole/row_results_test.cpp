@@ -46,21 +46,9 @@ TEST_F(RowResultsTest, ACapturesFramesMessageAndSoundByItsOutcome) {
     };
     for (const Case& c : {Case{0, false, 40}, Case{19, false, 40}, Case{20, true, 31}, Case{400, true, 31}}) {
         SCOPED_TRACE(c.fame);
-        ResetBattleServices();
-        ClearBattleMessages();
-        FreeFameLists();
-        FreeItemLists();
-        gFakes = {};
-        ManRole& m = Party(0, 0);
-        Enemy(0);
-        MonRole& e = Enemy(1);
-        e.spriteSet = kMonster;
-        if (c.fame != 0) AddCount(&gFameList2, kMonster, c.fame);
-        AddToAttackOrder(2, 1);
+        NewCase();
         for (int32_t& w : gEffects.colourTarget) w = 0;
-        Turn(20);
-        m.BeginRoleAction(1);
-        m.SetCommand(6);
+        auto [m, e] = CaptureTurn(kMonster, c.fame);
         SoundRecorder heard;
         EXPECT_EQ(PartyFrame(0, 1), 0);
         EXPECT_EQ(gStaggerTick, c.caught ? 1 : 40);
@@ -104,10 +92,7 @@ TEST_F(RowResultsTest, AnItemCaptureOfTheLastEnemyEndsTheFight) {
                           {"the last by a plain capture", 6, false, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ClearBattleMessages();
-        FreeFameLists();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0);
         MonRole& e = Enemy(0);
         e.spriteSet = kMonster;
@@ -141,17 +126,8 @@ TEST_F(RowResultsTest, TheStealsMessageAndSoundByItsOutcome) {
                           {"the item taken", 300, 10, 50, 279}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ClearBattleMessages();
-        FreeItemLists();
-        gFakes = {};
-        ManRole& m = Party(0, 0);
-        MonRole& e = Enemy(0);
-        SetObjWordAt(e.objRecord, mon::kStealObject, c.carried);
-        SetObjByteAt(e.objRecord, mon::kStealChance, c.chance);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.SetCommand(23);
+        NewCase();
+        auto [m, e] = StealTurn(c.carried, c.chance);
         SoundRecorder heard;
         EXPECT_EQ(PartyFrame(0, 0), 0);
         EXPECT_EQ(m.GetCommand(), 300);
@@ -191,9 +167,7 @@ TEST_F(RowResultsTest, TheFlightRollsAgainstTheHighestStandingEnemy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ClearBattleMessages();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0);
         Party(1, 1);
         m.stats->level = 30;

@@ -7,18 +7,12 @@
 #include "battle/action/action_texts.h"
 #include "battle/role/mon_record.h"
 #include "battle/screen/battle_messages.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/action/party_command_fixture.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
 
-class StealBoundsPins : public ActionTest {
-protected:
-    void SetUp() override {
-        ActionTest::SetUp();
-        Table({{1000, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
-    }
-};
+using StealBoundsPins = PartyCommandFixture;
 
 TEST_F(StealBoundsPins, TheCarriedWordsBound) {
     struct Case {
@@ -29,18 +23,9 @@ TEST_F(StealBoundsPins, TheCarriedWordsBound) {
     for (const Case& c : {Case{300, true, "herb"}, Case{24999, true, ""}, Case{25000, false, ""},
                           Case{65535, false, ""}}) {
         SCOPED_TRACE(c.carried);
-        ResetBattleServices();
+        NewCase();
         ResetActionState();
-        ClearBattleMessages();
-        FreeItemLists();
-        gFakes = {};
-        ManRole& m = Party(0, 0);
-        MonRole& e = Enemy(0);
-        SetObjWordAt(e.objRecord, mon::kStealObject, c.carried);
-        SetObjByteAt(e.objRecord, mon::kStealChance, 10);
-        Turn(20);
-        m.BeginRoleAction(0);
-        m.command = 23;
+        ManRole& m = StealTurn(c.carried, 10).member;
         SoundRecorder heard;
         EXPECT_EQ(ApplyBattleCommand(0, 0), 0);
         EXPECT_EQ(m.command, 300);

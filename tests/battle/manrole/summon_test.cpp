@@ -12,15 +12,9 @@ using SummonPinsTest = NoGuardsTest<ActionTest>;
 TEST_F(SummonPinsTest, TheGuardStandsOnThePartysSide) {
     for (const uint32_t mirrored : {0u, 1u}) {
         SCOPED_TRACE(mirrored);
-        ResetBattleServices();
-        FreeItemLists();
-        gFakes = {};
+        NewCase();
         Table({{300, ObjectRecordBytes("herb", 0, {})}});
-        ManRole& m = Party(0, 0);
-        Party(1, 1);
-        Enemy(0);
-        Bag(300, 1);
-        m.SelectBagEntry(300, false);
+        ManRole& m = SummonerWithItem();
         gBattleStart.partySlots[2] = BattleSlot{};
         gBattleStart.partySlots[2].side = 0;
         gBattleMirrored = mirrored;

@@ -23,19 +23,8 @@ protected:
 TEST_F(CaptureDefeatPins, ACaughtEnemyLeavesWithNoDefeatEffect) {
     for (int fame : {20, 0}) {
         SCOPED_TRACE(fame);
-        ResetBattleServices();
-        FreeFameLists();
-        FreeItemLists();
-        gFakes = {};
-        ManRole& m = Party(0, 0);
-        Enemy(0);
-        MonRole& e = Enemy(1);
-        e.spriteSet = kMonster;
-        if (fame != 0) AddCount(&gFameList2, kMonster, fame);
-        AddToAttackOrder(2, 1);
-        Turn(20);
-        m.BeginRoleAction(1);
-        m.SetCommand(6);
+        NewCase();
+        auto [m, e] = CaptureTurn(kMonster, fame);
         e.defeatEffect = 5;
         FramesUntilDone([&] { return PartyFrame(0, 1); }, 200);
         EXPECT_EQ(gCaptured[1], fame != 0 ? 1 : 0);

@@ -61,8 +61,7 @@ TEST_F(CommandRowsTest, ASwallowPutsTheMemberOutOnItsFirstFrame) {
 TEST_F(CommandRowsTest, ASwallowOrADefeatDisplayOnItsOwnSideEndsAtOnce) {
     for (const uint16_t code : {uint16_t(6), uint16_t(9)}) {
         SCOPED_TRACE(code);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         Party(0, 0);
         MonRole& e = Enemy(0);
         MonRole& other = Enemy(1);
@@ -79,12 +78,7 @@ TEST_F(CommandRowsTest, ASwallowOrADefeatDisplayOnItsOwnSideEndsAtOnce) {
 // An enemy's run-up (command 200, the attack kept as second command) hands
 // over to the attack when the approach ends, with no second command left.
 TEST_F(CommandRowsTest, AnEnemysRunUpHandsOverToItsAttack) {
-    Party(0, 0);
-    MonRole& e = Enemy(0);
-    Turn(0);
-    e.BeginRoleAction(0);
-    e.command = 200;
-    e.subCommand = 1;
+    MonRole& e = EnemyRunUp(1);
     gFakes[kFakeApproach].frames = 2;
     gFakes[kFakeMonAttack].frames = 5;
     EXPECT_EQ(EnemyFrame(0, 0), 0);
@@ -112,8 +106,7 @@ TEST_F(CommandRowsTest, APendingFollowUpHitEndsTheAttack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0, 30000);
         MonRole& e = Enemy(0);
         Turn(0);
@@ -142,9 +135,7 @@ TEST_F(CommandRowsTest, AMembersFlightThatSucceeds) {
     };
     for (const Case& c : {Case{"one of two", 2, 0}, Case{"the last one", 1, 104}}) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ClearBattleMessages();
-        gFakes = {};
+        NewCase();
         for (int s = 0; s < c.members; ++s) Party(s, s);
         ManRole& m = gManRoles[c.members - 1];
         m.stats->level = 30;  // 25 above the enemy: a sure flight
@@ -165,12 +156,8 @@ TEST_F(CommandRowsTest, AMembersFlightThatSucceeds) {
 
 // The summoned guard's slot leaves the queue with its queued mark cleared.
 TEST_F(CommandRowsTest, ASummonClearsItsGuardsQueuedMark) {
-    ManRole& m = Party(0, 0);
-    Party(1, 1);
-    Enemy(0);
     Table({{300, ObjectRecordBytes("herb", 0, {})}});
-    Bag(300, 1);
-    m.SelectBagEntry(300, false);
+    ManRole& m = SummonerWithItem();
     gAllyQueued[2] = 1;
     AddToAttackOrder(1, kFirstManId + 2);
     Turn(20);
@@ -206,11 +193,7 @@ TEST_F(CommandRowsTest, ADowningAttackMarksItsEnemyAsDying) {
 // Each press of the timed skill shows its resolved hit on the target as
 // damage digits (9097) and takes it.
 TEST_F(CommandRowsTest, TheTimedSkillShowsEachStrike) {
-    ManRole& m = Party(0, 0);
-    MonRole& e = Enemy(0, 1000);
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.SetCommand(31);
+    auto [m, e] = CommandOnEnemy(31, 1000);
     m.skillAmount = 120;
     EXPECT_EQ(PartyFrame(0, 0), 0);  // the countdown starts
     gActionWaitWord |= 1;            // a confirm press
@@ -228,18 +211,11 @@ TEST_F(CommandRowsTest, ATakenOverGuardSlotCountsOneGuardFewerGone) {
         SCOPED_TRACE(gone);
         ResetBattleServices();
         gFakes = {};
-        ManRole& m = Party(0, 0);
-        Party(1, 1);
-        Enemy(0);
-        ManRole& downed = gManRoles[2];
-        downed.side = 1;
-        downed.SetGuardFlag(1);
-        downed.SetOut(1);
+        Table({{300, ObjectRecordBytes("herb", 0, {})}});
+        ManRole& m = SummonerWithItem();
+        DownedGuard(2);
         gBattleManCount = 3;
         gTurn.guardsGone = gone;
-        Table({{300, ObjectRecordBytes("herb", 0, {})}});
-        Bag(300, 1);
-        m.SelectBagEntry(300, false);
         Turn(20);
         m.SetCommand(15);
         EXPECT_EQ(RunParty(0, 0), 2);
@@ -265,8 +241,7 @@ TEST_F(CommandRowsTest, AnAppearOrAVanishOrdersTheRolesByTheirPlaces) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         Party(0, 0).SetRolePos(400, 300);
         Party(1, 1).SetRolePos(420, 100);
         MonRole& e = Enemy(0);
@@ -334,9 +309,7 @@ TEST_F(CommandRowsTest, OnlyTheDrainKindOfAHitHealsTheAttacker) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        FreeFameLists();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0, 500);
         gMemberStats[0].gauge[0] = 300;
         m.treasureId[0] = 700;
@@ -370,13 +343,7 @@ TEST_F(CommandRowsTest, OnlyTheDrainKindOfAHitHealsTheAttacker) {
 TEST_F(CommandRowsTest, AStealThatTakesTheItem) {
     ClearBattleMessages();
     Table({{300, ObjectRecordBytes("herb", 0, {})}});
-    ManRole& m = Party(0, 0);
-    MonRole& e = Enemy(0);
-    SetObjWordAt(e.objRecord, mon::kStealObject, 300);
-    SetObjByteAt(e.objRecord, mon::kStealChance, 10);  // any roll takes it
-    Turn(20);
-    m.BeginRoleAction(0);
-    m.SetCommand(23);
+    auto [m, e] = StealTurn(300, 10);  // any roll takes it
     SoundRecorder heard;
     EXPECT_EQ(PartyFrame(0, 0), 0);
     EXPECT_EQ(m.GetCommand(), 300);
@@ -408,8 +375,7 @@ TEST_F(CommandRowsTest, MagicCountsItsTargetsWithinTheSide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0);
         Party(1, 1);
         Party(2, 2);
@@ -464,9 +430,7 @@ TEST_F(CommandRowsTest, TheSuddenDeathSkill) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        FreeFameLists();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0);
         m.treasureId[0] = 700;
         m.treasure[0].w[kObjAltWord] = 33;
@@ -496,8 +460,7 @@ TEST_F(CommandRowsTest, TheDrainSkillsTakeSpiritOrStamina) {
     };
     for (const Case& c : {Case{35, 70, 100}, Case{36, 100, 60}}) {
         SCOPED_TRACE(c.code);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0);
         ManRole& t = Party(1, 1);
         Turn(20, 1);
@@ -517,8 +480,7 @@ TEST_F(CommandRowsTest, TheDrainSkillsTakeSpiritOrStamina) {
 TEST_F(CommandRowsTest, TheFirstMembersFlightTakesTheSpiritAlong) {
     for (const int fleeing : {0, 1}) {
         SCOPED_TRACE(fleeing);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         Party(0, 0);
         Party(1, 1);
         ManRole& sp = Party(2, 2);

@@ -49,8 +49,7 @@ TEST_F(OtherRowsTest, TheDefeatDisplayTakesTheTargetOutOfTheQueue) {
 TEST_F(OtherRowsTest, TheRefiningsEnds) {
     for (const uint16_t code : {uint16_t(13), uint16_t(14)}) {
         SCOPED_TRACE(code);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(1, 1);
         Party(0, 0);
         Enemy(0);
@@ -78,8 +77,7 @@ TEST_F(OtherRowsTest, TheRefiningsEnds) {
 TEST_F(OtherRowsTest, ARefiningByANonMemberMarksNothing) {
     for (const uint16_t set : {uint16_t(0), uint16_t(5), uint16_t(4), uint16_t(1)}) {
         SCOPED_TRACE(set);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0);
         m.spriteSet = set;
         Enemy(0);
@@ -105,8 +103,7 @@ TEST_F(OtherRowsTest, SkillTwentyFourStrikesEveryStandingEnemyOnItsBit) {
                           {0x0102, false, true}, {0x4002, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0);
         m.skillAmount = 40;
         MonRole& a = Enemy(0, 300);
@@ -163,8 +160,7 @@ TEST_F(OtherRowsTest, TheSkillsThirtyEightToForty) {
     };
     for (const Case& c : {Case{38, 300, 300}, Case{39, 300, 300}, Case{40, 300, 260}, Case{40, 40, 0}}) {
         SCOPED_TRACE(testing::Message() << c.code << " on " << c.life);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0);
         m.bankedTotal = 40;
         MonRole& e = Enemy(0, c.life);
@@ -194,8 +190,7 @@ TEST_F(OtherRowsTest, TheGuardFusionAddsTheGuardsRecord) {
     Table({{kGuardId, ObjectRecordBytes("Idol", 0, {}, fixed)}});
     for (const bool onParty : {true, false}) {
         SCOPED_TRACE(onParty);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0);
         m.stats->level = 10;
         m.state &= ~kStateFused;
@@ -220,8 +215,7 @@ TEST_F(OtherRowsTest, TheGuardFusionAddsTheGuardsRecord) {
 TEST_F(OtherRowsTest, TheReleaseHandsTheEnemyBack) {
     for (const uint32_t facing : {0u, 1u}) {
         SCOPED_TRACE(facing);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0);
         Enemy(0);
         MonRole& e = Enemy(1);
@@ -284,8 +278,7 @@ TEST_F(OtherRowsTest, TheSpecialTechniquesBookTheirHitAndWalkBack) {
                                 uint16_t(409), uint16_t(500)}) {
         for (const uint32_t life : {300u, 30u}) {
             SCOPED_TRACE(testing::Message() << code << " on " << life);
-            ResetBattleServices();
-            gFakes = {};
+            NewCase();
             ManRole& m = Party(0, 0);
             MonRole& e = Enemy(0, life);
             m.battleRecord->charge = 50;
@@ -320,8 +313,7 @@ namespace {
 TEST_F(OtherRowsTest, AStrikeWithoutANumberTakesAndHealsNothing) {
     for (const uint16_t code : {uint16_t(24), uint16_t(31), uint16_t(40)}) {
         SCOPED_TRACE(code);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         ManRole& m = Party(0, 0);
         m.skillAmount = 40;
         m.bankedTotal = 40;
