@@ -732,38 +732,46 @@ TEST_F(PartyCommandTest, GroupTechniqueStrikesEveryEnemyOnceAndEnds) {
 
 namespace {
 
-// The chained attack's prompt is the timing bar: with no press it runs out
-// (bounded), strikes nothing more and the member walks back with its chain
-// status removed.
-TEST_F(PartyCommandTest, TheChainedAttackPromptRunsOutAndWalksBack) {
-    auto [m, e] = CommandOnEnemy(26);
-    const int frames = Run(0, 0, 400);
-    EXPECT_GT(frames, 100);  // the cursor crosses the bar at half a pixel a frame
-    EXPECT_LT(frames, 200);
-    EXPECT_EQ(gFakes[kFakeAttack].calls, 0);
-    EXPECT_EQ(gFakes[kFakeWalkBack].calls, 1);
-    EXPECT_EQ(e.MonLife(), 300u);
-    EXPECT_EQ(m.status & 0x40, 0);
-}
+// The chained attack's prompt is the timing bar, run to its end (bounded):
+// with no press it runs out and strikes nothing more; with a press pending
+// on every frame it strikes once at each of the bar's three marks. Then the
+// member walks back with its chain status removed.
+struct ChainCase {
+    const char* name;
+    bool press;            // a press pending on every frame
+    int above, below;      // the frames the command takes lie between
+    int strikes;
+    int walkBacks;         // -1: not looked at
+    uint32_t life;         // the enemy's, from 300; each strike takes 10
+};
+const ChainCase kChainCases[] = {
+    // The cursor crosses the bar at half a pixel a frame.
+    {"NoPressRunsOut", false, 100, 200, 0, 1, 300},
+    {"APressOnEveryFrameStrikesAtEachMark", true, 0, 401, 3, -1, 270},
+};
 
-}  // namespace
+class ChainedAttackTable : public PartyCommandTest, public ::testing::WithParamInterface<ChainCase> {};
 
-namespace {
-
-// With a press pending on every frame the chained attack strikes once at
-// each of the timing bar's three marks, then walks back.
-TEST_F(PartyCommandTest, TheChainedAttackStrikesOnceAtEachMarkItIsPressedOn) {
+TEST_P(ChainedAttackTable, StrikesOnceAtEachMarkItIsPressedOn) {
+    const ChainCase& c = GetParam();
     auto [m, e] = CommandOnEnemy(26);
     gFakes[kFakeAttack].amount = 10;
     const int frames = FramesUntilDone([&] {
-        gActionWaitWord |= 1;  // a press on every frame
+        if (c.press) gActionWaitWord |= 1;
         return PartyFrame(0, 0);
     }, 400);
-    EXPECT_GT(frames, 0);
-    EXPECT_EQ(gFakes[kFakeAttack].calls, 3);
-    EXPECT_EQ(e.MonLife(), 270u);
+    EXPECT_GT(frames, c.above);
+    EXPECT_LT(frames, c.below);
+    EXPECT_EQ(gFakes[kFakeAttack].calls, c.strikes);
+    if (c.walkBacks >= 0) {
+        EXPECT_EQ(gFakes[kFakeWalkBack].calls, c.walkBacks);
+    }
+    EXPECT_EQ(e.MonLife(), c.life);
     EXPECT_EQ(m.status & 0x40, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Presses, ChainedAttackTable, ::testing::ValuesIn(kChainCases),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
 // The timed skill strikes on each press; a downing hit ends its wait at
 // once (it sets the countdown's flag), and the flag is left clear.
