@@ -7,34 +7,22 @@
 #include "draw/ripple.h"
 #include "base/settings.h"
 #include "media/music.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/action/music_kept_fixture.h"
 
 namespace {
 
-class CastPinsTest : public ActionTest {
+class CastPinsTest : public MagicMusicTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        MagicMusicTest::SetUp();
         Table({{300, ObjectRecordBytes("herb", 0, {})}});
-        volume_ = gMusicVolume;
-        gMusicVolume = 11;
-        hits_ = 0;
-        gPerformers.targetHit = [](Role*, Role*, int, int) { return ++hits_ >= 9 ? 1 : 0; };
     }
-    void TearDown() override {
-        gMusicVolume = volume_;
-        ActionTest::TearDown();
-    }
-    uint32_t volume_ = 0;
-    static inline int hits_ = 0;
 };
 
 TEST_F(CastPinsTest, MagicDucksTheMusicWhileItRunsAndAnItemDoesNot) {
     for (const uint16_t code : {uint16_t(2), uint16_t(3)}) {
         SCOPED_TRACE(code);
-        ResetBattleServices();
-        FreeItemLists();
-        gFakes = {};
+        NewCase();
         hits_ = 0;
         ManRole& m = Party(0, 0);
         Enemy(0);
@@ -66,8 +54,7 @@ TEST_F(CastPinsTest, MagicDucksTheMusicWhileItRunsAndAnItemDoesNot) {
 TEST_F(CastPinsTest, AMagicsFirstFrameAndItsRipple) {
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep);
-        ResetBattleServices();
-        gFakes = {};
+        NewCase();
         hits_ = 0;
         ManRole& m = Party(0, 0);
         Enemy(0);

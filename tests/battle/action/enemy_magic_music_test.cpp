@@ -8,27 +8,17 @@
 #include "battle/action/command_common.h"
 #include "draw/ripple.h"
 #include "media/music.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/action/music_kept_fixture.h"
 
 namespace {
 
-class EnemyMagicMusicTest : public ActionTest {
+class EnemyMagicMusicTest : public MagicMusicTest {
 protected:
-    void SetUp() override {
-        ActionTest::SetUp();
-        volume_ = gMusicVolume;
-        gMusicVolume = 11;
-        hits_ = 0;
-        gPerformers.targetHit = [](Role*, Role*, int, int) { return ++hits_ >= 9 ? 1 : 0; };
-    }
     void TearDown() override {
         gBattleOptions = 0;
         FreeActionRipple();
-        gMusicVolume = volume_;
-        ActionTest::TearDown();
+        MagicMusicTest::TearDown();
     }
-    uint32_t volume_ = 0;
-    static inline int hits_ = 0;
 };
 
 TEST_F(EnemyMagicMusicTest, MagicDucksTheMusicWhileItRuns) {
@@ -51,8 +41,7 @@ TEST_F(EnemyMagicMusicTest, AMagicWithFlagThirteenMakesItsRipple) {
     for (const bool keep : {false, true}) {
         for (const bool flag : {false, true}) {
             SCOPED_TRACE(testing::Message() << "keep " << keep << " flag " << flag);
-            ResetBattleServices();
-            gFakes = {};
+            NewCase();
             hits_ = 0;
             Party(0, 0);
             MonRole& e = Enemy(0);

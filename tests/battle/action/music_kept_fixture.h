@@ -22,3 +22,16 @@ protected:
 private:
     uint32_t volume_ = 0;
 };
+
+// A magic run to its end with the music at volume 11: the target hit
+// performer ends on its ninth call (hits_ counts its calls).
+class MagicMusicTest : public MusicKeptTest {
+protected:
+    void SetUp() override {
+        MusicKeptTest::SetUp();
+        gMusicVolume = 11;
+        hits_ = 0;
+        gPerformers.targetHit = [](Role*, Role*, int, int) { return ++hits_ >= 9 ? 1 : 0; };
+    }
+    static inline int hits_ = 0;
+};
