@@ -42,6 +42,12 @@ protected:
         OpenTswPacks();
         ResetActPacks();
     }
+    // Writes `acts` alone as the install's character acts (no picture) and
+    // reads them afresh.
+    void WriteActs(const std::vector<PackEntryData>& acts) {
+        ASSERT_TRUE(WriteBytesToFile((install_ / "all_char.act").c_str(), BuildActPack(acts)));
+        ResetActPacks();
+    }
     // One act of a single stream written in words.
     static std::vector<uint8_t> Entry(const char* text) { return BuildActData({ActStreamData{true, ActWords(text)}}); }
 

@@ -10,11 +10,8 @@
 #include "battle/turn/attack_order.h"
 #include "draw/act_pack.h"
 #include "draw/rle.h"
-#include "tests/battle/action/action_fixture.h"
+#include "tests/battle/action/act_pack_fixture.h"
 #include "tests/support/sound_recorder.h"
-#include "tests/support/temp_folder.h"
-#include "tools/act_writer.h"
-#include "tools/file_writer.h"
 
 namespace {
 
@@ -25,29 +22,17 @@ constexpr uint16_t kTwoHitSet = 603; // two hit events
 constexpr uint16_t kSoundSet = 604;  // a sound on the first frame, three frames more
 constexpr int kHitSound = 77;
 
-class HitActTest : public ActionTest {
+class HitActTest : public ActPackTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        ActPackTest::SetUp();
         UseDefaultPerformers();
-        ResetActPacks();
-        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
-        ASSERT_TRUE(WriteBytesToFile(
-            (install_ / "all_char.act").c_str(),
-            BuildActPack({{kHitSet, Entry("SD 0 PA 0 ED PA 1 AT 1 ED PA 2 O2")},
-                          {kLatchSet, Entry("SD 0 PA 0 AT 1 ED PA 1 ED PA 2 ED PA 3 O2")},
-                          {kLoopSet, Entry("SD 0 PA 0 ED PA 1 OV")},
-                          {kTwoHitSet, Entry("SD 0 PA 0 AT 1 ED PA 1 ED PA 2 AT 1 ED PA 3 O2")},
-                          {kSoundSet, Entry("SD 0 PA 0 WV 77 ED PA 1 ED PA 2 ED PA 3 O2")}})));
-        ResetActPacks();
+        WriteActs({{kHitSet, Entry("SD 0 PA 0 ED PA 1 AT 1 ED PA 2 O2")},
+                   {kLatchSet, Entry("SD 0 PA 0 AT 1 ED PA 1 ED PA 2 ED PA 3 O2")},
+                   {kLoopSet, Entry("SD 0 PA 0 ED PA 1 OV")},
+                   {kTwoHitSet, Entry("SD 0 PA 0 AT 1 ED PA 1 ED PA 2 AT 1 ED PA 3 O2")},
+                   {kSoundSet, Entry("SD 0 PA 0 WV 77 ED PA 1 ED PA 2 ED PA 3 O2")}});
         gActionFlags = kActionRunning;
-    }
-    void TearDown() override {
-        ResetActPacks();
-        ActionTest::TearDown();
-    }
-    static std::vector<uint8_t> Entry(const char* text) {
-        return BuildActData({ActStreamData{true, ActWords(text)}});
     }
     static int RunToEnd(int limit = 1000) {
         for (int n = 1; n <= limit; ++n)
@@ -71,7 +56,6 @@ protected:
         return uint32_t(d);
     }
 
-    TempFolder install_{"hitact"};
 };
 
 TEST_F(HitActTest, AHitEventResolvesOnceAndIsAppliedAtTheEndOfTheAct) {

@@ -10,10 +10,7 @@
 #include "battle/battle_frame.h"
 #include "battle/screen/battle_tint.h"
 #include "draw/act_pack.h"
-#include "tests/battle/action/action_fixture.h"
-#include "tests/support/temp_folder.h"
-#include "tools/act_writer.h"
-#include "tools/file_writer.h"
+#include "tests/battle/action/act_pack_fixture.h"
 
 namespace {
 
@@ -37,26 +34,19 @@ struct Seen {
     uint16_t hold0, hold1;
 };
 
-class HitEventsPins : public ActionTest {
+class HitEventsPins : public ActPackTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        ActPackTest::SetUp();
         UseDefaultPerformers();
-        ResetActPacks();
-        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
         std::vector<PackEntryData> acts;
         for (uint16_t ev : kEvents) {
             char text[64];
             std::snprintf(text, sizeof text, "SD 0 PA 0 AT %u ED PA 1 O2", unsigned(ev));
-            acts.push_back({ActOf(ev), BuildActData({ActStreamData{true, ActWords(text)}})});
+            acts.push_back({ActOf(ev), Entry(text)});
         }
-        acts.push_back({kLoopAct, BuildActData({ActStreamData{true, ActWords("SD 0 PA 0 ED PA 1 OV")}})});
-        ASSERT_TRUE(WriteBytesToFile((install_ / "all_char.act").c_str(), BuildActPack(acts)));
-        ResetActPacks();
-    }
-    void TearDown() override {
-        ResetActPacks();
-        ActionTest::TearDown();
+        acts.push_back({kLoopAct, Entry("SD 0 PA 0 ED PA 1 OV")});
+        WriteActs(acts);
     }
     // A fresh battle: the first member (20) acting, `enemies` enemies of
     // 5000 life.
@@ -77,7 +67,6 @@ protected:
         EXPECT_EQ(r.holdTimer[0], s.hold0);
         EXPECT_EQ(r.holdTimer[1], s.hold1);
     }
-    TempFolder install_{"hitevents"};
 };
 
 // The hit act on one target: each event word's effect on the target.
