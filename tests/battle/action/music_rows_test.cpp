@@ -6,18 +6,17 @@
 
 namespace {
 
-class MusicRowsPins : public PerformPinsTest {
+class MusicRowsPins : public BeastRowsTest {
 protected:
     void SetUp() override {
-        PerformPinsTest::SetUp();
-        Table({{1000, ObjectRecordBytes("beast", 0, {})}});
+        BeastRowsTest::SetUp();
         volume_ = gMusicVolume;
         gMusicVolume = 11;
     }
     void TearDown() override {
         gMusicVolume = volume_;
         gMusicLevel = -1;
-        PerformPinsTest::TearDown();
+        BeastRowsTest::TearDown();
     }
     uint32_t volume_ = 0;
 };

@@ -1,6 +1,7 @@
 // Set-up shared by the party command rows' pins.
 #pragma once
 
+#include "battle/hud/hud_state.h"
 #include "tests/battle/action/action_fixture.h"
 
 class PerformPinsTest : public ActionTest {
@@ -39,5 +40,34 @@ protected:
         m.BeginRoleAction(0);
         m.command = command;
         return m;
+    }
+};
+
+// The pins on a beast (record 1000) in the object table.
+class BeastRowsTest : public PerformPinsTest {
+protected:
+    void SetUp() override {
+        PerformPinsTest::SetUp();
+        Table({{1000, ObjectRecordBytes("beast", 0, {})}});
+    }
+};
+
+// The pins on a beast (record 1000) and a herb (record 300) in the object
+// table.
+class BeastHerbRowsTest : public PerformPinsTest {
+protected:
+    void SetUp() override {
+        PerformPinsTest::SetUp();
+        Table({{1000, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
+    }
+};
+
+// The chained attack's pins: a beast in the table and the HUD (its timing
+// bar) clean.
+class ChainPromptTest : public BeastRowsTest {
+protected:
+    void SetUp() override {
+        BeastRowsTest::SetUp();
+        gHud = HudState{};
     }
 };

@@ -14,16 +14,12 @@ namespace {
 
 constexpr uint16_t kMonster = 1000;
 
-class PromptRowsPins : public PerformPinsTest {
+class PromptRowsPins : public BeastHerbRowsTest {
 protected:
-    void SetUp() override {
-        PerformPinsTest::SetUp();
-        Table({{kMonster, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
-    }
     void TearDown() override {
         ClearFlag(74);
         ClearFlag(75);
-        PerformPinsTest::TearDown();
+        BeastHerbRowsTest::TearDown();
     }
     // The first member (20) with its turn begun against one enemy of
     // `enemyLife`, its command set to `code`.

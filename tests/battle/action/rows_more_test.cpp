@@ -7,12 +7,8 @@
 
 namespace {
 
-class RowsMorePins : public PerformPinsTest {
+class RowsMorePins : public BeastHerbRowsTest {
 protected:
-    void SetUp() override {
-        PerformPinsTest::SetUp();
-        Table({{1000, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
-    }
     static int16_t Gauge(Role& r, int i) { return r.baseStats->gauge[i]; }
 };
 

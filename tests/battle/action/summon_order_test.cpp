@@ -5,13 +5,7 @@
 
 namespace {
 
-class SummonOrderPins : public PerformPinsTest {
-protected:
-    void SetUp() override {
-        PerformPinsTest::SetUp();
-        Table({{1000, ObjectRecordBytes("beast", 0, {})}, {300, ObjectRecordBytes("herb", 0, {})}});
-    }
-};
+using SummonOrderPins = BeastHerbRowsTest;
 
 TEST_F(SummonOrderPins, TheSummonsEndOrdersTheRolesByTheirPlaces) {
     ManRole& m = Party(0, 0);

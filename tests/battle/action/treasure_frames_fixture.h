@@ -5,17 +5,16 @@
 #include "tests/battle/action/perform_rows_fixture.h"
 #include "tests/support/picture_screen.h"
 
-class TreasurePinsTest : public PerformPinsTest {
+class TreasurePinsTest : public BeastRowsTest {
 protected:
     explicit TreasurePinsTest(const char* folder) : screen_(folder) {}
     void SetUp() override {
-        PerformPinsTest::SetUp();
-        Table({{1000, ObjectRecordBytes("beast", 0, {})}});
+        BeastRowsTest::SetUp();
         screen_.Open();
     }
     void TearDown() override {
         screen_.Close();
-        PerformPinsTest::TearDown();
+        BeastRowsTest::TearDown();
     }
     PictureScreen screen_;
 };

@@ -6,14 +6,7 @@
 
 namespace {
 
-class ChainStartPins : public PerformPinsTest {
-protected:
-    void SetUp() override {
-        PerformPinsTest::SetUp();
-        Table({{1000, ObjectRecordBytes("beast", 0, {})}});
-        gHud = HudState{};
-    }
-};
+using ChainStartPins = ChainPromptTest;
 
 TEST_F(ChainStartPins, ALeftoverStrikeIsDroppedOnTheFirstFrame) {
     ManRole& m = MemberOn(26);

@@ -8,14 +8,7 @@
 
 namespace {
 
-class ChainTimingPins : public PerformPinsTest {
-protected:
-    void SetUp() override {
-        PerformPinsTest::SetUp();
-        Table({{1000, ObjectRecordBytes("beast", 0, {})}});
-        gHud = HudState{};
-    }
-};
+using ChainTimingPins = ChainPromptTest;
 
 TEST_F(ChainTimingPins, WithoutAPressThePromptRunsOutOnItsLastFrame) {
     ManRole& m = MemberOn(26);

@@ -11,15 +11,11 @@ namespace {
 
 constexpr uint16_t kMonster = 1000;
 
-class SkillRowsPins : public PerformPinsTest {
+class SkillRowsPins : public BeastRowsTest {
 protected:
-    void SetUp() override {
-        PerformPinsTest::SetUp();
-        Table({{kMonster, ObjectRecordBytes("beast", 0, {})}});
-    }
     void TearDown() override {
         gControlledEnemy = gController = -1;
-        PerformPinsTest::TearDown();
+        BeastRowsTest::TearDown();
     }
     int Run(int slot, int target, int limit = 100) {
         return FramesUntilDone([&] { return PartyFrame(slot, target); }, limit);
