@@ -13,7 +13,7 @@
 #include "media/music.h"
 #include "media/sound_bank.h"
 #include "platform/headless/headless_media.h"
-#include "tests/battle/role/enemy_fixture.h"
+#include "tests/battle/results/results_fixture.h"
 #include "tests/support/sound_recorder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/file_writer.h"
@@ -30,20 +30,16 @@ constexpr uint16_t kFireMagic = 40;
 constexpr uint16_t kFirstTechnique = 50, kSecondTechnique = 51;
 constexpr uint16_t kTreasure = 300, kGrownTreasure = 301;
 
-class ResultsTest : public EnemyTest {
+class ResultsTest : public ResultsFixture {
 protected:
     void SetUp() override {
-        EnemyTest::SetUp();
-        FreeItemLists();
-        ObjFixedFields technique;
-        technique.kind = 20;
+        ResultsFixture::SetUp();
         Table({{kHerb, ObjectRecordBytes("Herb", 0, {})},
                {kRoot, ObjectRecordBytes("Root", 0, {})},
                {kFireMagic, ObjectRecordBytes("Fire", 0, {})},
-               // A technique: its follow-up (w16) and the points that follow-up needs (w15).
-               {kFirstTechnique, ObjectRecordBytes("Slash", 0, {{16, kSecondTechnique}, {15, 2}}, technique)},
+               {kFirstTechnique, Technique("Slash", kSecondTechnique, 2)},
                // The last technique names itself as its follow-up and needs no points.
-               {kSecondTechnique, ObjectRecordBytes("Cleave", 0, {{16, kSecondTechnique}, {15, 0}}, technique)},
+               {kSecondTechnique, Technique("Cleave", kSecondTechnique, 0)},
                {kTreasure, Treasure("Pearl", kGrownTreasure)},
                {kGrownTreasure, ObjectRecordBytes("Moon Pearl", 0, {})}});
         // Member 1's levels 1..4: the experience for the next level, life and strength.
@@ -52,10 +48,6 @@ protected:
                                          {{1, 3}, Level(500, 200, 15, {kFireMagic})},
                                          {{1, 4}, Level(1000, 260, 19)}});
         gObjFiles.levelOpen = true;
-    }
-    void TearDown() override {
-        FreeItemLists();
-        EnemyTest::TearDown();
     }
 
     static std::vector<uint8_t> Level(uint32_t next, int16_t life, uint16_t strength,
@@ -69,23 +61,6 @@ protected:
         s.magic = std::move(magic);
         return LevelRecordBytes(s);
     }
-    // A treasure growing to 10 points; word 150 names the treasure it turns into.
-    static std::vector<uint8_t> Treasure(const std::string& name, uint16_t successor) {
-        TagStream s;
-        s.Tag(1000).Text(name);
-        s.Word(ObjWordTag(16), 10);
-        s.Tag(24).U16(0).U16(successor);
-        return s.End();
-    }
-
-    // Slot 0 as member 0 at level `level` with `experience`.
-    ManRole& Hero(int level = 1, uint32_t experience = 0) {
-        ManRole& r = Member(0, 0);
-        r.name = "Hero";
-        r.baseStats->level = uint8_t(level);
-        r.baseStats->experience = experience;
-        return r;
-    }
     // A beaten enemy that drops `item` for sure.
     MonRole& Beaten(int index, uint16_t item) {
         MonRole& e = Enemy(index);
@@ -96,13 +71,20 @@ protected:
         e.out = 1;
         return e;
     }
-    static void Book() {
-        fMenu = 100;
-        BattleResults();
-    }
     static int BagCount(uint16_t id) {
         const ItemRecord* n = FindItem(gInventory, id);
         return n != nullptr ? n->count + n->newCount : 0;
+    }
+    // A case of a table of pages: a clean battle, the bag and the fame
+    // lists empty, the hero, and page `page` with no member picked.
+    ManRole& HeroOnPage(int page) {
+        ResetBattleServices();
+        FreeItemLists();
+        FreeFameLists();
+        ManRole& r = Hero();
+        fMenu = page;
+        gResultPick = kNoPick;
+        return r;
     }
     // Runs frames with no key until the battle is left; the states seen, in order.
     static std::vector<int> Pages(int limit = 5000) {
@@ -598,13 +580,8 @@ TEST_F(ResultsTest, EachPageTurnSoundsAndPosesItsMember) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        FreeItemLists();
-        FreeFameLists();
-        ManRole& r = Hero();
+        ManRole& r = HeroOnPage(c.page);
         gMusic.PlayMusic(kPlaying, 1, 0);
-        fMenu = c.page;
-        gResultPick = kNoPick;
         c.setUp(r);
         SoundRecorder heard;
         if (c.confirm) {
@@ -652,12 +629,7 @@ TEST_F(ResultsTest, EachPageTurnsItselfOnItsFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        FreeItemLists();
-        FreeFameLists();
-        ManRole& r = Hero();
-        fMenu = c.page;
-        gResultPick = kNoPick;
+        ManRole& r = HeroOnPage(c.page);
         c.setUp(r);
         BattleResults();  // the page's first frame: its member is picked
         const uint8_t pick = gResultPick;

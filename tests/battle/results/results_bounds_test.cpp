@@ -16,7 +16,7 @@
 #include "battle/turn/turn_state.h"
 #include "media/sound_bank.h"
 #include "platform/headless/headless.h"
-#include "tests/battle/role/enemy_fixture.h"
+#include "tests/battle/results/results_fixture.h"
 #include "platform/headless/headless_media.h"
 #include "tests/support/sound_recorder.h"
 #include "tests/support/temp_folder.h"
@@ -31,15 +31,12 @@ namespace {
 
 constexpr uint16_t kFirstTechnique = 50, kSecondTechnique = 51;
 
-class ResultBounds : public EnemyTest {
+class ResultBounds : public ResultsFixture {
 protected:
     void SetUp() override {
-        EnemyTest::SetUp();
-        FreeItemLists();
-        ObjFixedFields technique;
-        technique.kind = 20;
-        Table({{kFirstTechnique, ObjectRecordBytes("Slash", 0, {{16, kSecondTechnique}, {15, 3}}, technique)},
-               {kSecondTechnique, ObjectRecordBytes("Cleave", 0, {{16, kSecondTechnique}, {15, 0}}, technique)}});
+        ResultsFixture::SetUp();
+        Table({{kFirstTechnique, Technique("Slash", kSecondTechnique, 3)},
+               {kSecondTechnique, Technique("Cleave", kSecondTechnique, 0)}});
         // Member 1's levels 1..4: the next level's experience, the gauges
         // and the first four stats (the life falls at level 3, the spirit at
         // level 4).
@@ -51,9 +48,8 @@ protected:
         gTalkVar[0] = 0;
     }
     void TearDown() override {
-        FreeItemLists();
         gTalkVar[0] = 0;
-        EnemyTest::TearDown();
+        ResultsFixture::TearDown();
     }
     static std::vector<uint8_t> Level(uint32_t next, std::vector<int16_t> gauges, std::vector<uint16_t> stats) {
         LevelSpec s{};
@@ -61,17 +57,6 @@ protected:
         for (int k = 0; k < 4; ++k) s.stat[k] = stats[size_t(k)];
         s.nextExperience = next;
         return LevelRecordBytes(s);
-    }
-    ManRole& Hero(int level, uint32_t experience) {
-        ManRole& r = Member(0, 0);
-        r.name = "Hero";
-        r.baseStats->level = uint8_t(level);
-        r.baseStats->experience = experience;
-        return r;
-    }
-    static void Book() {
-        fMenu = 100;
-        BattleResults();
     }
 };
 

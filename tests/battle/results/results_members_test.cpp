@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle/results/battle_results.h"
-#include "tests/battle/role/enemy_fixture.h"
+#include "tests/battle/results/results_fixture.h"
 #include "tools/obj_db_writer.h"
 #include "world/org/count_list.h"
 #include "world/party/item_list.h"
@@ -16,25 +16,14 @@ namespace {
 constexpr uint16_t kTreasure = 300, kGrown = 301;
 constexpr uint16_t kTechnique = 50, kNext = 51;
 
-class ResultMembersPins : public EnemyTest {
+class ResultMembersPins : public ResultsFixture {
 protected:
     void SetUp() override {
-        EnemyTest::SetUp();
-        FreeItemLists();
-        TagStream s;
-        s.Tag(1000).Text("Pearl");
-        s.Word(ObjWordTag(16), 10);
-        s.Tag(24).U16(0).U16(kGrown);
-        ObjFixedFields technique;
-        technique.kind = 20;
-        Table({{kTreasure, s.End()},
+        ResultsFixture::SetUp();
+        Table({{kTreasure, Treasure("Pearl", kGrown)},
                {kGrown, ObjectRecordBytes("Moon Pearl", 0, {})},
-               {kTechnique, ObjectRecordBytes("Slash", 0, {{16, kNext}, {15, 2}}, technique)},
-               {kNext, ObjectRecordBytes("Cleave", 0, {{16, kNext}, {15, 0}}, technique)}});
-    }
-    void TearDown() override {
-        FreeItemLists();
-        EnemyTest::TearDown();
+               {kTechnique, Technique("Slash", kNext, 2)},
+               {kNext, Technique("Cleave", kNext, 0)}});
     }
     // Slot `slot` as member `member`, wearing a treasure grown full and one
     // technique's points gathered.
