@@ -409,19 +409,8 @@ TEST_F(ActPlayerTest, TheRecipeDrawsTheActWhereTheActionAims) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {41, c.stream}});
-        ManRole& m = PlacedMember(0, 500, 300);
-        MonRole& e = PlacedEnemy(0, 100, 300);
-        Role& r = c.enemy ? static_cast<Role&>(e) : m;
-        Role& t = c.enemy ? static_cast<Role&>(m) : e;
-        r.action = ActionRecord{};
-        r.action.flags = c.flags;
-        r.action.word20 = c.word20;
-        r.action.word38 = c.pointX;
-        r.action.word40 = c.pointY;
-        r.player = ActPlayerState{};
-        r.acts[kActBegin].Clear();
-        r.acts[kActBegin].rec.act = kRoleSprite;
-        r.acts[kActBegin].rec.qq = 41;
+        auto [r, t] = AimedPair(c.enemy, c.flags, c.word20, c.pointX, c.pointY);
+        BeginActOf(r, 41);
         DrawRecorder drawn;
         EXPECT_EQ(r.BeginRoleAct(&t, kActBegin), 0);
         const auto frames = Frames(drawn);
@@ -441,9 +430,7 @@ TEST_F(ActPlayerTest, AHighlightedRoleIsOutlinedWhileItActs) {
         MonRole& e = PlacedEnemy(0, 200, 300);
         ManRole& m = PlacedMember(0, 500, 300);
         e.SetHighlight(lit ? 1 : 0);
-        e.acts[kActBegin].Clear();
-        e.acts[kActBegin].rec.act = kRoleSprite;
-        e.acts[kActBegin].rec.qq = 40;
+        BeginActOf(e, 40);
         Fill(kScreenGround);
         EXPECT_EQ(e.BeginRoleAct(&m, kActBegin), 0);
         // The frame lies at (196, 260), 20 x 40: its left and right columns

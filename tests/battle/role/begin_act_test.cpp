@@ -43,24 +43,13 @@ TEST_F(BeginActPins, EachKindOfAimStartsTheActAtItsPoint) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Acts({{36, "SD 0 XY 4 40 RF 1 PA 0 ED OV"}, {41, "SD 0 XY 4 40 RF 1 PA 0 ED PA 1 ED OV"}});
-        ManRole& m = PlacedMember(0, 500, 300);
-        MonRole& e = PlacedEnemy(0, 100, 300);
-        Role& r = c.enemy ? static_cast<Role&>(e) : m;
-        Role& t = c.enemy ? static_cast<Role&>(m) : e;
-        r.action = ActionRecord{};
-        r.action.flags = c.flags;
-        r.action.word20 = c.word20;
-        r.action.word38 = 150;
-        r.action.word40 = 260;
-        r.player = ActPlayerState{};
+        auto [r, t] = AimedPair(c.enemy, c.flags, c.word20, 150, 260);
         if (c.away) {
             r.player.away = 1;
             r.player.targetX = 333;
             r.player.targetY = 222;
         }
-        r.acts[kActBegin].Clear();
-        r.acts[kActBegin].rec.act = kRoleSprite;
-        r.acts[kActBegin].rec.qq = 41;
+        BeginActOf(r, 41);
         const int left = c.enemy ? c.x - kHotX : c.x - (kFrameW - kHotX), top = c.y - kHotY;
         const uint32_t mirror = c.enemy ? 0 : kFlagMirror;
         for (int frame = 0; frame < 2; ++frame) {

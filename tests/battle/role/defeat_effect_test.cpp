@@ -11,9 +11,7 @@ namespace {
 using DefeatEffectPins = RoleScreenTest;
 
 TEST_F(DefeatEffectPins, TheRisingDisplayLeavesTheScaledHeightAtZero) {
-    MonRole& e = PlacedEnemy(0, 200, 300);
-    e.defeated = 1;
-    e.defeatEffect = 1;
+    MonRole& e = DefeatedEnemy(1);
     for (int frame = 0; frame < 3; ++frame) {
         SCOPED_TRACE(frame);
         DrawRecorder drawn;
@@ -33,9 +31,7 @@ TEST_F(DefeatEffectPins, TheShattersAimAtATargetTwiceTheSpreadAndOne) {
     } cases[] = {{2, 278, 5, 5}, {8, 250, 51, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.state));
-        MonRole& e = PlacedEnemy(0, 200, 300);
-        e.defeated = 1;
-        e.defeatEffect = c.state;
+        MonRole& e = DefeatedEnemy(c.state);
         ASSERT_EQ(e.RunDefeatEffect(), 0u);
         ASSERT_NE(e.defeatParticles.pixels, nullptr);
         EXPECT_EQ(e.defeatParticles.x, 196);

@@ -48,9 +48,7 @@ TEST_F(DefeatPartPins, EachPartMovesByItsCounterFrameByFrame) {
     } cases[] = {{3, by2}, {4, by2}, {13, by2}, {14, state14}, {7, by1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        MonRole& e = PlacedEnemy(0, 200, 300);
-        e.defeated = 1;
-        e.defeatEffect = uint8_t(c.state);
+        MonRole& e = DefeatedEnemy(c.state);
         const int x = 200 - kHotX, y = 300 - kHotY;
         size_t frame = 0;
         for (; frame < 100; ++frame) {
@@ -126,9 +124,7 @@ TEST_F(DefeatPartPins, TheCurtainDarkensTheFramesRowsFromTheTop) {
     } cases[] = {{5, 14, 3}, {10, 6, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        MonRole& e = PlacedEnemy(0, 200, 300);
-        e.defeated = 1;
-        e.defeatEffect = uint8_t(c.state);
+        MonRole& e = DefeatedEnemy(c.state);
         const int x = 200 - kHotX, y = 300 - kHotY;
         for (int frame = 0; frame < c.frames; ++frame) {
             SCOPED_TRACE(frame);

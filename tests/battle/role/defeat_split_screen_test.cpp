@@ -28,9 +28,7 @@ void Moved(int state, int fx, int fy, int c, int* dx, int* dy) {
 TEST_F(DefeatSplitPins, TheGroundIsDarkenedInTheMovedPartsOnly) {
     for (const int state : {3, 4, 13}) {
         SCOPED_TRACE(state);
-        MonRole& e = PlacedEnemy(0, 200, 300);
-        e.defeated = 1;
-        e.defeatEffect = uint8_t(state);
+        MonRole& e = DefeatedEnemy(state);
         const int x = 200 - kHotX, y = 300 - kHotY;
         for (int frame = 0; frame < 17; ++frame) {
             SCOPED_TRACE(frame);

@@ -14,9 +14,7 @@ TEST_F(DefeatStartPins, AStateWithoutARuleEndsAtOnce) {
     for (const int state : {0, 17, 49, 52, 99, 102, 255}) {
         SCOPED_TRACE(state);
         ResetBattleServices();
-        MonRole& e = PlacedEnemy(0, 200, 300);
-        e.defeated = 1;
-        e.defeatEffect = uint8_t(state);
+        MonRole& e = DefeatedEnemy(state);
         e.gauge = 40;
         SoundRecorder heard;
         DrawRecorder drawn;
@@ -31,9 +29,7 @@ TEST_F(DefeatStartPins, AStateWithoutARuleEndsAtOnce) {
     for (const int state : {1, 16, 50, 51}) {
         SCOPED_TRACE(state);
         ResetBattleServices();
-        MonRole& e = PlacedEnemy(0, 200, 300);
-        e.defeated = 1;
-        e.defeatEffect = uint8_t(state);
+        MonRole& e = DefeatedEnemy(state);
         EXPECT_EQ(e.RunDefeatEffect(), 0u);
         EXPECT_EQ(e.defeatEffect, state);
     }
@@ -46,9 +42,7 @@ TEST_F(DefeatStartPins, TheFirstCallSetsTheDisplayUp) {
     for (const bool selfDestruct : {false, true}) {
         SCOPED_TRACE(selfDestruct);
         ResetBattleServices();
-        MonRole& e = PlacedEnemy(0, 200, 300);
-        e.defeated = 1;
-        e.defeatEffect = 6;
+        MonRole& e = DefeatedEnemy(6);
         if (selfDestruct) e.state |= kStateSelfDestruct;
         e.defeatCounter = 9;
         e.defeatCounter2 = 7;
@@ -92,9 +86,7 @@ TEST_F(DefeatStartPins, OnlyAUniqueEnemyTakesTheBurst) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ResetBattleServices();
-        MonRole& e = PlacedEnemy(0, 200, 300);
-        e.defeated = 1;
-        e.defeatEffect = 6;
+        MonRole& e = DefeatedEnemy(6);
         e.guard = c.guard;
         e.member = c.member;
         if (c.unique) e.objRecord->typeBits |= kObjUnique;

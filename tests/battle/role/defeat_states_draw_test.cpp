@@ -150,9 +150,7 @@ TEST_F(DefeatStatePins, EachStateDrawsFrameByFrameToItsEnd) {
             SCOPED_TRACE(testing::Message() << "state " << sc.state << " facing " << facing);
             ResetBattleServices();
             ResetZoom();
-            MonRole& e = PlacedEnemy(0, kX, kY);
-            e.defeated = 1;
-            e.defeatEffect = uint8_t(sc.state);
+            MonRole& e = DefeatedEnemy(sc.state, kX, kY);
             e.facing = facing;
             e.gauge = 77;
             SoundRecorder heard;
@@ -206,9 +204,7 @@ TEST_F(DefeatStatePins, AHeldStateDrawsItsFirstFrameAgain) {
         SCOPED_TRACE(state);
         ResetBattleServices();
         ResetZoom();
-        MonRole& e = PlacedEnemy(0, kX, kY);
-        e.defeated = 1;
-        e.defeatEffect = uint8_t(state);
+        MonRole& e = DefeatedEnemy(state, kX, kY);
         e.holdFlag = 1;
         std::vector<std::string> first;
         {
@@ -232,9 +228,7 @@ TEST_F(DefeatStatePins, AHeldStateDrawsItsFirstFrameAgain) {
 // State 10 draws as state 5 does, 6 more a frame, then turns into the
 // shatter (state 2) from a counter of 0.
 TEST_F(DefeatStatePins, StateTenTintsSixAFrameThenShatters) {
-    MonRole& e = PlacedEnemy(0, kX, kY);
-    e.defeated = 1;
-    e.defeatEffect = 10;
+    MonRole& e = DefeatedEnemy(10, kX, kY);
     const Expect ex{0};
     for (int c = 0; c <= 36; c += 6) {
         SCOPED_TRACE(c);

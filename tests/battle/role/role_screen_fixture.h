@@ -148,6 +148,43 @@ protected:
         e.name = "Ogre";
         return e;
     }
+    // An enemy of sprite set 1 at home (x, y), beaten, that shows defeat
+    // display `state`.
+    MonRole& DefeatedEnemy(uint8_t state, int16_t x = 200, int16_t y = 300) {
+        MonRole& e = PlacedEnemy(0, x, y);
+        e.defeated = 1;
+        e.defeatEffect = state;
+        return e;
+    }
+
+    // The role that acts and the one it faces.
+    struct ActorAndTarget {
+        Role& actor;
+        Role& target;
+    };
+    // Member 0 at home (500, 300) facing enemy 0 at home (100, 300); the one
+    // that acts (the enemy when `enemy`) starts afresh: an action of these
+    // flags, kind word and point, a new player.
+    ActorAndTarget AimedPair(bool enemy, uint32_t flags, uint16_t word20, uint16_t pointX, uint16_t pointY) {
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        Role& r = enemy ? static_cast<Role&>(e) : m;
+        Role& t = enemy ? static_cast<Role&>(m) : e;
+        r.action = ActionRecord{};
+        r.action.flags = flags;
+        r.action.word20 = word20;
+        r.action.word38 = pointX;
+        r.action.word40 = pointY;
+        r.player = ActPlayerState{};
+        return {r, t};
+    }
+    // The role's begin act: nothing but act `qq` of sprite set 1.
+    static void BeginActOf(Role& r, uint16_t qq) {
+        r.acts[kActBegin].Clear();
+        r.acts[kActBegin].rec.act = kRoleSprite;
+        r.acts[kActBegin].rec.qq = qq;
+    }
+
     static size_t Boxes() { return HeadlessMessageBoxes().size(); }
 
     // Calls until the step reports 1; the calls it took, 0 past the limit.

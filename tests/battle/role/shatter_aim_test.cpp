@@ -25,9 +25,7 @@ TEST_F(ShatterAimPins, EachShatterAimsItsParticles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ResetBattleServices();
-        MonRole& e = PlacedEnemy(0, 200, 300);
-        e.defeated = 1;
-        e.defeatEffect = c.state;
+        MonRole& e = DefeatedEnemy(c.state);
         e.facing = c.facing;
         ASSERT_EQ(e.RunDefeatEffect(), 0u);
         const ParticleEmitter& p = e.defeatParticles;

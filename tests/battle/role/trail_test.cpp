@@ -70,9 +70,7 @@ TEST_F(TrailPins, AfterTheStrikeTheRolesActStandsAtHome) {
     EXPECT_EQ(x, 500);
     EXPECT_EQ(y, 300);
     m.action = ActionRecord{};
-    m.acts[kActBegin].Clear();
-    m.acts[kActBegin].rec.act = kRoleSprite;
-    m.acts[kActBegin].rec.qq = 40;
+    BeginActOf(m, 40);
     DrawRecorder drawn;
     m.BeginRoleAct(&e, kActBegin);
     ASSERT_FALSE(drawn.calls.empty());
