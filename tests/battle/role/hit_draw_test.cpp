@@ -38,6 +38,27 @@ protected:
         ResetActionState();
         RoleScreenTest::TearDown();
     }
+
+    struct Stage {
+        ManRole& member;
+        MonRole& enemy;
+    };
+    // A fresh action between member 0 at home (500, 300) and enemy 0 at
+    // home (100, 300), the enemy drawn waiting (and the member, when
+    // `memberWaits`): a role's hit point is the centre of its wait frame.
+    Stage Staged(bool memberWaits) {
+        ResetActionState();
+        ManRole& m = PlacedMember(0, 500, 300);
+        MonRole& e = PlacedEnemy(0, 100, 300);
+        if (memberWaits) m.DrawRoleWait(0);
+        e.DrawRoleWait(0);
+        return {m, e};
+    }
+    // Hit act `act` of `actor` on `target` in slot 0: for that one target,
+    // or (`group`) the one act over the target's whole side.
+    static int PlayHit(bool group, Role& target, Role& actor, int act) {
+        return group ? PlaySideHitAct(&target, &actor, act, 0, 1) : PlayTargetHitAct(&target, &actor, act, 0);
+    }
 };
 
 // The hit act stands on the target's hit point (the centre of its wait
@@ -58,18 +79,11 @@ TEST_F(HitDrawTest, AHitActStandsOnTheTargetsHitPoint) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetActionState();
-        ManRole& m = PlacedMember(0, 500, 300);
-        MonRole& e = PlacedEnemy(0, 100, 300);
-        m.DrawRoleWait(0);
-        e.DrawRoleWait(0);
+        auto [m, e] = Staged(true);
         Role& actor = c.enemyActs ? static_cast<Role&>(e) : m;
         Role& target = c.enemyActs ? static_cast<Role&>(m) : e;
         DrawRecorder drawn;
-        if (c.group)
-            PlaySideHitAct(&target, &actor, kHitAct, 0, 1);
-        else
-            PlayTargetHitAct(&target, &actor, kHitAct, 0);
+        PlayHit(c.group, target, actor, kHitAct);
         const auto frames = drawn.Of(1);
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0].frame, 1);
@@ -86,11 +100,7 @@ TEST_F(HitDrawTest, AHitActStandsOnTheTargetsHitPoint) {
 TEST_F(HitDrawTest, AThrownActFliesToTheActionsPointAndHitsWhereItLands) {
     for (bool group : {false, true}) {
         SCOPED_TRACE(group ? "the whole side" : "one target");
-        ResetActionState();
-        ManRole& m = PlacedMember(0, 500, 300);
-        MonRole& e = PlacedEnemy(0, 100, 300);
-        m.DrawRoleWait(0);
-        e.DrawRoleWait(0);
+        auto [m, e] = Staged(true);
         e.ClearHurtMark();
         m.action.word20 = 0x1;  // a point of its own: (300, 280)
         m.action.word38 = 300;
@@ -102,7 +112,7 @@ TEST_F(HitDrawTest, AThrownActFliesToTheActionsPointAndHitsWhereItLands) {
         bool hitBefore = false;
         while (done == 0 && calls < 30) {
             DrawRecorder drawn;
-            done = group ? PlaySideHitAct(&e, &m, kThrownAct, 0, 1) : PlayTargetHitAct(&e, &m, kThrownAct, 0);
+            done = PlayHit(group, e, m, kThrownAct);
             ++calls;
             ASSERT_EQ(drawn.Count(1), 1u);
             xs.push_back(drawn.Of(1)[0].x + 4);  // the act's point: its origin is 4 pixels in
@@ -123,15 +133,9 @@ TEST_F(HitDrawTest, AThrownActFliesToTheActionsPointAndHitsWhereItLands) {
 TEST_F(HitDrawTest, AHitActDrawsItsOwnFrame) {
     for (bool group : {false, true}) {
         SCOPED_TRACE(group);
-        ResetActionState();
-        ManRole& m = PlacedMember(0, 500, 300);
-        MonRole& e = PlacedEnemy(0, 100, 300);
-        e.DrawRoleWait(0);
+        auto [m, e] = Staged(false);
         DrawRecorder drawn;
-        if (group)
-            PlaySideHitAct(&e, &m, kRedHitAct, 0, 1);
-        else
-            PlayTargetHitAct(&e, &m, kRedHitAct, 0);
+        PlayHit(group, e, m, kRedHitAct);
         ASSERT_EQ(drawn.Count(1), 1u);
         EXPECT_EQ(drawn.Of(1)[0].frame, 0);
         EXPECT_EQ(drawn.Of(1)[0].x, 106 - 4);
@@ -145,11 +149,8 @@ TEST_F(HitDrawTest, AHitActDrawsItsOwnFrame) {
 TEST_F(HitDrawTest, AnEndedHitActLeavesItsSlotEmpty) {
     for (bool group : {false, true}) {
         SCOPED_TRACE(group);
-        ResetActionState();
-        ManRole& m = PlacedMember(0, 500, 300);
-        MonRole& e = PlacedEnemy(0, 100, 300);
-        e.DrawRoleWait(0);
-        const auto play = [&] { return group ? PlaySideHitAct(&e, &m, kHitAct, 0, 1) : PlayTargetHitAct(&e, &m, kHitAct, 0); };
+        auto [m, e] = Staged(false);
+        const auto play = [&] { return PlayHit(group, e, m, kHitAct); };
         for (int pass = 0; pass < 2; ++pass) {
             DrawRecorder drawn;
             std::vector<int> done;
