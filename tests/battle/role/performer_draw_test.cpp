@@ -495,26 +495,27 @@ TEST_F(PerformerDrawTest, TheAttackActFollowsTheRoleAndItsAttackKind) {
         uint16_t attackKind;
         uint8_t strong;
         int32_t hotX;  // the act's hot spot: 2 act 40, 6 act 41, 8 act 48, 10 act 49
-        int32_t x, y;  // where it strikes from
     } cases[] = {
-        {"member", kMember, 0, 0, 2, 500, 300},
-        {"member of attack kind 1", kMember, 1, 0, 2, 500, 300},
-        {"member of attack kind 2", kMember, 2, 0, 2, 500, 300},
-        {"member's strong attack", kMember, 0, 1, 6, 500, 300},
-        {"member's strong attack of kind 1", kMember, 1, 1, 6, 500, 300},
-        {"guard", kGuard, 0, 0, 2, 500, 300},
-        {"guard of attack kind 1", kGuard, 1, 0, 8, 500, 300},
-        {"guard of attack kind 2", kGuard, 2, 0, 10, 500, 300},
-        {"guard of attack kind 3", kGuard, 3, 0, 2, 500, 300},
-        {"guard with the strong mark", kGuard, 0, 1, 2, 500, 300},
-        {"spare of attack kind 0", kSpare, 0, 0, 2, 320, 310},
-        {"spare of attack kind 1", kSpare, 1, 0, 8, 320, 310},
-        {"spare of attack kind 2", kSpare, 2, 0, 10, 320, 310},
+        {"member", kMember, 0, 0, 2},
+        {"member of attack kind 1", kMember, 1, 0, 2},
+        {"member of attack kind 2", kMember, 2, 0, 2},
+        {"member's strong attack", kMember, 0, 1, 6},
+        {"member's strong attack of kind 1", kMember, 1, 1, 6},
+        {"guard", kGuard, 0, 0, 2},
+        {"guard of attack kind 1", kGuard, 1, 0, 8},
+        {"guard of attack kind 2", kGuard, 2, 0, 10},
+        {"guard of attack kind 3", kGuard, 3, 0, 2},
+        {"guard with the strong mark", kGuard, 0, 1, 2},
+        {"spare of attack kind 0", kSpare, 0, 0, 2},
+        {"spare of attack kind 1", kSpare, 1, 0, 8},
+        {"spare of attack kind 2", kSpare, 2, 0, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ResetBattleServices();
         gStrongAttack = 0;
+        // Where it strikes from: its home, or the spare-flag role's point.
+        const int32_t x = c.who == kSpare ? 320 : 500, y = c.who == kSpare ? 310 : 300;
         ManRole& m = Hero();
         if (c.who != kMember) m.member = 0;
         if (c.who == kGuard) m.guard = 1;
@@ -527,8 +528,8 @@ TEST_F(PerformerDrawTest, TheAttackActFollowsTheRoleAndItsAttackKind) {
         const auto bodies = Bodies(drawn.calls);
         ASSERT_EQ(bodies.size(), 1u);
         // Mirrored on the party side: the hot spot is measured from the right edge.
-        EXPECT_EQ(bodies[0].x, c.x - (kFrameW - c.hotX));
-        EXPECT_EQ(bodies[0].y, c.y - kHotY);
+        EXPECT_EQ(bodies[0].x, x - (kFrameW - c.hotX));
+        EXPECT_EQ(bodies[0].y, y - kHotY);
         EXPECT_EQ(bodies[0].frame, 1);
         EXPECT_EQ(Boxes(), 0u);
     }
