@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr uint16_t kOgre = kMonsterId, kBite = 402, kSalve = 403, kGust = 404, kHerb = 405;
-constexpr uint16_t kBiteAction = 12, kSalveAction = 13, kGustAction = 14;
+constexpr uint16_t kOgre = kMonsterId, kBite = kBiteObject, kSalve = kSalveObject, kGust = 404, kHerb = 405;
 
 MonsterSpec Ogre() {
     MonsterSpec m = LevelTenMonster();
@@ -21,20 +20,11 @@ MonsterSpec Ogre() {
     return m;
 }
 
-class MonRolePinsTest : public EnemyTest {
+class MonRolePinsTest : public MonKitTest {
 protected:
     MonRole& Load(const MonsterSpec& m) {
-        Table({{kOgre, MonsterRecordBytes("Ogre", m)},
-               {kSpell, Object("Spark", kSpellAction, 0, 6101)},
-               {kBite, Object("Bite", kBiteAction)},
-               {kSalve, Object("Salve", kSalveAction)},
-               {kGust, Object("Gust", kGustAction)},
-               {kHerb, Object("Herb", kSalveAction)}},
-              {{kPlainAction, Action(20, 0x10)},
-               {kSpellAction, Action(30, 0x2, 555, 5)},
-               {kBiteAction, Action(45, 0, 0, 9)},
-               {kSalveAction, Action(60)},
-               {kGustAction, Action(25, 0x2, 777, 3)}});
+        LoadKit(kOgre, "Ogre", m, Object("Spark", kSpellAction, 0, 6101), Action(30, 0x2, 555, 5), kGust,
+                {{kHerb, Object("Herb", kSalveAction)}});
         return SetUpEnemy(0, kOgre);
     }
 };

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr uint16_t kSlime = kMonsterId, kBat = 302, kSpecial = 402, kItem = 403;
-constexpr uint16_t kSpecialAction = 12, kItemAction = 13, kMagicSpecial = 14;
+constexpr uint16_t kSlime = kMonsterId, kBat = 302, kSpecial = kBiteObject, kItem = kSalveObject;
+constexpr uint16_t kSpecialAction = kBiteAction, kItemAction = kSalveAction, kMagicSpecial = kGustAction;
 
 MonsterSpec Slime() {
     MonsterSpec m = LevelTenMonster();
@@ -18,19 +18,10 @@ MonsterSpec Slime() {
     return m;
 }
 
-class MonRoleTest : public EnemyTest {
+class MonRoleTest : public MonKitTest {
 protected:
     void Load(const MonsterSpec& m, uint16_t id = kSlime) {
-        Table({{id, MonsterRecordBytes("Slime", m)},
-               {kSpell, Object("Spark", kSpellAction)},
-               {kSpecial, Object("Bite", kSpecialAction)},
-               {kItem, Object("Salve", kItemAction)},
-               {405, Object("Gust", kMagicSpecial)}},
-              {{kPlainAction, Action(20, 0x10)},
-               {kSpellAction, Action(30, 0, 0, 5)},
-               {kSpecialAction, Action(45, 0, 0, 9)},
-               {kItemAction, Action(60)},
-               {kMagicSpecial, Action(25, 0x2, 777, 3)}});
+        LoadKit(id, "Slime", m, Object("Spark", kSpellAction), Action(30, 0, 0, 5), 405);
     }
 };
 
