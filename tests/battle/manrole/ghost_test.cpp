@@ -5,6 +5,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/manrole/man_battle.h"
+#include "tests/battle/manrole/spirit_record.h"
 #include "tests/battle/role/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 #include "world/party/item_list.h"
@@ -43,29 +44,11 @@ protected:
 
     // The spirit in party slot 4 from a record with the given fields.
     ManRole& Spirit(int32_t affinity = 60, int32_t kind = 12, uint16_t order = 1) {
-        SpiritRecord& s = gSpirit;
-        std::memset(&s, 0, sizeof s);
-        std::strcpy(s.name, "Wisp");
-        s.Field(4) = affinity;
-        s.Field(kSpiritStageField) = kind;
-        s.Field(kSpiritElementField) = 2;
-        s.Field(60) = 200;
-        s.Field(61) = 100;
-        s.Field(63) = 50;
-        s.Field(64) = 40;
-        s.Field(70) = kBolt;
-        s.Field(71) = kWard;
-        s.Field(72) = 0;
-        s.Field(73) = kSalve;
+        SpiritRecord& s = WispRecord(affinity, kind, kBolt, kWard, 0, kSalve);
         ManRole& r = gManRoles[4];
         r.ResetRoleForBattle();
         r.spiritOrder = order;
-        BattleSlot slotRecord{};
-        slotRecord.spriteSet = 92;
-        slotRecord.side = 1;
-        r.SetupGhostRole(&slotRecord, &s);
-        if (gBattleManCount < 5) gBattleManCount = 5;
-        return r;
+        return SpiritInSlot4(s);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/manrole/man_battle.h"
+#include "tests/battle/manrole/spirit_record.h"
 #include "tests/battle/role/enemy_fixture.h"
 #include "world/party/item_list.h"
 #include "world/spirit/spirit.h"
@@ -44,29 +45,11 @@ protected:
     // objects, order and affinity.
     ManRole& Spirit(uint16_t o0, uint16_t o1, uint16_t o2, uint16_t o3, uint16_t order = 1,
                     int32_t affinity = 60) {
-        SpiritRecord& s = gSpirit;
-        std::memset(&s, 0, sizeof s);
-        std::strcpy(s.name, "Wisp");
-        s.Field(4) = affinity;
-        s.Field(kSpiritStageField) = 12;
-        s.Field(kSpiritElementField) = 2;
-        s.Field(60) = 200;
-        s.Field(61) = 100;
-        s.Field(63) = 50;
-        s.Field(64) = 40;
-        s.Field(70) = o0;
-        s.Field(71) = o1;
-        s.Field(72) = o2;
-        s.Field(73) = o3;
-        ManRole& r = gManRoles[4];
-        r.ResetRoleForBattle();
-        BattleSlot slotRecord{};
-        slotRecord.spriteSet = 92;
-        slotRecord.side = 1;
-        r.SetupGhostRole(&slotRecord, &s);
+        SpiritRecord& s = WispRecord(affinity, 12, o0, o1, o2, o3);
+        gManRoles[4].ResetRoleForBattle();
+        ManRole& r = SpiritInSlot4(s);
         r.SetGhostOrder(order);
         r.spiritEvents = 0;
-        if (gBattleManCount < 5) gBattleManCount = 5;
         return r;
     }
 };
