@@ -59,43 +59,6 @@ TEST_F(EdgeTest, TheHoldTimerAndItsDoneFlag) {
     EXPECT_EQ(r.holdTimerDone, 1u);
 }
 
-// Whether a weapon skill can be used: its cost (the low 14 bits of the
-// treasure's cost word) must not pass the current stamina; then 28 not while
-// invisible, 29 not under the skill bit 0x100, 32 not under the shield, 57
-// only with bit 0x40 of the status dword; any other kind can.
-TEST_F(EdgeTest, WhenAWeaponSkillCanBeUsed) {
-    struct Case {
-        uint16_t kind;
-        uint16_t costWord;
-        int16_t stamina;
-        uint32_t effects, skillBits, statusDword;
-        uint32_t can;
-    };
-    const Case cases[] = {
-        {33, 40, 40, 0, 0, 0, 1},          {33, 40, 39, 0, 0, 0, 0},
-        {33, 0xC000 | 40, 40, 0, 0, 0, 1}, {33, 0, 0, 0, 0, 0, 1},
-        {28, 0, 100, 0, 0, 0, 1},          {28, 0, 100, kEffectInvisible, 0, 0, 0},
-        {29, 0, 100, 0, 0, 0, 1},          {29, 0, 100, 0, 0x100, 0, 0},
-        {32, 0, 100, 0, 0, 0, 1},          {32, 0, 100, kEffectShield, 0, 0, 0},
-        {57, 0, 100, 0, 0, 0x40, 1},       {57, 0, 100, 0, 0, 0, 0},
-        {25, 0, 100, 0, 0, 0, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", cost 0x" << std::hex << c.costWord << std::dec
-                                        << ", stamina " << c.stamina);
-        Fresh();
-        ManRole& r = Hero();
-        r.treasureId[0] = 700;
-        r.treasure[0].w[17] = c.kind;
-        r.treasure[0].w[14] = c.costWord;
-        gMemberStats[0].gauge[2] = c.stamina;
-        r.effectBits = c.effects;
-        r.skillBits = c.skillBits;
-        r.statusDword = c.statusDword;
-        EXPECT_EQ(r.CanUseWeaponSkill(c.kind), c.can);
-    }
-}
-
 // The per-turn recovery of a member's equipment: for life, spirit and
 // stamina in turn, p % of the maximum (at least 1) heals, each shown with
 // its own digits, the shown ones 0, 6 and 12 frames apart; nothing for a

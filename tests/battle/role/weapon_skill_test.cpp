@@ -152,9 +152,12 @@ TEST_F(WeaponSkillPinsTest, TheStackCountByTheTreasuresGrowth) {
 // A skill may be used while its cost (the low 14 bits of the treasure's
 // cost word) is at most the stamina left; kind 40 costs nothing while
 // banking. Kinds 28, 29 and 32 are barred by invisibility, skill bit 0x100
-// and the shield; kind 57 needs status dword bit 0x40.
+// and the shield; kind 57 needs status dword bit 0x40; any other kind can.
+// The treasure of the kind is worn in the first slot or, the first empty,
+// in the second.
 TEST_F(WeaponSkillPinsTest, TheCostAgainstTheStaminaLeft) {
     struct Case {
+        int slot;  // the treasure worn: 700 in slot 0, 730 in slot 1
         uint16_t kind;
         uint16_t costWord;
         int16_t stamina;
@@ -162,23 +165,30 @@ TEST_F(WeaponSkillPinsTest, TheCostAgainstTheStaminaLeft) {
         uint32_t usable;
     };
     const Case cases[] = {
-        {33, 0x4000 | 30, 30, 0, 0, 0, 1},       {33, 0x4000 | 30, 29, 0, 0, 0, 0},
-        {33, 0xC000 | 30, 30, 0, 0, 0, 1},       {33, 0x3FFF, 16383, 0, 0, 0, 1},
-        {40, 0x4000 | 30, 0, 0, 0, 0x100, 1},    {40, 0x4000 | 30, 29, 0, 0, 0, 0},
-        {41, 0x4000 | 30, 0, 0, 0, 0x100, 0},    {28, 10, 10, kEffectInvisible, 0, 0, 0},
-        {28, 10, 10, kEffectShield, 0, 0, 1},    {29, 10, 10, 0, 0x100, 0, 0},
-        {29, 10, 10, 0, 0x80, 0, 1},             {32, 10, 10, kEffectShield, 0, 0, 0},
-        {32, 10, 10, kEffectInvisible, 0, 0, 1}, {57, 10, 10, 0, 0, 0x40, 1},
-        {57, 10, 10, 0, 0, 0x80, 0},
+        {0, 33, 40, 40, 0, 0, 0, 1},          {0, 33, 40, 39, 0, 0, 0, 0},
+        {0, 33, 0xC000 | 40, 40, 0, 0, 0, 1}, {0, 33, 0, 0, 0, 0, 0, 1},
+        {0, 28, 0, 100, 0, 0, 0, 1},          {0, 28, 0, 100, kEffectInvisible, 0, 0, 0},
+        {0, 29, 0, 100, 0, 0, 0, 1},          {0, 29, 0, 100, 0, 0x100, 0, 0},
+        {0, 32, 0, 100, 0, 0, 0, 1},          {0, 32, 0, 100, kEffectShield, 0, 0, 0},
+        {0, 57, 0, 100, 0, 0, 0x40, 1},       {0, 57, 0, 100, 0, 0, 0, 0},
+        {0, 25, 0, 100, 0, 0, 0, 1},
+        {1, 33, 0x4000 | 30, 30, 0, 0, 0, 1},       {1, 33, 0x4000 | 30, 29, 0, 0, 0, 0},
+        {1, 33, 0xC000 | 30, 30, 0, 0, 0, 1},       {1, 33, 0x3FFF, 16383, 0, 0, 0, 1},
+        {1, 40, 0x4000 | 30, 0, 0, 0, 0x100, 1},    {1, 40, 0x4000 | 30, 29, 0, 0, 0, 0},
+        {1, 41, 0x4000 | 30, 0, 0, 0, 0x100, 0},    {1, 28, 10, 10, kEffectInvisible, 0, 0, 0},
+        {1, 28, 10, 10, kEffectShield, 0, 0, 1},    {1, 29, 10, 10, 0, 0x100, 0, 0},
+        {1, 29, 10, 10, 0, 0x80, 0, 1},             {1, 32, 10, 10, kEffectShield, 0, 0, 0},
+        {1, 32, 10, 10, kEffectInvisible, 0, 0, 1}, {1, 57, 10, 10, 0, 0, 0x40, 1},
+        {1, 57, 10, 10, 0, 0, 0x80, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " cost 0x" << std::hex << c.costWord << std::dec
-                                        << " stamina " << c.stamina);
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << " kind " << c.kind << " cost 0x" << std::hex
+                                        << c.costWord << std::dec << " stamina " << c.stamina);
         ManRole& m = Member(0, 0, 500, 100, 20000);
         m.treasureId[0] = 0;
-        m.treasureId[1] = 730;
-        m.treasure[1].w[17] = c.kind;
-        m.treasure[1].w[14] = c.costWord;
+        m.treasureId[c.slot] = c.slot == 0 ? 700 : 730;
+        m.treasure[c.slot].w[17] = c.kind;
+        m.treasure[c.slot].w[14] = c.costWord;
         gMemberStats[0].gauge[2] = c.stamina;
         m.effectBits = c.effects;
         m.skillBits = c.skillBits;
