@@ -61,13 +61,7 @@ TEST_F(ScriptActionStepTest, AnEnemyKeepsTheScriptsChoice) {
         MonRole& e = Enemy(0);
         if (c.chosen) e.actionFlags |= 0x80;
         e.command = c.command;
-        gMonTarget = -1;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = 0;
-        gCurRole.kind = 2;
-        GetCom = 1;
-        Stop = mStop = 1;
-        gBattleLive = 0;
+        ChoosingTurn(0);
         ScriptRandom({1, 1, 1});
         RunEnemyStep(0);
         EXPECT_EQ(e.HasActed(), 1u);
