@@ -49,6 +49,20 @@ protected:
         e.name = "Ogre";
         return e;
     }
+    struct Pair {
+        ManRole& hero;
+        MonRole& ogre;
+    };
+    // A case afresh: the hero and the ogre, the ogre on its attack
+    // (command 1) of power 40.
+    Pair FreshPair() {
+        ResetBattleServices();
+        ManRole& m = Hero();
+        MonRole& e = Ogre();
+        e.command = 1;
+        e.skillAmount = 40;
+        return {m, e};
+    }
 
     // The body draws of picture 1 in one frame: every draw but the shadows
     // (mode 12) and the fading copies (modes 16 and 20); a party role's own
@@ -129,11 +143,7 @@ TEST_F(PerformerDrawTest, TheEnemysAttackSpecialAndLeaveDrawTheEnemy) {
         {"leave", [](MonRole& e, ManRole&) { return e.MonLeaveAct(); }, 20, 0, 8},
     };
     for (const Case& c : cases) {
-        ResetBattleServices();
-        ManRole& m = Hero();
-        MonRole& e = Ogre();
-        e.command = 1;
-        e.skillAmount = 40;
+        auto [m, e] = FreshPair();
         const auto frames = Frames([&] {
             const int done = c.perform(e, m);
             e.DrawRoleWait(0);
@@ -447,11 +457,7 @@ TEST_F(PerformerDrawTest, AnActsFlashFadesBackToTheFieldsOwnColours) {
     };
     constexpr int kFieldX = 320, kFieldY = 40;  // far from both roles
     for (const Case& c : cases) {
-        ResetBattleServices();
-        ManRole& m = Hero();
-        MonRole& e = Ogre();
-        e.command = 1;
-        e.skillAmount = 40;
+        auto [m, e] = FreshPair();
         // Battle frames: the act, then the frame's fade-back and tint step.
         const auto frame = [&](bool act) {
             Fill(kScreenGround);
