@@ -16,12 +16,10 @@ namespace {
 constexpr uint16_t kBolt = 601, kSalve = 602, kWard = 603, kPotion = 604, kGuard = 605;
 constexpr uint16_t kBoltAction = 31, kSalveAction = 32, kWardAction = 33;
 
-class GhostTest : public EnemyTest {
+class GhostTest : public SpiritBattleTest {
 protected:
     void SetUp() override {
-        EnemyTest::SetUp();
-        FreeItemLists();
-        ResetManBattle();
+        SpiritBattleTest::SetUp();
         Table({{kBolt, ObjectRecordBytes("Bolt", 0x8, {{13, kBoltAction}, {14, 0x8000 | 20}, {17, 555}})},
                {kSalve, ObjectRecordBytes("Salve", 0x1000, {{13, kSalveAction}, {14, 0x8000 | 10}, {8, 30}})},
                {kWard, ObjectRecordBytes("Ward", 0x4, {{13, kWardAction}, {14, 0x8000 | 90}})},
@@ -37,11 +35,6 @@ protected:
                {171, Action(30, 0x10)},
                {173, Action(33)}});
     }
-    void TearDown() override {
-        FreeItemLists();
-        EnemyTest::TearDown();
-    }
-
     // The spirit in party slot 4 from a record with the given fields.
     ManRole& Spirit(int32_t affinity = 60, int32_t kind = 12, uint16_t order = 1) {
         SpiritRecord& s = WispRecord(affinity, kind, kBolt, kWard, 0, kSalve);

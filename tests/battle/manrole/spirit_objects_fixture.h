@@ -17,12 +17,10 @@
 constexpr uint16_t kStrike = 651, kSweep = 652, kWard = 653, kMend = 654, kPlain = 655, kMissing = 699;
 constexpr uint16_t kStrikeAction = 41, kSweepAction = 42, kWardAction = 43, kMendAction = 44, kPlainAction = 45;
 
-class SpiritObjectsTest : public EnemyTest {
+class SpiritObjectsTest : public SpiritBattleTest {
 protected:
     void SetUp() override {
-        EnemyTest::SetUp();
-        FreeItemLists();
-        ResetManBattle();
+        SpiritBattleTest::SetUp();
         Table({{kStrike, ObjectRecordBytes("Strike", 0x8, {{13, kStrikeAction}, {14, 0x8000 | 20}, {17, 501}})},
                {kSweep, ObjectRecordBytes("Sweep", 0x10, {{13, kSweepAction}, {14, 0x4000 | 25}, {17, 502}})},
                {kWard, ObjectRecordBytes("Ward", 0x4, {{13, kWardAction}, {14, 0x8000 | 30}, {17, 503}})},
@@ -37,8 +35,7 @@ protected:
     }
     void TearDown() override {
         gBattleStart.spiritFlags = 0;
-        FreeItemLists();
-        EnemyTest::TearDown();
+        SpiritBattleTest::TearDown();
     }
 
     // The spirit in party slot 4 (spirit 200 of 200) with the given four

@@ -1,5 +1,6 @@
-// The talisman spirit's record as the tests write it, and party slot 4 set
-// up from it.
+// The talisman spirit's tests: a battle with the bag and the party's battle
+// state cleared, the spirit's record as the tests write it, and party slot 4
+// set up from it.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,8 @@
 #include "battle/battle_start.h"
 #include "battle/manrole/man_battle.h"
 #include "battle/role/roles.h"
+#include "tests/battle/role/enemy_fixture.h"
+#include "world/party/item_list.h"
 #include "world/spirit/spirit.h"
 
 // The spirit record (gSpirit) "Wisp" of the given affinity and form: element
@@ -39,3 +42,16 @@ inline ManRole& SpiritInSlot4(SpiritRecord& s) {
     if (gBattleManCount < 5) gBattleManCount = 5;
     return r;
 }
+
+class SpiritBattleTest : public EnemyTest {
+protected:
+    void SetUp() override {
+        EnemyTest::SetUp();
+        FreeItemLists();
+        ResetManBattle();
+    }
+    void TearDown() override {
+        FreeItemLists();
+        EnemyTest::TearDown();
+    }
+};
