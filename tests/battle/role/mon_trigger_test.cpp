@@ -44,6 +44,18 @@ protected:
                {kWalkAction, Action(10, 0x10)}});
         return SetUpEnemy(0, kOgre);
     }
+    // The ogre on trigger `trigger` (with reaction `reaction`), loaded.
+    MonRole& Triggered(uint16_t trigger) {
+        MonsterSpec m = Ogre();
+        m.trigger = trigger;
+        return Load(m);
+    }
+    MonRole& Triggered(uint16_t trigger, uint16_t reaction) {
+        MonsterSpec m = Ogre();
+        m.trigger = trigger;
+        m.reaction = reaction;
+        return Load(m);
+    }
 };
 
 TEST_F(TriggerTest, EachCodeFiresOnItsEventAndOnlyOnce) {
@@ -57,10 +69,7 @@ TEST_F(TriggerTest, EachCodeFiresOnItsEventAndOnlyOnce) {
         {14, 0, 5, true},  {14, 0, 4, false}, {31, 31, 0, false}, {40, 0, 0, false},
     };
     for (const Case& c : cases) {
-        MonsterSpec m = Ogre();
-        m.trigger = c.code;
-        m.reaction = 1013;
-        MonRole& e = Load(m);
+        MonRole& e = Triggered(c.code, 1013);
         EXPECT_EQ(e.CheckMonTrigger(c.event, c.element), 1u) << c.code;
         EXPECT_EQ((e.state & kStateTriggerFired) != 0, c.fires) << c.code << " event " << c.event;
         if (c.fires) {
@@ -77,10 +86,7 @@ TEST_F(TriggerTest, EachCodeFiresOnItsEventAndOnlyOnce) {
 TEST_F(TriggerTest, AFiredTriggerWashesTheFieldUntilItsDisplayEnds) {
     ScreenBuffer screen;
     screen.Open();
-    MonsterSpec m = Ogre();
-    m.trigger = 2;
-    m.reaction = 1013;
-    MonRole& e = Load(m);
+    MonRole& e = Triggered(2, 1013);
     const uint16_t field = uint16_t(MakeColour(20, 20, 20));
     const auto Frames = [&](int n) {
         std::vector<int> reds;
@@ -125,9 +131,7 @@ TEST_F(TriggerTest, CountedEventsFireAtTheirThresholds) {
         int times;
     } cases[] = {{4, 0, 15}, {6, 2, 5}, {5, 1, 1}, {7, 3, 1}};
     for (const Case& c : cases) {
-        MonsterSpec m = Ogre();
-        m.trigger = c.code;
-        MonRole& e = Load(m);
+        MonRole& e = Triggered(c.code);
         for (int i = 0; i < c.times; ++i) {
             EXPECT_EQ(e.state & kStateTriggerFired, 0u) << c.code << " at " << i;
             e.CountMonTriggerEvent(c.event);
@@ -207,10 +211,7 @@ TEST_F(TriggerTest, OtherReactions) {
 TEST_F(TriggerTest, TheTriggerActStopsTimeAndGivesItBack) {
     // Act 7320 is entry 1320 of the magic pack: three frames, then "O2".
     Pack("all_magic.act", {{1320, Entry({{0, "SD 0 PA 0 ED PA 1 ED PA 2 O2"}})}});
-    MonsterSpec m = Ogre();
-    m.trigger = 2;
-    m.reaction = 1011;
-    MonRole& e = Load(m);
+    MonRole& e = Triggered(2, 1011);
     e.CheckMonTrigger(2, 0);
     EXPECT_EQ(Stop, 1);
     EXPECT_EQ(gMonBattle.triggerHold, 1u);
@@ -232,9 +233,7 @@ TEST_F(TriggerTest, TheTriggerActStopsTimeAndGivesItBack) {
 }
 
 TEST_F(TriggerTest, AMissingTriggerActReleasesTimeAtOnce) {
-    MonsterSpec m = Ogre();
-    m.trigger = 2;
-    MonRole& e = Load(m);
+    MonRole& e = Triggered(2);
     e.CheckMonTrigger(2, 0);
     ASSERT_EQ(Stop, 1);
     const size_t traces = Traces();
@@ -250,9 +249,7 @@ TEST_F(TriggerTest, AMissingTriggerActReleasesTimeAtOnce) {
 // A fired trigger whose act request was emptied plays nothing and gives
 // time back at once.
 TEST_F(TriggerTest, AnEmptiedTriggerActGivesTimeBack) {
-    MonsterSpec m = Ogre();
-    m.trigger = 2;
-    MonRole& e = Load(m);
+    MonRole& e = Triggered(2);
     e.CheckMonTrigger(2, 0);
     ASSERT_EQ(Stop, 1);
     e.acts[kActTrigger].Clear();
@@ -263,9 +260,7 @@ TEST_F(TriggerTest, AnEmptiedTriggerActGivesTimeBack) {
 
 TEST_F(TriggerTest, ALoopingTriggerActEndsAtTheCap) {
     Pack("all_magic.act", {{1320, Entry({{0, "SD 0 PA 0 ED PA 1 OV"}})}});
-    MonsterSpec m = Ogre();
-    m.trigger = 2;
-    MonRole& e = Load(m);
+    MonRole& e = Triggered(2);
     e.CheckMonTrigger(2, 0);
     const size_t traces = Traces();
     int frames = 0;
@@ -280,9 +275,7 @@ TEST_F(TriggerTest, ALoopingTriggerActEndsAtTheCap) {
 
 TEST_F(TriggerTest, AnOutEnemyDropsItsTriggerDisplay) {
     Pack("all_magic.act", {{1320, Entry({{0, "SD 0 PA 0 ED PA 1 OV"}})}});
-    MonsterSpec m = Ogre();
-    m.trigger = 2;
-    MonRole& e = Load(m);
+    MonRole& e = Triggered(2);
     e.CheckMonTrigger(2, 0);
     e.out = 1;
     EXPECT_EQ(e.PlayMonTriggerAct(), 1u);
@@ -294,9 +287,7 @@ TEST_F(TriggerTest, AnOutEnemyDropsItsTriggerDisplay) {
 // frame that names it; the frames after it that hold no sound play none.
 TEST_F(TriggerTest, TheTriggerActSoundsOnceOnItsFrame) {
     Pack("all_magic.act", {{1320, Entry({{0, "SD 0 PA 0 WV 77 ED PA 1 ED PA 2 ED PA 0 O2"}})}});
-    MonsterSpec m = Ogre();
-    m.trigger = 2;
-    MonRole& e = Load(m);
+    MonRole& e = Triggered(2);
     e.CheckMonTrigger(2, 0);
     SoundRecorder heard;
     for (int frames = 0; !(e.state & kStateTriggerActDone) && frames < 50; ++frames) e.PlayMonTriggerAct();
@@ -510,10 +501,7 @@ namespace {
 // display; a reaction whose enemy is acting waits (pending) until it is free.
 TEST_F(TriggerTest, ReactionActsPlayOneAtATimeAndWaitForTheirEnemysAction) {
     Pack("all_magic.act", {{1320, Entry({{0, "SD 0 PA 0 ED PA 1 ED PA 2 O2"}})}});
-    MonsterSpec m = Ogre();
-    m.trigger = 2;
-    m.reaction = 1001;
-    MonRole& a = Load(m);
+    MonRole& a = Triggered(2, 1001);
     MonRole& b = SetUpEnemy(1, kOgre);
     b.acting = 1;
     a.CheckMonTrigger(2, 0);
