@@ -554,10 +554,7 @@ TEST_F(PartyCommandTest, MagicThatDownsEveryEnemySwitchesSilverOff) {
     MonRole& gone = Enemy(2);
     gone.SetDefeatEffect(3);
     gone.SetOut(1);  // out before: not downed again
-    Turn(20, 0, 1, 0, 2);
-    m.action.flags = 1u << 15;
-    m.SetCommand(2);
-    gPerformers.targetHit = [](Role*, Role*, int, int) { return 1; };
+    KillAllTurn(m);
     EXPECT_EQ(PartyFrame(0, 0), 0);
     // The first frame downs the standing ones: dying mark, out, defeat effect 16.
     EXPECT_EQ(a.IsOut(), 1u);
@@ -581,16 +578,9 @@ TEST_F(PartyCommandTest, TheKillAllMagicWinsNoSilver) {
         SetObjWordAt(e.objRecord, mon::kExperience, 40);
         SetObjWordAt(e.objRecord, mon::kSilver, 25);
     }
-    Turn(20, 0, 1, 0, 2);
-    m.action.flags = 1u << 15;
-    m.SetCommand(2);
-    gPerformers.targetHit = [](Role*, Role*, int, int) { return 1; };
+    KillAllTurn(m);
     EXPECT_GT(Run(0, 0), 0);
-    for (int i = 0; i < 2; ++i) {
-        int booked = 0;
-        for (int frame = 0; frame < 400 && booked == 0; ++frame) booked = BookDefeat(i, 0);
-        ASSERT_EQ(booked, 1) << i;
-    }
+    for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(ExpectDefeatBooked(i));
     EXPECT_EQ(gRewardExp, 80u);
     EXPECT_EQ(gRewardSilver, 0u);
 }
@@ -615,16 +605,9 @@ TEST_F(PartyCommandTest, TheKillAllMagicsVictoryBringsNoSpoils) {
     beaten.SetOut(1);
     gTurn.downBooked[0] = 1;
     MsDCount = 1;
-    Turn(20, 0, 1, 0, 2);
-    m.action.flags = 1u << 15;
-    m.SetCommand(2);
-    gPerformers.targetHit = [](Role*, Role*, int, int) { return 1; };
+    KillAllTurn(m);
     EXPECT_GT(Run(0, 0), 0);
-    for (int i = 1; i < 3; ++i) {
-        int booked = 0;
-        for (int frame = 0; frame < 400 && booked == 0; ++frame) booked = BookDefeat(i, 0);
-        ASSERT_EQ(booked, 1) << i;
-    }
+    for (int i = 1; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(ExpectDefeatBooked(i));
     ASSERT_EQ(fMenu, 99);
     ClearBattleMessages();
     const uint32_t experience = m.baseStats->experience;
