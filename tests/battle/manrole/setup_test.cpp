@@ -42,7 +42,22 @@ BattleSlot Slot(uint16_t spriteSet, uint32_t side = 1) {
     return s;
 }
 
-using SetupTest = ManRoleTest;
+class SetupTest : public ManRoleTest {
+protected:
+    // A case afresh: the fame lists cleared and member 0 on command
+    // `skill` with no second command, wearing treasure 70 of that skill's
+    // kind (growing up to 100).
+    ManRole& SkillBearer(uint16_t skill) {
+        FreeFameLists();
+        ManRole& r = Party(0, 0);
+        r.command = skill;
+        r.subCommand = 0;
+        r.treasureId[0] = 70;
+        r.treasure[0].w[kObjAltWord] = skill;
+        r.treasure[0].w[kObjGrowthMax] = 100;
+        return r;
+    }
+};
 
 TEST_F(SetupTest, AMemberEntersWithItsGaugesCutTo9999InItsOwnRecord) {
     MemberStats& m = gMemberStats[1];
@@ -315,16 +330,10 @@ TEST_F(SetupTest, AWeaponSkillBecomesItsCommand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.skill);
-        FreeFameLists();
-        ManRole& r = Party(0, 0);
-        r.command = c.skill;
-        r.subCommand = 0;
+        ManRole& r = SkillBearer(c.skill);
         r.actionFlags = 0;
         r.skillBits = 0;
         r.pendingCost[1] = 0;
-        r.treasureId[0] = 70;
-        r.treasure[0].w[kObjAltWord] = c.skill;
-        r.treasure[0].w[kObjGrowthMax] = 100;
         r.treasure[0].w[kObjCostWord] = 0x4000 | 12;
         r.StartWeaponSkill(c.skill);
         EXPECT_EQ(r.command, c.command);
@@ -381,15 +390,9 @@ TEST_F(SetupTest, TheSkillsThatSelectTheirValue) {
                           {40, 40}, {41, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skill);
-        FreeFameLists();
-        ManRole& r = Party(0, 0);
-        r.command = c.skill;
-        r.subCommand = 0;
+        ManRole& r = SkillBearer(c.skill);
         r.statusDword = 0;
         r.skillValue = 7;
-        r.treasureId[0] = 70;
-        r.treasure[0].w[kObjAltWord] = c.skill;
-        r.treasure[0].w[kObjGrowthMax] = 100;
         SetCountPercent(&gFameList3, 70, 100, 40);
         // A treasure of another kind in the second place is never looked up.
         r.treasureId[1] = 71;
