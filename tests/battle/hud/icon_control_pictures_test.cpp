@@ -190,17 +190,7 @@ namespace {
 // target; an enemy target past the enemies or out moves on to the next one
 // standing, MS with it.
 TEST_F(IconControlPictureTest, TargetMarkersAndTheirState) {
-    Commander();
-    Party(1, 1);
-    for (int i = 0; i < 3; ++i) {
-        MonRole& e = Enemy(i, 300);
-        e.slot.homeX = int16_t(100 + 100 * i);
-        e.slot.homeY = 200;
-    }
-    gManRoles[0].slot.homeX = 500;
-    gManRoles[0].slot.homeY = 300;
-    gManRoles[1].slot.homeX = 560;
-    gManRoles[1].slot.homeY = 320;
+    MarkerScene();
     // The third enemy's frame 40 wide: its marker stands 20 further right.
     PicFrame wide{};
     wide.width = 40;

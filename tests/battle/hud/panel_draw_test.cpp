@@ -7,17 +7,13 @@
 #include "battle/input/input_texts.h"
 #include "battle/screen/battle_tint.h"
 #include "draw/widgets.h"
-#include "tests/battle/input/panel_fixture.h"
+#include "tests/battle/hud/panel_still_fixture.h"
 #include "world/org/count_list.h"
 
 namespace {
 
-class PanelDrawPinTest : public PanelPinTest {
+class PanelDrawPinTest : public PanelStillTest {
 protected:
-    void SetUp() override {
-        PanelPinTest::SetUp();
-        SetPanelSlide(0, 0, 0);
-    }
     static Points Sorted(Points p) {
         std::sort(p.begin(), p.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
         return p;
@@ -319,17 +315,7 @@ TEST_F(PanelDrawPinTest, TargetLifeBoxOnlyForAnEnemyTarget) {
 // The markers over the targets: act 9103 (hot point 8, 12) over the middle
 // of each role's frame; 9107 on an enemy a capture cannot take.
 TEST_F(PanelDrawPinTest, TargetMarkersTable) {
-    Commander();
-    Party(1, 1);
-    for (int i = 0; i < 3; ++i) {
-        MonRole& e = Enemy(i, 300);
-        e.slot.homeX = int16_t(100 + 100 * i);
-        e.slot.homeY = 200;
-    }
-    gManRoles[0].slot.homeX = 500;
-    gManRoles[0].slot.homeY = 300;
-    gManRoles[1].slot.homeX = 560;
-    gManRoles[1].slot.homeY = 320;
+    MarkerScene();
     struct Case {
         int si, wholeSide, commandSet, ms, target, outs;
         std::vector<std::pair<int, int>> marks;  // (x, y) of each 9103
