@@ -235,15 +235,9 @@ TEST_F(IconControlPictureTest, TargetMarkersAndTheirState) {
                 gMonRoles[i].monRecord.typeBits &= ~uint32_t(kObjCapturable);
         }
         gManRoles[0].highlight = gManRoles[1].highlight = 0;
-        fMenu = kMenuTarget;
-        si = c.si;
-        gWholeSide = c.wholeSide;
-        gManCommands[0].commandSet = uint8_t(c.commandSet);
-        MS = c.ms;
-        gTargetEnemy = c.target;
+        TargetMenu(c.si, c.wholeSide, c.commandSet, c.ms, c.target);
         gPanTargetX = -7;
         gTargetCapturable = 9;
-        Seld = 0;
         DrawRecorder drawn;
         DrawCommandMenu();
         std::vector<Mark> marks;

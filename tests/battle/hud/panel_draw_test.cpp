@@ -336,13 +336,7 @@ TEST_F(PanelDrawPinTest, TargetMarkersTable) {
         SCOPED_TRACE(testing::Message() << "si " << c.si << ", whole " << c.wholeSide << ", set " << c.commandSet
                                         << ", target " << c.target << ", out " << c.outs);
         for (int i = 0; i < 3; ++i) gMonRoles[i].SetOut((c.outs >> i) & 1);
-        fMenu = kMenuTarget;
-        si = c.si;
-        gWholeSide = c.wholeSide;
-        gManCommands[0].commandSet = uint8_t(c.commandSet);
-        MS = c.ms;
-        gTargetEnemy = c.target;
-        Seld = 0;
+        TargetMenu(c.si, c.wholeSide, c.commandSet, c.ms, c.target);
         DrawRecorder drawn;
         DrawCommandMenu();
         Points marks;

@@ -1,6 +1,10 @@
 // The command panels standing still (no slide) on the pins' screen.
 #pragma once
+#include "battle/action/action_state.h"
+#include "battle/battle_state.h"
 #include "battle/hud/hud_pieces.h"
+#include "battle/input/menu_choice.h"
+#include "battle/turn/attack_order.h"
 #include "tests/battle/input/panel_fixture.h"
 
 class PanelStillTest : public PanelPinTest {
@@ -24,5 +28,17 @@ protected:
         gManRoles[0].slot.homeY = 300;
         gManRoles[1].slot.homeX = 560;
         gManRoles[1].slot.homeY = 320;
+    }
+    // The target menu open on command `si` of the commander's set
+    // `commandSet` (the whole side when `wholeSide`), MS `ms`, the enemy
+    // target `target`, the choice not armed.
+    static void TargetMenu(int si_, int wholeSide, int commandSet, int ms, int target) {
+        fMenu = kMenuTarget;
+        si = si_;
+        gWholeSide = wholeSide;
+        gManCommands[0].commandSet = uint8_t(commandSet);
+        MS = ms;
+        gTargetEnemy = target;
+        Seld = 0;
     }
 };
