@@ -244,9 +244,7 @@ TEST_F(PanelDrawPinTest, MagicRows) {
 // The target box: its width by the name's length, on the other side when
 // the battle is mirrored; the life from ten defeats, the bar from fifteen.
 TEST_F(PanelDrawPinTest, TargetLifeBoxTable) {
-    Commander();
-    MonRole& e = Enemy(0, 300);
-    e.spriteSet = 1000;
+    MonRole& e = BoxTarget();
     struct Case {
         const char* name;
         bool mirrored;

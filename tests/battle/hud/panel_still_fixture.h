@@ -29,6 +29,14 @@ protected:
         gManRoles[1].slot.homeX = 560;
         gManRoles[1].slot.homeY = 320;
     }
+    // The target box's scene: the commander and enemy 0 (300 life, sprite
+    // set 1000), which it returns.
+    MonRole& BoxTarget() {
+        Commander();
+        MonRole& e = Enemy(0, 300);
+        e.spriteSet = 1000;
+        return e;
+    }
     // The target menu open on command `si` of the commander's set
     // `commandSet` (the whole side when `wholeSide`), MS `ms`, the enemy
     // target `target`, the choice not armed.
