@@ -442,12 +442,7 @@ TEST_F(BattleStartTest, TheEndTestsWaitForTheLeaveAndTheFade) {
     EXPECT_EQ(gBattleEnding, 1u);
     EXPECT_EQ(gBattleResult, 1u);
     gLeaveBattle = 1;
-    int frames = 0;
-    while (gBattleResult == 1 && frames < 100) {
-        CheckBattleOver();
-        ++frames;
-    }
-    EXPECT_EQ(frames, 16);
+    EXPECT_EQ(FramesToEnd(), 16);
     EXPECT_EQ(gBattleResult, 0u);
     // A defeat is lost, unless the battle counts a defeat as over.
     ResetBattleFlow();

@@ -9,6 +9,7 @@
 #include "battle/screen/battle_messages.h"
 #include "battle/screen/battle_tint.h"
 #include "battle/turn/turn_state.h"
+#include "tests/battle/role_reads.h"
 #include "world/dialog/dlg_message.h"
 
 namespace script_ops {
@@ -43,16 +44,6 @@ protected:
         ResetInput();
         BattleDebugKeys();
         return r;
-    }
-    static int32_t Life(const Role& r) {
-        int32_t life = 0, max = 0;
-        r.GetRoleLife(&life, &max);
-        return life;
-    }
-    static int16_t HomeX(const Role& r) {
-        int16_t x = 0, y = 0;
-        r.GetHomePos(&x, &y);
-        return x;
     }
     static size_t Messages() {
         size_t n = 0;
@@ -254,24 +245,17 @@ TEST_F(DebugKeyPinTest, TheSnapshotKeyTogglesItsRequestWhileDown) {
 #include "base/edition.h"
 #include "draw/text_font.h"
 #include "platform/plat_font.h"
+#include "tests/battle/medium_font.h"
 
 namespace script_ops {
 namespace {
-
-bool DotRasteriser(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
-    cell[2 * rowBytes] |= 0x20;
-    return true;
-}
 
 class DebugOverlayPinTest : public DebugKeyPinTest {
 protected:
     void SetUp() override {
         DebugKeyPinTest::SetUp();
         ResetTextFonts();
-        PlatFontSetRasteriser(DotRasteriser);
-        gFontMedium.Init(nullptr);
-        gFontMedium.SetFont(gEdition.fontFace, 16);
-        gFontMedium.SetTarget(640, 480);
+        OpenMediumFont();
     }
     void TearDown() override {
         gTextDrawLog = nullptr;

@@ -6,14 +6,10 @@
 #include "battle/battle_debug.h"
 #include "draw/text_font.h"
 #include "platform/plat_font.h"
+#include "tests/battle/medium_font.h"
 
 namespace script_ops {
 namespace {
-
-bool Dots(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
-    cell[2 * rowBytes] |= 0x20;
-    return true;
-}
 
 class OverlayBarTest : public ScriptPinTest {
 protected:
@@ -21,10 +17,7 @@ protected:
         ScriptPinTest::SetUp();
         ResetBattleDebug();
         ResetTextFonts();
-        PlatFontSetRasteriser(Dots);
-        gFontMedium.Init(nullptr);
-        gFontMedium.SetFont(gEdition.fontFace, 16);
-        gFontMedium.SetTarget(640, 480);
+        OpenMediumFont();
         LoadBattleScene(1);
         ScreenBuffer::Fill(0);
         gDebugOverlay = 1;

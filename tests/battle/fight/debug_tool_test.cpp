@@ -12,6 +12,8 @@
 #include "battle/role/roles.h"
 #include "battle/screen/battle_tint.h"
 #include "battle/turn/turn_state.h"
+#include "tests/battle/medium_font.h"
+#include "tests/battle/member_seat.h"
 #include "tests/battle/screen/battle_screen_fixture.h"
 #include "draw/text_font.h"
 #include "world/dialog/dlg_message.h"
@@ -21,11 +23,6 @@ namespace {
 
 constexpr uint8_t kScanCtrl = 0x1D, kScanF9 = 0x43, kScanZ = 0x2C, kScanW = 0x11, kScanT = 0x14;
 
-bool DotRasteriser(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
-    cell[2 * rowBytes] |= 0x20;
-    return true;
-}
-
 class DebugToolTest : public BattleScreenTest {
 protected:
     void SetUp() override {
@@ -34,10 +31,7 @@ protected:
         ResetBattleDebug();
         ResetDlgMessage();
         ResetMemberStats();
-        PlatFontSetRasteriser(DotRasteriser);
-        gFontMedium.Init(nullptr);
-        gFontMedium.SetFont(gEdition.fontFace, 16);
-        gFontMedium.SetTarget(640, 480);
+        OpenMediumFont();
         gBattle.battleDebug = 1;
         Fill(Ground());
     }
@@ -77,15 +71,7 @@ protected:
         m.gauge[0] = 10;
         m.gauge[1] = 0;
         m.gauge[2] = 5;
-        ManRole& r = gManRoles[slot];
-        r.side = 1;
-        r.member = 1;
-        r.statsCopy = m;
-        r.stats = &r.statsCopy;
-        r.baseStats = &m;
-        r.battleRecord = &gMemberBattle[slot];
-        if (gBattleManCount < uint32_t(slot + 1)) gBattleManCount = uint32_t(slot + 1);
-        return r;
+        return SeatMember(slot, slot);
     }
 };
 

@@ -293,13 +293,9 @@ TEST_F(StartFramePins, TheBackgroundIsFreedWhenLoadedAgainOrReleased) {
 // shift of the background is seen, and no other.
 TEST_F(StartFramePins, TheLoadShiftsTheBackgroundByAVariantOfOneToFour) {
     WriteBackground();
-    BattleSceneRecord r{};
-    r.enemyCount = 1;
-    r.monsterId[0] = script_ops::kSlime;
-    r.homeX[0] = 120;
-    r.homeY[0] = 200;
+    BattleSceneRecord r = EnemiesAt(script_ops::kSlime, {{120, 200}});
     r.background = 1;
-    ASSERT_TRUE(WriteBytesToFile((install_.Path() + "battle.ffd").c_str(), BuildBattleFfd({{1, {r}}})));
+    ASSERT_TRUE(WriteScenes(install_.Path(), {{1, {r}}}));
     std::set<int> firsts;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         InitRandom(seed);

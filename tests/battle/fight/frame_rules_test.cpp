@@ -120,15 +120,7 @@ TEST_F(ScriptPinTest, ATurnedAwayHitIsOneWhiteFrame) {
 // The actor is drawn right after its target; the actor's own side standing
 // higher goes first; a whole-side turn or the hold leaves the depth order.
 TEST_F(ScriptPinTest, TheActorIsDrawnRightAfterItsTarget) {
-    BattleSceneRecord r{};
-    r.enemyCount = 3;
-    const int ys[3] = {300, 100, 200};
-    for (int i = 0; i < 3; ++i) {
-        r.monsterId[i] = kSlime;
-        r.homeX[i] = uint16_t(100 + 40 * i);
-        r.homeY[i] = uint16_t(ys[i]);
-    }
-    ASSERT_TRUE(WriteBytesToFile((install_.Path() + "battle.ffd").c_str(), BuildBattleFfd({{1, {r}}})));
+    ASSERT_TRUE(WriteScenes(install_.Path(), {{1, {EnemiesAt(kSlime, {{100, 300}, {140, 100}, {180, 200}})}}}));
     SetFlag(31);
     LoadBattleScene(1);  // members at (515, 233) and (550, 319)
     const struct {

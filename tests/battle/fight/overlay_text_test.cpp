@@ -10,15 +10,11 @@
 #include "battle/turn/attack_order.h"
 #include "draw/text_font.h"
 #include "platform/plat_font.h"
+#include "tests/battle/medium_font.h"
 #include "world/org/obj_tables.h"
 
 namespace script_trace {
 namespace {
-
-bool Dot(int, int, uint16_t, uint8_t* cell, int, int, int rowBytes) {
-    cell[2 * rowBytes] |= 0x20;
-    return true;
-}
 
 std::string Shown(const std::string& s) {
     static const char hex[] = "0123456789ABCDEF";
@@ -42,10 +38,7 @@ protected:
         TraceTest::SetUp();
         ResetBattleDebug();
         ResetTextFonts();
-        PlatFontSetRasteriser(Dot);
-        gFontMedium.Init(nullptr);
-        gFontMedium.SetFont(gEdition.fontFace, 16);
-        gFontMedium.SetTarget(640, 480);
+        OpenMediumFont();
         LoadBattleScene(1);
     }
     void TearDown() override {

@@ -15,7 +15,9 @@
 #include "base/errorbox.h"
 #include "base/random.h"
 #include "base/settings.h"
+#include "battle/battle_frame.h"
 #include "battle/battle_services.h"
+#include "battle/battle_state.h"
 #include "draw/act_pack.h"
 #include "draw/display.h"
 #include "draw/draw_kernel.h"
@@ -24,6 +26,7 @@
 #include "draw/tsw_pack.h"
 #include "media/music.h"
 #include "platform/headless/headless.h"
+#include "tests/battle/scene_homes.h"
 #include "tests/support/temp_folder.h"
 #include "tools/file_writer.h"
 #include "tools/obj_db_writer.h"
@@ -89,20 +92,23 @@ protected:
     // Scene `n`: slimes at the home positions given (scenes written before
     // stay in the file).
     void WriteScene(uint16_t n, std::vector<std::pair<int, int>> enemies) {
-        BattleSceneRecord r{};
-        r.enemyCount = uint16_t(enemies.size());
-        for (size_t i = 0; i < enemies.size(); ++i) {
-            r.monsterId[i] = kSlime;
-            r.homeX[i] = uint16_t(enemies[i].first);
-            r.homeY[i] = uint16_t(enemies[i].second);
-        }
-        scenes_[n] = {r};
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "battle.ffd").c_str(), BuildBattleFfd(scenes_)));
+        scenes_[n] = {EnemiesAt(kSlime, enemies)};
+        ASSERT_TRUE(WriteScenes(install_.Path(), scenes_));
     }
     static void Members(std::initializer_list<int> present) {
         for (int m : present) SetFlag(30 + m);
     }
     static size_t Boxes() { return HeadlessMessageBoxes().size(); }
+    // The end test run a frame at a time while the battle goes on (result
+    // 1), 100 frames at the most; the frames it took.
+    static int FramesToEnd() {
+        int frames = 0;
+        while (gBattleResult == 1 && frames < 100) {
+            CheckBattleOver();
+            ++frames;
+        }
+        return frames;
+    }
     // Every pixel of the back buffer to `v`.
     static void Fill(uint16_t v) {
         for (int y = 0; y < 480; ++y)

@@ -53,41 +53,60 @@ int RunOpening(int kind, const std::vector<Zoom>& zooms) {
     return frame + 1;
 }
 
-TEST_F(ScriptPinTest, OpeningKindZeroZoomsOutAndLeansFrameByFrame) {
+// Each kind of opening, frame by frame: the zoom after the frames listed
+// and how many frames it takes (from minFrames to maxFrames).
+struct Opening {
+    const char* name;
+    int kind;
+    std::vector<Zoom> zooms;
+    int minFrames, maxFrames;
+};
+
+class OpeningZoom : public ScriptPinTest, public ::testing::WithParamInterface<Opening> {};
+
+TEST_P(OpeningZoom, FollowsItsKindFrameByFrame) {
+    const Opening& o = GetParam();
     LoadBattleScene(1);
-    const int frames = RunOpening(0, {{0, 320, 240, 1024, 1024, 0},
-                                      {1, 322, 240, 1026, 1022, 64},
-                                      {10, 340, 240, 1044, 1004, 640},
-                                      {29, 378, 240, 1082, 966, 1856}});
-    EXPECT_GT(frames, 31);
+    const int frames = RunOpening(o.kind, o.zooms);
+    EXPECT_GE(frames, o.minFrames);
+    EXPECT_LE(frames, o.maxFrames);
 }
 
-TEST_F(ScriptPinTest, OpeningKindOneShrinksThenGrowsBack) {
-    LoadBattleScene(1);
-    // Phase 1 (frames 0..29): z = (64 - (9 + 18 i) / 10) * 16; the closing
-    // (frames 30..62): z = (64 - (549 - 18 i) / 10) * 16.
-    const int frames = RunOpening(1, {{0, 320, 240, 1024, 1024, 0},
-                                      {1, 320, 240, 992, 992, 0},
-                                      {10, 320, 240, 736, 736, 0},
-                                      {29, 320, 240, 176, 176, 0},
-                                      {30, 320, 240, 160, 160, 0},
-                                      {31, 320, 240, 176, 176, 0},
-                                      {40, 320, 240, 448, 448, 0},
-                                      {62, 320, 240, 1056, 1056, 0}});
-    EXPECT_EQ(frames, 63);
-}
-
-TEST_F(ScriptPinTest, OpeningKindTwoShrinksThenZoomsInBySteps) {
-    LoadBattleScene(1);
-    // Phase 1 about (320, 200); the closing zooms in by 50 a frame while
-    // below 1,650 (a factor of 0 is held at 1).
-    RunOpening(2, {{0, 320, 200, 1024, 1024, 0},
-                   {1, 320, 200, 992, 992, 0},
-                   {29, 320, 200, 176, 176, 0},
-                   {30, 320, 200, 1, 1, 0},
-                   {31, 320, 200, 50, 50, 0},
-                   {62, 320, 200, 1600, 1600, 0}});
-}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OpeningZoom,
+    ::testing::Values(
+        // Kind 0 zooms out and leans.
+        Opening{"ZeroZoomsOutAndLeans", 0,
+                {{0, 320, 240, 1024, 1024, 0},
+                 {1, 322, 240, 1026, 1022, 64},
+                 {10, 340, 240, 1044, 1004, 640},
+                 {29, 378, 240, 1082, 966, 1856}},
+                32, 500},
+        // Kind 1 shrinks, then grows back. Phase 1 (frames 0..29): z = (64 -
+        // (9 + 18 i) / 10) * 16; the closing (frames 30..62): z = (64 - (549
+        // - 18 i) / 10) * 16.
+        Opening{"OneShrinksThenGrowsBack", 1,
+                {{0, 320, 240, 1024, 1024, 0},
+                 {1, 320, 240, 992, 992, 0},
+                 {10, 320, 240, 736, 736, 0},
+                 {29, 320, 240, 176, 176, 0},
+                 {30, 320, 240, 160, 160, 0},
+                 {31, 320, 240, 176, 176, 0},
+                 {40, 320, 240, 448, 448, 0},
+                 {62, 320, 240, 1056, 1056, 0}},
+                63, 63},
+        // Kind 2 shrinks, then zooms in by steps: phase 1 about (320, 200);
+        // the closing zooms in by 50 a frame while below 1,650 (a factor of 0
+        // is held at 1).
+        Opening{"TwoShrinksThenZoomsInBySteps", 2,
+                {{0, 320, 200, 1024, 1024, 0},
+                 {1, 320, 200, 992, 992, 0},
+                 {29, 320, 200, 176, 176, 0},
+                 {30, 320, 200, 1, 1, 0},
+                 {31, 320, 200, 50, 50, 0},
+                 {62, 320, 200, 1600, 1600, 0}},
+                1, 500}),
+    [](const ::testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
 
 // The frame is idle when no turn is open and no member chooses.
 TEST_F(ScriptPinTest, TheFrameIsIdleWithoutATurnOrAChoice) {

@@ -95,12 +95,7 @@ TEST_F(StartRulesTest, TheEndAfterARetreatIsOverNotLost) {
         gDownedMen = 1;
         fMenu = menu;
         gLeaveBattle = 1;
-        int frames = 0;
-        while (gBattleResult == 1 && frames < 100) {
-            CheckBattleOver();
-            ++frames;
-        }
-        EXPECT_EQ(frames, 16);
+        EXPECT_EQ(FramesToEnd(), 16);
         EXPECT_EQ(gBattleResult, menu == 104 ? 0u : 2u);
     }
 }

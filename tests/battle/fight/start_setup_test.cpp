@@ -155,15 +155,9 @@ TEST_F(ScriptPinTest, TheSpiritTakesTheSlotAfterTheMembers) {
 // A scene's target mark marks its enemy; the slots take the monster and
 // its place.
 TEST_F(ScriptPinTest, TheEnemySlotsTakeTheScenesWords) {
-    BattleSceneRecord r{};
-    r.enemyCount = 3;
-    for (int i = 0; i < 3; ++i) {
-        r.monsterId[i] = kSlime;
-        r.homeX[i] = uint16_t(100 + 50 * i);
-        r.homeY[i] = uint16_t(150 + 20 * i);
-        r.targetMark[i] = uint16_t(i);  // 0, 1, 2: only 1 marks
-    }
-    ASSERT_TRUE(WriteBytesToFile((install_.Path() + "battle.ffd").c_str(), BuildBattleFfd({{1, {r}}})));
+    BattleSceneRecord r = EnemiesAt(kSlime, {{100, 150}, {150, 170}, {200, 190}});
+    for (int i = 0; i < 3; ++i) r.targetMark[i] = uint16_t(i);  // 0, 1, 2: only 1 marks
+    ASSERT_TRUE(WriteScenes(install_.Path(), {{1, {r}}}));
     LoadBattleScene(1);
     ASSERT_EQ(gBattleMonCount, 3u);
     for (int i = 0; i < 3; ++i) {
@@ -200,15 +194,10 @@ TEST_F(ScriptPinTest, TheNamesComeFromTheNickNameRows) {
 
 #include "battle/battle_frame.h"
 #include "battle/screen/battle_tint.h"
+#include "tests/battle/role_reads.h"
 
 namespace script_ops {
 namespace {
-
-int16_t HomeX(const Role& r) {
-    int16_t x = 0, y = 0;
-    r.GetHomePos(&x, &y);
-    return x;
-}
 
 // The field's scroll: 420 halved a frame while it lasts, every role moved
 // with it; then the view comes back 30 a frame while the action's word is

@@ -70,9 +70,7 @@ TEST_F(GuardLifePictureTest, GuardPanelsWhole) {
 // at (x + 2, y + 4) in white; from ten defeats the life "n/m" at (x + width
 // + 8, y + 6), from fifteen the life bar (80 at full life) 3 high under it.
 TEST_F(GuardLifePictureTest, TargetLifeBoxWhole) {
-    Commander();
-    MonRole& e = Enemy(0, 300);
-    e.spriteSet = 1000;
+    MonRole& e = BoxTarget();
     struct Case {
         const char* name;
         int element;  // 0 none, 1..5

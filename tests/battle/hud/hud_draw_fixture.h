@@ -116,13 +116,7 @@ class DrawHudTest : public HudScreenTest {
 protected:
     DrawHudTest() : HudScreenTest("drawhud") {}
 
-    // Act 9153: a reward act of two frames of the gauge pack (9088), its
-    // origin (5, 3) in a 40-pixel width; parameter 0 frames 0 then 1,
-    // parameter 1 frames 1 then 0.
-    void AddArt(std::vector<TswEntryData>&, std::vector<PackEntryData>& acts) override {
-        acts.push_back({153, BuildActData({ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 0 ED PA 1 O2")},
-                                           ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 1 ED PA 0 O2")}})});
-    }
+    void AddArt(std::vector<TswEntryData>&, std::vector<PackEntryData>& acts) override { acts.push_back(RewardAct()); }
     void SetUp() override {
         HudScreenTest::SetUp();
         if (HasFatalFailure()) return;

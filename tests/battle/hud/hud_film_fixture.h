@@ -74,37 +74,17 @@ inline std::string CallsText(const std::vector<DrawCallInfo>& calls) {
 
 class HudFilmTest : public drawhud::DrawHudTest {
 protected:
-    // Act 9154: a scroll bar whose pieces tell themselves apart: the track
-    // (qq 24) of the gauge's trough, the thumb (qq 25) of the tall HUD
-    // base, the plain caps (26, 27) and the styled ones (30, 31) of the row
-    // icons and a life bar.
+    // Act 9154: the marked scroll bar, with the styled caps (qq 30, 31) of
+    // the row icons and a life bar.
     void AddArt(std::vector<TswEntryData>& pictures, std::vector<PackEntryData>& acts) override {
         drawhud::DrawHudTest::AddArt(pictures, acts);
-        std::vector<ActStreamData> bar(32, ActStreamData{false, {}});
-        auto still = [](int pic, int frame) {
-            const std::string text = "SD 3 RF " + std::to_string(pic) + " PA " + std::to_string(frame) + " ED PA " +
-                                     std::to_string(frame) + " OV";
-            return ActStreamData{true, ActWords(text.c_str())};
-        };
-        bar[24] = still(9088, 0);
-        bar[25] = still(9077, 0);
-        bar[26] = still(9118, 0);
-        bar[27] = still(9118, 1);
-        bar[30] = still(9118, 2);
-        bar[31] = still(9069, 0);
+        std::vector<ActStreamData> bar = MarkedScrollBar(32);
+        bar[30] = StillStream(9118, 2);
+        bar[31] = StillStream(9069, 0);
         acts.push_back({154, BuildActData(bar)});
     }
     // FNV-1a over every pixel of the back buffer.
-    static uint64_t ScreenDigest() {
-        uint64_t h = 1469598103934665603ull;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) {
-                const uint16_t v = At(x, y);
-                h = (h ^ (v & 0xFF)) * 1099511628211ull;
-                h = (h ^ (v >> 8)) * 1099511628211ull;
-            }
-        return h;
-    }
+    static uint64_t ScreenDigest() { return Hash(0, 480); }
     // Runs one frame of `draw` on a cleared screen and records it.
     template <typename F>
     static Shot Frame(F draw) {

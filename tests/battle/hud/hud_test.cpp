@@ -79,30 +79,15 @@ protected:
                                             kPieceW[k], kPieceH[k]),
                               uint16_t(kPieceW[k]), uint16_t(kPieceH[k])});
         pictures.push_back({160, 16, {}, pieces});
-        // Act 9150: a scroll bar whose pieces tell themselves apart: caps
-        // (qq 26, 27) of the row icons, the track (qq 24) of the gauge's
-        // trough, the thumb (qq 25) of the tall HUD base.
-        std::vector<ActStreamData> bar(28, ActStreamData{false, {}});
-        auto still = [](int pic, int frame) {
-            const std::string text = "SD 3 RF " + std::to_string(pic) + " PA " + std::to_string(frame) + " ED PA " +
-                                     std::to_string(frame) + " OV";
-            return ActStreamData{true, ActWords(text.c_str())};
-        };
-        bar[24] = still(9088, 0);
-        bar[25] = still(9077, 0);
-        bar[26] = still(9118, 0);
-        bar[27] = still(9118, 1);
-        acts.push_back({150, BuildActData(bar)});
+        // Act 9150: the marked scroll bar.
+        acts.push_back({150, BuildActData(MarkedScrollBar(28))});
         // Act 9151: eight frames of the damage digits, round and round for
         // ever (a background sprite that never ends).
         acts.push_back({151, BuildActData({ActStreamData{true, ActWords("SD 1 RF 9097 PA 0 ED PA 1 ED PA 2 ED PA 3 ED PA 4 "
                                                                         "ED PA 5 ED PA 6 ED PA 7 ED OV")}})});
         // Act 9152: the HUD's base strip, a frame of plain rows that scrolls.
         acts.push_back({152, BuildActData({ActStreamData{true, ActWords("SD 3 RF 9077 PA 0 ED PA 0 OV")}})});
-        // Act 9153: a reward act of two frames of the gauge pack, its origin
-        // (5, 3) in a 40-pixel width, parameter 1 the same a frame later.
-        acts.push_back({153, BuildActData({ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 0 ED PA 1 O2")},
-                                           ActStreamData{true, ActWords("SD 0 XY 5 3 WH 40 16 RF 9088 PA 1 ED PA 0 O2")}})});
+        acts.push_back(RewardAct());
     }
 
     // Whether anything was drawn in the rectangle.
@@ -111,17 +96,6 @@ protected:
             for (int x = x0; x < x1; ++x)
                 if (At(x, y) != kGround) return true;
         return false;
-    }
-    // FNV-1a over the rows y0..y1 of the screen.
-    static uint64_t Hash(int y0, int y1) {
-        uint64_t h = 1469598103934665603ull;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < 640; ++x) {
-                const uint16_t p = At(x, y);
-                h = (h ^ (p & 0xFF)) * 1099511628211ull;
-                h = (h ^ (p >> 8)) * 1099511628211ull;
-            }
-        return h;
     }
     // The left edges of the digit boxes drawn on row y + 9 (each sample digit
     // is a 12 x 18 box with a rim in (31, 31, 24)).

@@ -190,17 +190,7 @@ namespace {
 // target; an enemy target past the enemies or out moves on to the next one
 // standing, MS with it.
 TEST_F(IconControlPictureTest, TargetMarkersAndTheirState) {
-    Commander();
-    Party(1, 1);
-    for (int i = 0; i < 3; ++i) {
-        MonRole& e = Enemy(i, 300);
-        e.slot.homeX = int16_t(100 + 100 * i);
-        e.slot.homeY = 200;
-    }
-    gManRoles[0].slot.homeX = 500;
-    gManRoles[0].slot.homeY = 300;
-    gManRoles[1].slot.homeX = 560;
-    gManRoles[1].slot.homeY = 320;
+    MarkerScene();
     // The third enemy's frame 40 wide: its marker stands 20 further right.
     PicFrame wide{};
     wide.width = 40;
@@ -245,15 +235,9 @@ TEST_F(IconControlPictureTest, TargetMarkersAndTheirState) {
                 gMonRoles[i].monRecord.typeBits &= ~uint32_t(kObjCapturable);
         }
         gManRoles[0].highlight = gManRoles[1].highlight = 0;
-        fMenu = kMenuTarget;
-        si = c.si;
-        gWholeSide = c.wholeSide;
-        gManCommands[0].commandSet = uint8_t(c.commandSet);
-        MS = c.ms;
-        gTargetEnemy = c.target;
+        TargetMenu(c.si, c.wholeSide, c.commandSet, c.ms, c.target);
         gPanTargetX = -7;
         gTargetCapturable = 9;
-        Seld = 0;
         DrawRecorder drawn;
         DrawCommandMenu();
         std::vector<Mark> marks;

@@ -7,17 +7,13 @@
 #include "battle/input/input_texts.h"
 #include "battle/screen/battle_tint.h"
 #include "draw/widgets.h"
-#include "tests/battle/input/panel_fixture.h"
+#include "tests/battle/hud/panel_still_fixture.h"
 #include "world/org/count_list.h"
 
 namespace {
 
-class PanelDrawPinTest : public PanelPinTest {
+class PanelDrawPinTest : public PanelStillTest {
 protected:
-    void SetUp() override {
-        PanelPinTest::SetUp();
-        SetPanelSlide(0, 0, 0);
-    }
     static Points Sorted(Points p) {
         std::sort(p.begin(), p.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
         return p;
@@ -248,9 +244,7 @@ TEST_F(PanelDrawPinTest, MagicRows) {
 // The target box: its width by the name's length, on the other side when
 // the battle is mirrored; the life from ten defeats, the bar from fifteen.
 TEST_F(PanelDrawPinTest, TargetLifeBoxTable) {
-    Commander();
-    MonRole& e = Enemy(0, 300);
-    e.spriteSet = 1000;
+    MonRole& e = BoxTarget();
     struct Case {
         const char* name;
         bool mirrored;
@@ -319,17 +313,7 @@ TEST_F(PanelDrawPinTest, TargetLifeBoxOnlyForAnEnemyTarget) {
 // The markers over the targets: act 9103 (hot point 8, 12) over the middle
 // of each role's frame; 9107 on an enemy a capture cannot take.
 TEST_F(PanelDrawPinTest, TargetMarkersTable) {
-    Commander();
-    Party(1, 1);
-    for (int i = 0; i < 3; ++i) {
-        MonRole& e = Enemy(i, 300);
-        e.slot.homeX = int16_t(100 + 100 * i);
-        e.slot.homeY = 200;
-    }
-    gManRoles[0].slot.homeX = 500;
-    gManRoles[0].slot.homeY = 300;
-    gManRoles[1].slot.homeX = 560;
-    gManRoles[1].slot.homeY = 320;
+    MarkerScene();
     struct Case {
         int si, wholeSide, commandSet, ms, target, outs;
         std::vector<std::pair<int, int>> marks;  // (x, y) of each 9103
@@ -350,13 +334,7 @@ TEST_F(PanelDrawPinTest, TargetMarkersTable) {
         SCOPED_TRACE(testing::Message() << "si " << c.si << ", whole " << c.wholeSide << ", set " << c.commandSet
                                         << ", target " << c.target << ", out " << c.outs);
         for (int i = 0; i < 3; ++i) gMonRoles[i].SetOut((c.outs >> i) & 1);
-        fMenu = kMenuTarget;
-        si = c.si;
-        gWholeSide = c.wholeSide;
-        gManCommands[0].commandSet = uint8_t(c.commandSet);
-        MS = c.ms;
-        gTargetEnemy = c.target;
-        Seld = 0;
+        TargetMenu(c.si, c.wholeSide, c.commandSet, c.ms, c.target);
         DrawRecorder drawn;
         DrawCommandMenu();
         Points marks;

@@ -1,6 +1,8 @@
 // The list panels' titles and the item list's rows where they are drawn.
 #include "battle/hud/hud_texts.h"
 
+#include <algorithm>
+#include <map>
 #include <tuple>
 #include "tests/battle/input/panel_fixture.h"
 
@@ -55,131 +57,105 @@ TEST_F(PanelListPinTest, ListTitlesTable) {
     }
 }
 
-// The item list: rows of 20 pixels from y + 44, the name at x + 16 and the
-// count at x + 144; the chosen row again in the selection colour.
-TEST_F(PanelListPinTest, ItemRows) {
-    constexpr uint16_t kFire = 100;
-    ObjFixedFields kind;
-    kind.kind = 17;
-    Table({{kFire, ObjectRecordBytes("Fire", 0x10, {{11, 0x10}, {13, 1}, {14, 0x8006}}, kind)}},
-          {{1, ActionRecordBytes(80, 4, 0)}});
-    Commander();
-    for (int i = 0; i < 3; ++i) Bag(kFire, int16_t(i + 2));
-    for (auto [cursor, top] : {std::pair{2, 0}, std::pair{1, 1}, std::pair{3, 1}}) {
-        SCOPED_TRACE(testing::Message() << cursor << " from " << top);
-        Fill();
-        fMenu = kMenuItems;
-        gItemTab = 0;
-        gListCursor = cursor;
-        gListTop = top;
-        Seld = 0;
-        gPanelEntry = 0;
-        DrawCommandMenu();
-        EXPECT_EQ(gListCount, 3);
-        const Points rows = ItemRows(240, "Fire", top);
-        EXPECT_EQ(Dots(HudListColour(), 0, 160, 640, 340), rows);
-        const bool armed = top + cursor <= 3;
-        EXPECT_EQ(Seld, armed ? 1 : 0);
-        EXPECT_EQ(gPanelEntry, armed ? top + cursor : 0);
-        EXPECT_EQ(Has(kHudTextSelected, TextDots(239, 169 + 20 * (cursor - 1), "Fire")), armed);
-        EXPECT_EQ(Dots(kHudTextSelected).size(), armed ? 4u : 0u);
-    }
-}
-
-// The throw list and the two column lists: rows of 20 pixels from y + 44,
-// the name at x + 14, the count at x + 144, the chosen row again in the
-// selection colour; the count recounted on each draw.
-TEST_F(PanelListPinTest, ThrowAndColumnRows) {
-    enum : uint16_t { kDart = 300, kCharm = 301, kBait = 302 };
-    Table({{kDart, ObjectRecordBytes("Dart", 0x1, {{11, 0x10}, {13, 1}, {14, 0x2000}})},
-           {kCharm, ObjectRecordBytes("Charm", 0x800, {{11, 0x10}, {13, 1}})},
-           {kBait, ObjectRecordBytes("Bait", 0x2, {{11, 0x10}, {13, 1}})}},
-          {{1, ActionRecordBytes(80, 4, 0)}});
-    struct Case {
+// The lists' rows as drawn and the entry the cursor arms. The item list:
+// rows of 20 pixels from y + 44, the name at x + 16 and the count at x +
+// 144. The throw list and the two column lists: the same rows, the name at
+// x + 14. The skills: rows of 22 pixels from y + 44, the name at x + 16.
+// The talisman grid: two columns of five 112 and 28 pixels apart from
+// (x + 12, y + 44). The chosen row (cell) is drawn again one pixel up and
+// left in the selection colour; a cursor past the entries arms none; a
+// first row past the end is kept within the list, so the throw list's last
+// entry shows on its first row, chosen. Each draw counts the entries again.
+TEST_F(PanelListPinTest, ListRowsAndTheChosenEntry) {
+    enum class Layout { kItems, kColumns, kSkills, kGrid };
+    struct List {
         int menu;
         uint16_t id;
         const char* name;
+        Layout layout;
+        std::vector<std::pair<int, int>> views;  // (cursor, first row)
     };
-    const Case cases[] = {{27, kDart, "Dart"}, {41, kCharm, "Charm"}, {80, kBait, "Bait"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.menu);
+    enum : uint16_t { kFire = 100, kSweep = 110, kPaper = 120, kDart = 300, kCharm = 301, kBait = 302 };
+    ObjFixedFields item, skill;
+    item.kind = 17;
+    skill.kind = 20;  // a skill takes every target
+    const std::map<uint16_t, std::vector<uint8_t>> records = {
+        {kFire, ObjectRecordBytes("Fire", 0x10, {{11, 0x10}, {13, 1}, {14, 0x8006}}, item)},
+        {kSweep, ObjectRecordBytes("Sweep", 0x10, {{11, 0x10}, {13, 1}, {14, 0x8006}}, skill)},
+        {kPaper, ObjectRecordBytes("Paper", 0x8000000, {{11, 0x10}, {13, 1}})},
+        {kDart, ObjectRecordBytes("Dart", 0x1, {{11, 0x10}, {13, 1}, {14, 0x2000}})},
+        {kCharm, ObjectRecordBytes("Charm", 0x800, {{11, 0x10}, {13, 1}})},
+        {kBait, ObjectRecordBytes("Bait", 0x2, {{11, 0x10}, {13, 1}})},
+    };
+    const std::vector<std::pair<int, int>> views = {{2, 0}, {1, 1}, {3, 1}};
+    const List lists[] = {
+        {kMenuItems, kFire, "Fire", Layout::kItems, views},
+        {27, kDart, "Dart", Layout::kColumns, views},
+        {41, kCharm, "Charm", Layout::kColumns, views},
+        {80, kBait, "Bait", Layout::kColumns, views},
+        {27, kDart, "Dart", Layout::kColumns, {{1, 3}, {1, 5}}},  // first rows past the end
+        {8, kSweep, "Sweep", Layout::kSkills, {{1, 0}, {3, 0}, {4, 0}}},
+        {30, kPaper, "Paper", Layout::kGrid, {{1, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}},
+    };
+    for (const List& l : lists) {
+        SCOPED_TRACE(l.menu);
+        ResetBattleServices();
         FreeItemLists();
+        Table({{l.id, records.at(l.id)}}, {{1, ActionRecordBytes(80, 4, 0)}});
         Commander();
-        for (int i = 0; i < 3; ++i) Bag(c.id, int16_t(i + 2));
-        for (auto [cursor, top] : {std::pair{2, 0}, std::pair{1, 1}, std::pair{3, 1}}) {
+        const int entries = l.layout == Layout::kGrid ? 7 : 3;
+        for (int i = 0; i < entries; ++i) {
+            if (l.layout == Layout::kSkills) Learn(0, l.id);
+            else Bag(l.id, int16_t(l.layout == Layout::kGrid ? 1 : i + 2));
+        }
+        for (auto [cursor, top] : l.views) {
             SCOPED_TRACE(testing::Message() << cursor << " from " << top);
+            // What the list shows: its rows, the area they are read in, the
+            // entry armed (0 none) and the chosen row.
+            Points rows, chosen;
+            int right = 640, armed = 0;
+            switch (l.layout) {
+            case Layout::kItems:
+            case Layout::kColumns: {
+                const int x = l.layout == Layout::kItems ? 240 : 238;
+                const int first = std::min(top, 2);  // kept within the list
+                rows = ItemRows(x, l.name, first);
+                right = l.layout == Layout::kItems ? 640 : 400;
+                armed = first + cursor <= 3 ? first + cursor : 0;
+                chosen = TextDots(x - 1, 169 + 20 * (cursor - 1), l.name);
+                break;
+            }
+            case Layout::kSkills:
+                for (int i = 0; i < 3; ++i) Append(rows, TextDots(240, 170 + 22 * i, l.name));
+                rows = InReadingOrder(rows);
+                armed = cursor <= 3 ? cursor : 0;
+                chosen = TextDots(239, 169 + 22 * (cursor - 1), l.name);
+                break;
+            case Layout::kGrid:
+                for (int n = 1; n <= 7; ++n) Append(rows, TextDots(236 + 112 * ((n - 1) / 5), 170 + 28 * ((n - 1) % 5), l.name));
+                rows = InReadingOrder(rows);
+                armed = cursor <= 7 ? cursor : 0;
+                if (armed) chosen = TextDots(235 + 112 * ((cursor - 1) / 5), 169 + 28 * ((cursor - 1) % 5), l.name);
+                break;
+            }
             Fill();
-            fMenu = c.menu;
-            gListCursor = cursor;
-            gListTop = top;
+            fMenu = l.menu;
+            if (l.layout == Layout::kItems) gItemTab = 0;
+            if (l.layout == Layout::kSkills) {
+                gSkillCursor = cursor;
+            } else {
+                gListCursor = cursor;
+                if (l.layout != Layout::kGrid) gListTop = top;
+            }
             Seld = 0;
             gPanelEntry = 0;
             DrawCommandMenu();
-            EXPECT_EQ(gListCount, 3);
-            const Points rows = ItemRows(238, c.name, top);
-            EXPECT_EQ(Dots(HudListColour(), 0, 160, 400, 340), rows);
-            const bool armed = top + cursor <= 3;
+            EXPECT_EQ(l.layout == Layout::kSkills ? int(gSkillCount) : int(gListCount), entries);
+            EXPECT_EQ(Dots(HudListColour(), 0, 160, right, 340), rows);
             EXPECT_EQ(Seld, armed ? 1 : 0);
-            EXPECT_EQ(gPanelEntry, armed ? top + cursor : 0);
-            EXPECT_EQ(Has(kHudTextSelected, TextDots(237, 169 + 20 * (cursor - 1), c.name)), armed);
-        }
-    }
-}
-
-// The skills: rows of 22 pixels from y + 44, the name at x + 16.
-TEST_F(PanelListPinTest, SkillRows) {
-    constexpr uint16_t kSweep = 110;
-    ObjFixedFields kind;
-    kind.kind = 20;  // a skill takes every target
-    Table({{kSweep, ObjectRecordBytes("Sweep", 0x10, {{11, 0x10}, {13, 1}, {14, 0x8006}}, kind)}},
-          {{1, ActionRecordBytes(80, 4, 0)}});
-    Commander();
-    for (int i = 0; i < 3; ++i) Learn(0, kSweep);
-    for (int cursor : {1, 3, 4}) {
-        SCOPED_TRACE(cursor);
-        Fill();
-        fMenu = 8;
-        gSkillCursor = cursor;
-        Seld = 0;
-        gPanelEntry = 0;
-        DrawCommandMenu();
-        EXPECT_EQ(gSkillCount, 3);
-        Points rows;
-        for (int i = 0; i < 3; ++i) Append(rows, TextDots(240, 170 + 22 * i, "Sweep"));
-        rows = InReadingOrder(rows);
-        EXPECT_EQ(Dots(HudListColour(), 0, 160, 640, 340), rows);
-        const bool armed = cursor <= 3;
-        EXPECT_EQ(Seld, armed ? 1 : 0);
-        EXPECT_EQ(gPanelEntry, armed ? cursor : 0);
-        EXPECT_EQ(Has(kHudTextSelected, TextDots(239, 169 + 22 * (cursor - 1), "Sweep")), armed);
-    }
-}
-
-// The talisman grid: two columns of five 112 and 28 pixels apart from
-// (x + 12, y + 44); the cell under the cursor chosen.
-TEST_F(PanelListPinTest, TalismanCells) {
-    constexpr uint16_t kPaper = 120;
-    Table({{kPaper, ObjectRecordBytes("Paper", 0x8000000, {{11, 0x10}, {13, 1}})}}, {{1, ActionRecordBytes(80, 4, 0)}});
-    Commander();
-    for (int i = 0; i < 7; ++i) Bag(kPaper, 1);
-    for (int cell : {1, 5, 6, 7, 8}) {
-        SCOPED_TRACE(cell);
-        Fill();
-        fMenu = 30;
-        gListCursor = cell;
-        Seld = 0;
-        gPanelEntry = 0;
-        DrawCommandMenu();
-        EXPECT_EQ(gListCount, 7);
-        Points cells;
-        for (int n = 1; n <= 7; ++n) Append(cells, TextDots(236 + 112 * ((n - 1) / 5), 170 + 28 * ((n - 1) % 5), "Paper"));
-        std::sort(cells.begin(), cells.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
-        EXPECT_EQ(Dots(HudListColour(), 0, 160, 640, 340), cells);
-        const bool armed = cell <= 7;
-        EXPECT_EQ(Seld, armed ? 1 : 0);
-        EXPECT_EQ(gPanelEntry, armed ? cell : 0);
-        if (armed) {
-            EXPECT_TRUE(Has(kHudTextSelected, TextDots(235 + 112 * ((cell - 1) / 5), 169 + 28 * ((cell - 1) % 5), "Paper")));
+            EXPECT_EQ(gPanelEntry, armed);
+            if (!chosen.empty()) EXPECT_EQ(Has(kHudTextSelected, chosen), armed != 0);
+            if (l.layout == Layout::kItems) EXPECT_EQ(Dots(kHudTextSelected).size(), armed ? 4u : 0u);
         }
     }
 }

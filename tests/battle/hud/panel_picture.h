@@ -14,25 +14,20 @@
 #include "battle/screen/battle_tint.h"
 #include "draw/frame_window.h"
 #include "draw/widgets.h"
-#include "tests/battle/input/panel_fixture.h"
+#include "tests/battle/hud/panel_still_fixture.h"
 #include "tools/maps_writer.h"
 #include "world/game_buffers.h"
 #include "world/maps_image.h"
 
-class PanelPictureTest : public PanelPinTest {
+class PanelPictureTest : public PanelStillTest {
 protected:
     using Picture = std::vector<uint16_t>;
     static constexpr uint16_t kFramePicture = 9034;  // act 9110's picture
 
-    void SetUp() override {
-        PanelPinTest::SetUp();
-        SetPanelSlide(0, 0, 0);
-    }
-
     void TearDown() override {
         gMapsImage = nullptr;
         gMapsImageSize = 0;
-        PanelPinTest::TearDown();
+        PanelStillTest::TearDown();
     }
 
     // The item-name table (the description strip's names) of the maps image.

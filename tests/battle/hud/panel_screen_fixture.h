@@ -15,6 +15,7 @@
 #include "draw/text_font.h"
 #include "draw/tsw_pack.h"
 #include "platform/plat_font.h"
+#include "tests/battle/hud/system_packs.h"
 #include "tests/battle/manrole/man_fixture.h"
 #include "tests/support/screen_buffer.h"
 #include "tests/support/temp_folder.h"
@@ -32,13 +33,7 @@ protected:
         ResetTextFonts();
         screen_.Open(true);
         ASSERT_FALSE(HasFatalFailure());
-        ResetTswPacks();
-        ResetActPacks();
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.tsw").c_str(), BuildTswPack(SystemPictures())));
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "all_sys.act").c_str(), BuildActPack(SystemActs())));
-        std::snprintf(gInstallPath, sizeof gInstallPath, "%s", install_.Path().c_str());
-        ASSERT_NE(MakePackPath(install_.Path().c_str()), nullptr);
-        OpenTswPacks();
+        ASSERT_NO_FATAL_FAILURE(OpenSystemPacks(install_, SystemPictures(), SystemActs()));
         PlatFontSetRasteriser(Dot);
         for (cTextFont* f : {&gFontLarge, &gFontMedium, &gFontSmall}) {
             f->Init(nullptr);
@@ -49,9 +44,7 @@ protected:
         Fill();
     }
     void TearDown() override {
-        ResetTswPacks();
-        ResetActPacks();
-        ResetSettings();
+        CloseSystemPacks();
         screen_.Close();
         ResetTextFonts();
         PlatFontSetRasteriser(nullptr);

@@ -164,6 +164,21 @@ TEST_F(PartyPanelPins, ALifeChangeEasesTheBarAndCountsTheNumberFrameByFrame) {
         const char* digits;
         uint16_t pack;
     };
+    // Each frame of a leg: the bar (as kept and as shown) and the number's
+    // digits in their pack at x 410.
+    auto frames = [&](const char* leg, const std::vector<Frame>& want) {
+        for (size_t f = 0; f < want.size(); ++f) {
+            SCOPED_TRACE(::testing::Message() << leg << ", frame " << f);
+            Fill(kGround);
+            ShownRecorder drawn;
+            DrawPartyStatus();
+            EXPECT_EQ(gHud.slots[0].barShown[0], want[f].bar);
+            EXPECT_EQ(BarShown(drawn, 0, 0), want[f].bar);
+            const auto numbers = Numbers(drawn, want[f].pack);
+            ASSERT_EQ(numbers.count(410), 1u);
+            EXPECT_EQ(numbers.at(410).digits, want[f].digits);
+        }
+    };
     // 300 to 7: 293 / 10 + 1 = 30 a number step; the bar from 48 to 1.
     SetGauges(r, 7, 60, 40);
     const std::vector<Frame> down = {
@@ -171,17 +186,8 @@ TEST_F(PartyPanelPins, ALifeChangeEasesTheBarAndCountsTheNumberFrameByFrame) {
         {30, "120", 9079}, {27, "90", 9080},  {24, "60", 9080},  {21, "30", 9080},  {18, "7", 9081},
         {15, "7", 9081},   {12, "7", 9081},   {9, "7", 9081},    {8, "7", 9081},    {7, "7", 9081},
     };
-    for (size_t f = 0; f < down.size(); ++f) {
-        SCOPED_TRACE(::testing::Message() << "down, frame " << f);
-        Fill(kGround);
-        ShownRecorder drawn;
-        DrawPartyStatus();
-        EXPECT_EQ(gHud.slots[0].barShown[0], down[f].bar);
-        EXPECT_EQ(BarShown(drawn, 0, 0), down[f].bar);
-        const auto numbers = Numbers(drawn, down[f].pack);
-        ASSERT_EQ(numbers.count(410), 1u);
-        EXPECT_EQ(numbers.at(410).digits, down[f].digits);
-    }
+    frames("down", down);
+    if (HasFatalFailure()) return;
     for (int f = 0; f < 8; ++f) DrawPartyStatus();
     EXPECT_EQ(gHud.slots[0].barShown[0], 1);
     EXPECT_EQ(gHud.slots[0].valueStep[0], 0);
@@ -189,17 +195,7 @@ TEST_F(PartyPanelPins, ALifeChangeEasesTheBarAndCountsTheNumberFrameByFrame) {
     SetGauges(r, 27, 60, 40);
     const std::vector<Frame> up = {{2, "10", 9081}, {3, "13", 9080}, {4, "16", 9080}, {4, "19", 9080},
                                    {4, "22", 9080}, {4, "25", 9080}, {4, "27", 9080}, {4, "27", 9080}};
-    for (size_t f = 0; f < up.size(); ++f) {
-        SCOPED_TRACE(::testing::Message() << "up, frame " << f);
-        Fill(kGround);
-        ShownRecorder drawn;
-        DrawPartyStatus();
-        EXPECT_EQ(gHud.slots[0].barShown[0], up[f].bar);
-        EXPECT_EQ(BarShown(drawn, 0, 0), up[f].bar);
-        const auto numbers = Numbers(drawn, up[f].pack);
-        ASSERT_EQ(numbers.count(410), 1u);
-        EXPECT_EQ(numbers.at(410).digits, up[f].digits);
-    }
+    frames("up", up);
 }
 
 // Spirit and stamina ease alike: spirit from 60 to 47 (the bar from 48 to

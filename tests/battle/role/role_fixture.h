@@ -13,6 +13,7 @@
 #include "battle/role/roles.h"
 #include "battle/screen/battle_messages.h"
 #include "platform/headless/headless.h"
+#include "tests/battle/member_seat.h"
 #include "world/org/count_list.h"
 #include "world/party/member_stats.h"
 #include "world/talk_state.h"
@@ -44,20 +45,10 @@ protected:
             ADD_FAILURE() << "member " << member << " is not one of the party's " << kPartyMembers << " records";
             member = 0;
         }
-        MemberStats& m = gMemberStats[member];
-        m.gauge[0] = m.gaugeMax[0] = life;
-        m.gauge[1] = m.gaugeMax[1] = spirit;
-        m.gauge[2] = m.gaugeMax[2] = stamina;
-        m.stat[3] = agility;
-        ManRole& r = gManRoles[slot];
-        r.side = 1;
-        r.member = 1;
-        r.statsCopy = m;
-        r.stats = &r.statsCopy;
-        r.baseStats = &m;
-        r.battleRecord = &gMemberBattle[member];
+        FullGauges(gMemberStats[member], life, spirit, stamina);
+        gMemberStats[member].stat[3] = agility;
+        ManRole& r = SeatMember(slot, member);
         r.spriteSet = static_cast<uint16_t>(member + 1);
-        if (gBattleManCount < static_cast<uint32_t>(slot + 1)) gBattleManCount = slot + 1;
         return r;
     }
 

@@ -9,14 +9,7 @@ namespace script_ops {
 namespace {
 
 TEST_F(ScriptPinTest, ASceneOrdersItsRolesByTheirPlacesNotOldDepths) {
-    BattleSceneRecord r{};
-    r.enemyCount = 3;
-    for (int i = 0; i < 3; ++i) {
-        r.monsterId[i] = kSlime;
-        r.homeX[i] = uint16_t(100 + 50 * i);
-        r.homeY[i] = uint16_t(150 + 20 * i);
-    }
-    ASSERT_TRUE(WriteBytesToFile((install_.Path() + "battle.ffd").c_str(), BuildBattleFfd({{1, {r}}})));
+    ASSERT_TRUE(WriteScenes(install_.Path(), {{1, {EnemiesAt(kSlime, {{100, 150}, {150, 170}, {200, 190}})}}}));
     // Depths from an earlier fight: the other way round.
     for (int i = 0; i < 30; ++i) gFrame.position[i] = 1000 - 10 * i;
     LoadBattleScene(1);

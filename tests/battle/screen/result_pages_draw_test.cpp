@@ -11,6 +11,7 @@
 #include "battle/role/roles.h"
 #include "battle/results/battle_results.h"
 #include "battle/turn/turn_state.h"
+#include "tests/battle/medium_font.h"
 #include "tests/battle/screen/battle_screen_fixture.h"
 #include "world/org/obj_tables.h"
 #include "world/party/member_stats.h"
@@ -26,10 +27,7 @@ bool SolidRasteriser(int, int, uint16_t, uint8_t* cell, int width, int height, i
 
 // The pages' medium font on the solid stand-in face.
 void UseSolidFont() {
-    PlatFontSetRasteriser(SolidRasteriser);
-    gFontMedium.Init(nullptr);
-    gFontMedium.SetFont(gEdition.fontFace, 16);
-    gFontMedium.SetTarget(640, 480);
+    OpenMediumFont(SolidRasteriser);
 }
 
 class ResultPagesDrawTest : public BattleScreenTest {};

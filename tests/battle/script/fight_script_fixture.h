@@ -21,6 +21,7 @@
 #include "media/music.h"
 #include "platform/headless/headless.h"
 #include "tests/support/screen_buffer.h"
+#include "tests/battle/scene_homes.h"
 #include "tests/support/temp_folder.h"
 #include "tools/fig_asm.h"
 #include "tools/file_writer.h"
@@ -65,14 +66,8 @@ protected:
             gMemberStats[m].gauge[0] = gMemberStats[m].gaugeMax[0] = 200;
             gMemberStats[m].stat[3] = 30;
         }
-        BattleSceneRecord r{};
-        r.enemyCount = 2;
-        for (int i = 0; i < 2; ++i) {
-            r.monsterId[i] = kSlime;
-            r.homeX[i] = uint16_t(120 + 40 * i);
-            r.homeY[i] = uint16_t(200 + 60 * i);
-        }
-        ASSERT_TRUE(WriteBytesToFile((install_.Path() + "battle.ffd").c_str(), BuildBattleFfd({{1, {r}}, {2, {r}}})));
+        const BattleSceneRecord r = EnemiesAt(kSlime, {{120, 200}, {160, 260}});
+        ASSERT_TRUE(WriteScenes(install_.Path(), {{1, {r}}, {2, {r}}}));
         SetFlag(30);  // member 0 fights
     }
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include "battle/screen/battle_tint.h"
 #include "battle/turn/attack_order.h"
 #include "battle/turn/bookkeeping.h"
+#include "tests/battle/role_reads.h"
 
 namespace script_ops {
 namespace {
@@ -18,21 +19,6 @@ struct OpCase {
 
 void Nothing() {}
 
-int16_t HomeX(const Role& r) {
-    int16_t x = 0, y = 0;
-    r.GetHomePos(&x, &y);
-    return x;
-}
-int16_t HomeY(const Role& r) {
-    int16_t x = 0, y = 0;
-    r.GetHomePos(&x, &y);
-    return y;
-}
-int32_t Life(const Role& r) {
-    int32_t life = 0, max = 0;
-    r.GetRoleLife(&life, &max);
-    return life;
-}
 int32_t LifeMax(const Role& r) {
     int32_t life = 0, max = 0;
     r.GetRoleLife(&life, &max);

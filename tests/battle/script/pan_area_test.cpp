@@ -3,15 +3,10 @@
 #include "tests/battle/script/script_op_fixture.h"
 
 #include "battle/battle_frame.h"
+#include "tests/battle/role_reads.h"
 
 namespace script_ops {
 namespace {
-
-int16_t HomeX(const Role& r) {
-    int16_t x = 0, y = 0;
-    r.GetHomePos(&x, &y);
-    return x;
-}
 
 // Runs the instruction at the pc one call at a time while it is `op`; the
 // home x of enemy 0 after each call that stayed.

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/shell/sample_game.h"
+#include "tests/battle/whole/sample_fight_fixture.h"
 
 #include "base/settings.h"
 #include "battle/battle_services.h"
@@ -33,9 +33,7 @@
 
 namespace {
 
-constexpr uint16_t kSampleSlime = 301;  // the sample's monster record (sample/objects.txt)
-
-class SampleBattleArtTest : public SampleGameTest {
+class SampleBattleArtTest : public SampleFightTest {
 protected:
     // The opaque pixels of a body draw (a frame of a sprite set in mode 0)
     // and how many of them the back buffer shows as drawn.
@@ -67,35 +65,11 @@ protected:
 };
 
 TEST_F(SampleBattleArtTest, TheMembersAndMonstersFightInTheirOwnPoses) {
-    BattleSceneRecord r{};
-    r.enemyCount = 4;
-    r.background = 1;  // picture 15001, the training yard
-    const int homes[4][2] = {{130, 200}, {170, 280}, {90, 330}, {200, 350}};
-    for (int i = 0; i < 4; ++i) {
-        r.monsterId[i] = kSampleSlime;
-        r.homeX[i] = uint16_t(homes[i][0]);
-        r.homeY[i] = uint16_t(homes[i][1]);
-    }
-    ASSERT_TRUE(WriteBytesToFile((install.Path() + "battle.ffd").c_str(), BuildBattleFfd({{1, {r}}})));
-    std::string error;
-    ASSERT_TRUE(WriteFigTalk(install.Path(), "battle 1\n  opening 0\n  fight 4\n  forcewin\n  fight 100\n  end\n", &error))
-        << error;
-    StartNewGame();
-    FinishOpening();
-    InitRandom(5);
-    for (int m = 0; m < 4; ++m) SetFlag(30 + m);  // the whole party fights
-    SetFlag(90);                                   // with the talisman's spirit
-    gSpiritSlot = 5;                               // the earth spirit (set 95)
-    gBattleWait = 19;
-    gFightRequest = kFightRequested | 1;
-    Frames(1);
-    ASSERT_EQ(gInBattle, 1u);
+    ASSERT_NO_FATAL_FAILURE(EnterSampleFight());
     ASSERT_EQ(gBattleManCount, 5u);
     EXPECT_EQ(gManRoles[4].spriteSet, 95u);
-    // The slime's record names its own id as its set (301); from here the
-    // monsters wear the sample's sets 1001..1004.
-    EXPECT_EQ(gMonRoles[0].spriteSet, kSampleSlime);
-    for (int i = 0; i < 4; ++i) gMonRoles[i].spriteSet = uint16_t(1001 + i);
+    EXPECT_EQ(gMonRoles[0].spriteSet, kSampleSlime);  // its record names its own id as its set
+    WearMonsterSets();
     for (uint32_t s = 0; s < 4; ++s) EXPECT_EQ(gManRoles[s].spriteSet, gSlotMember[s] + 1) << s;
     // Past the opening, into the turns.
     for (int f = 0; f < 240 && gInBattle == 1; ++f) {

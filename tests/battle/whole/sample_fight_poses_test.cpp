@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/shell/sample_game.h"
+#include "tests/battle/whole/sample_fight_fixture.h"
 
 #include "base/settings.h"
 #include "battle/battle_services.h"
@@ -28,38 +28,14 @@
 
 namespace {
 
-constexpr uint16_t kSampleSlime = 301;
-
-class SampleFightPoses : public SampleGameTest {
+class SampleFightPoses : public SampleFightTest {
 protected:
     // A fight of the whole party and its spirit with four monsters (sets 1001
     // to 1004), into its turns.
     void StartSampleFight() {
-        BattleSceneRecord r{};
-        r.enemyCount = 4;
-        r.background = 1;
-        const int homes[4][2] = {{130, 200}, {170, 280}, {90, 330}, {200, 350}};
-        for (int i = 0; i < 4; ++i) {
-            r.monsterId[i] = kSampleSlime;
-            r.homeX[i] = uint16_t(homes[i][0]);
-            r.homeY[i] = uint16_t(homes[i][1]);
-        }
-        ASSERT_TRUE(WriteBytesToFile((install.Path() + "battle.ffd").c_str(), BuildBattleFfd({{1, {r}}})));
-        std::string error;
-        ASSERT_TRUE(WriteFigTalk(install.Path(), "battle 1\n  opening 0\n  fight 4\n  forcewin\n  fight 100\n  end\n",
-                                 &error))
-            << error;
-        StartNewGame();
-        FinishOpening();
-        InitRandom(5);
-        for (int m = 0; m < 4; ++m) SetFlag(30 + m);
-        SetFlag(90);
-        gSpiritSlot = 5;
-        gBattleWait = 19;
-        gFightRequest = kFightRequested | 1;
-        Frames(1);
-        ASSERT_EQ(gInBattle, 1u);
-        for (int i = 0; i < 4; ++i) gMonRoles[i].spriteSet = uint16_t(1001 + i);
+        EnterSampleFight();
+        if (HasFatalFailure()) return;
+        WearMonsterSets();
     }
 };
 

@@ -16,6 +16,7 @@
 #include "battle/role/roles.h"
 #include "battle/script/fight_script.h"
 #include "media/music.h"
+#include "tests/battle/scene_homes.h"
 #include "tools/fig_asm.h"
 #include "tools/file_writer.h"
 #include "tools/scene_writer.h"
@@ -34,14 +35,7 @@ constexpr int kFrameLimit = 6000;
 class WholeFightTest : public SampleGameTest {
 protected:
     void WriteFight(const std::string& script) {
-        BattleSceneRecord r{};
-        r.enemyCount = 2;
-        for (int i = 0; i < 2; ++i) {
-            r.monsterId[i] = kSampleSlime;
-            r.homeX[i] = uint16_t(140 + 50 * i);
-            r.homeY[i] = uint16_t(210 + 70 * i);
-        }
-        ASSERT_TRUE(WriteBytesToFile((install.Path() + "battle.ffd").c_str(), BuildBattleFfd({{1, {r}}})));
+        ASSERT_TRUE(WriteScenes(install.Path(), {{1, {EnemiesAt(kSampleSlime, {{140, 210}, {190, 280}})}}}));
         std::string error;
         ASSERT_TRUE(WriteFigTalk(install.Path(), script, &error)) << error;
     }
