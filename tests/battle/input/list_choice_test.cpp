@@ -179,10 +179,7 @@ TEST_F(ListChoicePinTest, TheSideByListAndTab) {
             Bag(c.id, 2);
             gItemTab = c.tab;
         }
-        gMagicCount = 1;
-        gListCount = 1;
-        gMagicCursor = gListCursor = 1;
-        gMagicTop = gListTop = 0;
+        OneEntryLists();
         MS = 0;
         gPanelOpenStep = 6;
         gKeyState[kKeyConfirm].framesHeld = 1;
@@ -361,9 +358,7 @@ TEST_F(ListChoicePinTest, FusionListRefusals) {
     EXPECT_EQ(heard.Count(kSfxMenuRefused), 1);
     EXPECT_EQ(Seld, 0);
     // A guard out does not count.
-    ManRole& g = Member(2, 2);
-    g.member = 0;
-    g.SetGuardFlag(1);
+    ManRole& g = MembersGuard();
     g.SetOut(1);
     Choose(kMenuFusionList);
     EXPECT_EQ(Messages(), 2);
@@ -463,9 +458,7 @@ TEST_F(ListChoicePinTest, ControlRowsTable) {
 
 // The spirit's target: its order and the enemy under the cursor.
 TEST_F(ListChoicePinTest, SpiritTargetConfirm) {
-    ManRole& spirit = Member(2, 2);
-    spirit.member = 0;
-    spirit.spirit = 1;
+    ManRole& spirit = MembersSpirit();
     for (auto [ms, target] : {std::pair{2, 1}, std::pair{1, 0}, std::pair{0, 0}, std::pair{-1, 0}}) {
         SCOPED_TRACE(ms);
         fMenu = kMenuSpiritTarget;

@@ -40,10 +40,7 @@ protected:
     }
     static void Choose(int menu) {
         fMenu = menu;
-        gMagicCount = 1;
-        gListCount = 1;
-        gMagicCursor = gListCursor = 1;
-        gMagicTop = gListTop = 0;
+        OneEntryLists();
         Seld = 1;
         mMove = 0;
         gScrollStep = gScrollZone = 0;

@@ -9,7 +9,7 @@
 
 namespace {
 
-class MenuChoiceTest : public BattleInputTest {
+class MenuChoiceTest : public IconChoiceTest {
 protected:
     // Member 0 carries a treasure whose skill kind is `code`.
     static void Treasure(int code) {
@@ -17,12 +17,6 @@ protected:
         r.treasureId[0] = 700;
         r.treasure[0].w[17] = uint16_t(code);
         r.treasure[0].w[14] = 0;
-    }
-    static void Choose(int entry) {
-        si = entry;
-        Seld = 1;
-        gPanelOpenStep = 6;
-        DoMenuChoice();
     }
 };
 
@@ -44,7 +38,7 @@ TEST_F(MenuChoiceTest, IconEntriesTable) {
         fMenu = kMenuIcons;
         gChosenCommand[0] = 0;
         ResetCommandFlags();
-        Choose(c.entry);
+        ChooseEntry(c.entry);
         EXPECT_EQ(fMenu, c.menu) << c.entry;
         EXPECT_EQ(SEL, c.sel) << c.entry;
         EXPECT_EQ(gChosenCommand[0], c.chosen) << c.entry;
@@ -74,7 +68,7 @@ TEST_F(MenuChoiceTest, ExtraEntriesTable) {
         gChosenCommand[0] = 0;
         Treasure(c.code);
         ResetCommandFlags();
-        Choose(6);
+        ChooseEntry(6);
         EXPECT_EQ(fMenu, c.menu) << c.code;
         EXPECT_EQ(SEL, c.sel) << c.code;
         EXPECT_EQ(gChosenCommand[0], c.chosen) << c.code;
@@ -86,7 +80,7 @@ TEST_F(MenuChoiceTest, ExtraEntriesTable) {
 TEST_F(MenuChoiceTest, ReleaseIsIssuedThenAimedAtATarget) {
     Treasure(40);
     ResetCommandFlags();
-    Choose(6);
+    ChooseEntry(6);
     EXPECT_EQ(SEL, 0);
     EXPECT_EQ(gChosenCommand[0], 40);
     EXPECT_EQ(gReleaseAlly, 20);
@@ -94,7 +88,7 @@ TEST_F(MenuChoiceTest, ReleaseIsIssuedThenAimedAtATarget) {
     SEL = 20;
     fMenu = kMenuIcons;
     ResetCommandFlags();
-    Choose(6);
+    ChooseEntry(6);
     EXPECT_EQ(fMenu, kMenuTarget);
     EXPECT_EQ(gExtraCount, 0);
 }
@@ -102,7 +96,7 @@ TEST_F(MenuChoiceTest, ReleaseIsIssuedThenAimedAtATarget) {
 TEST_F(MenuChoiceTest, ElementSubMenuIssuesItsCodeAtOnce) {
     Treasure(38);
     ResetCommandFlags();
-    Choose(6);
+    ChooseEntry(6);
     ASSERT_EQ(gElementMenuOpen, 1);
     gElementChoice = 3;
     Seld = 1;
@@ -115,12 +109,12 @@ TEST_F(MenuChoiceTest, ElementSubMenuIssuesItsCodeAtOnce) {
 TEST_F(MenuChoiceTest, ChargingMemberAtItsLimitIsRefusedWithTheMessage) {
     gChargingAlly = 20;
     ResetCommandFlags();
-    Choose(1);
+    ChooseEntry(1);
     EXPECT_EQ(fMenu, kMenuIcons);
     EXPECT_EQ(SEL, 20);
     EXPECT_EQ(Messages(), 1);
     // Its second entry is the plain attack.
-    Choose(2);
+    ChooseEntry(2);
     EXPECT_EQ(fMenu, kMenuTarget);
     EXPECT_EQ(si, 1);
 }
@@ -185,7 +179,7 @@ TEST_F(MenuChoiceTest, CaptureNeedsACapturableTarget) {
 
 TEST_F(MenuChoiceTest, NoChoiceWithoutAShownMenu) {
     gBattleEnding = 0;
-    Choose(5);
+    ChooseEntry(5);
     EXPECT_EQ(SEL, 20);
 }
 
@@ -450,20 +444,18 @@ TEST_F(MenuChoiceTest, TheReleaseRowLetsTheControlledEnemyGoOnTheMembersTurn) {
 }
 
 TEST_F(MenuChoiceTest, SpiritOrders) {
-    ManRole& spirit = Member(2, 2);
-    spirit.member = 0;
-    spirit.spirit = 1;
+    ManRole& spirit = MembersSpirit();
     spirit.spiritOrder = 1;
     gOrderMenuOpen = 1;
     gOrderCursor = 3;
-    Choose(7);
+    ChooseEntry(7);
     EXPECT_EQ(spirit.GetGhostOrder(), 3);
     EXPECT_EQ(gOrderMenuOpen, 0);
     EXPECT_EQ(si, 7);
     // Order 8 asks for its target on the enemies first.
     gOrderMenuOpen = 1;
     gOrderCursor = 8;
-    Choose(7);
+    ChooseEntry(7);
     ASSERT_EQ(fMenu, kMenuSpiritTarget);
     EXPECT_EQ(MS, 1);
     BattleNextEntry();
