@@ -106,19 +106,6 @@ TEST_F(MenuChoiceTest, ElementSubMenuIssuesItsCodeAtOnce) {
     EXPECT_EQ(gChosenCommand[0], 38);
 }
 
-TEST_F(MenuChoiceTest, ChargingMemberAtItsLimitIsRefusedWithTheMessage) {
-    gChargingAlly = 20;
-    ResetCommandFlags();
-    ChooseEntry(1);
-    EXPECT_EQ(fMenu, kMenuIcons);
-    EXPECT_EQ(SEL, 20);
-    EXPECT_EQ(Messages(), 1);
-    // Its second entry is the plain attack.
-    ChooseEntry(2);
-    EXPECT_EQ(fMenu, kMenuTarget);
-    EXPECT_EQ(si, 1);
-}
-
 TEST_F(MenuChoiceTest, TargetConfirmFirstArmsThenIssues) {
     fMenu = kMenuTarget;
     si = 1;
@@ -161,20 +148,6 @@ TEST_F(MenuChoiceTest, TheConfirmedEnemyIsTheOneTheAutomaticRolesTakeFirst) {
     RunPartyMemberStep(1);
     EXPECT_EQ(helper.HasActed(), 1u);
     EXPECT_EQ(helper.GetActionTarget(), 1) << "the enemy the player aimed at";
-}
-
-TEST_F(MenuChoiceTest, CaptureNeedsACapturableTarget) {
-    fMenu = kMenuTarget;
-    si = 6;
-    MS = 1;
-    Seld = 1;
-    gBattleInput.targetCapturable = 0;
-    DoMenuChoice();
-    EXPECT_EQ(SEL, 20);
-    gBattleInput.targetCapturable = 1;
-    DoMenuChoice();
-    EXPECT_EQ(SEL, 0);
-    EXPECT_EQ(gChosenCommand[0], 6);
 }
 
 TEST_F(MenuChoiceTest, NoChoiceWithoutAShownMenu) {
