@@ -193,6 +193,26 @@ protected:
         return g;
     }
 
+    // Member 0 at its full 500 life, member 1 at 100 of its 500 and the
+    // spirit in party slot 2 under `order`; the enemy waits: the spirit has
+    // a weak member to tend.
+    struct Tending {
+        ManRole& hero;
+        ManRole& weak;
+        ManRole& spirit;
+        MonRole& enemy;
+    };
+    Tending WeakMemberAndSpirit(uint16_t order) {
+        ManRole& hero = PlacedHero(0, 500, 200);
+        ManRole& weak = PlacedHero(1, 520, 330);
+        weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
+        ManRole& g = PlacedSpirit(2, 460, 260, order);
+        MonRole& e = PlacedOgre(0, 120, 260);
+        e.ready = 1;
+        Arrange();
+        return {hero, weak, g, e};
+    }
+
     static int32_t Life(const Role& r) {
         int32_t life = 0, max = 0;
         r.GetRoleLife(&life, &max);
@@ -388,13 +408,7 @@ TEST_F(ChosenActionTest, TheSpiritActsFromItsPlaceAndRunsHomeFromNowhere) {
 // object it pays for the heal with its own spirit, and the heal's act
 // (6071) plays on the member, who gets the life back.
 TEST_F(ChosenActionTest, TheSpiritsPaidHealPlaysItsActAndHeals) {
-    PlacedHero(0, 500, 200);
-    ManRole& weak = PlacedHero(1, 520, 330);
-    weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
-    ManRole& g = PlacedSpirit(2, 460, 260, 7);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.ready = 1;
-    Arrange();
+    auto [hero, weak, g, e] = WeakMemberAndSpirit(7);
     g.gauge = uint16_t(gGaugeFull);
     DrawRecorder drawn;
     ASSERT_TRUE(PlayTurnOf(kFirstManId + 2));
@@ -488,54 +502,45 @@ TEST_F(ChosenActionTest, TheRescueAfterAStrikeBackHealsTheMemberNotTheEnemy) {
     EXPECT_EQ(Boxes(), 0u);
 }
 
-// Under order 1 the spirit may use its object that helps a weak member
-// (type bit 0x1000): it chooses the member below half its life, and the
-// object reaches that member, not one drawn at random.
-TEST_F(ChosenActionTest, TheSpiritsHelpingObjectReachesTheWeakMemberItChose) {
-    ManRole& hero = PlacedHero(0, 500, 200);
-    ManRole& weak = PlacedHero(1, 520, 330);
-    weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
-    ManRole& g = PlacedSpirit(2, 460, 260, 1);
-    gSpirit.Field(70) = kSalve;
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.ready = 1;
-    Arrange();
-    g.gauge = uint16_t(gGaugeFull);
-    // It obeys, acts by itself (a draw of 50 or more) with its first object;
-    // every later draw gives 0, which would draw the first member.
-    ScriptRandom({0, 99, 0});
-    DrawRecorder drawn;
-    ASSERT_TRUE(PlayTurnOf(kFirstManId + 2));
-    EXPECT_EQ(gManHitAct[2], kHitAct) << "the object's act";
-    EXPECT_TRUE(HitActDrawnOn(drawn.calls, weak)) << "the object reaches the weak member";
-    EXPECT_FALSE(HitActDrawnOn(drawn.calls, hero));
-    EXPECT_EQ(Life(weak), 140);
-    EXPECT_EQ(Life(hero), 500);
-    EXPECT_EQ(Boxes(), 0u);
-}
-
-// Under order 7 the spirit tends the weakest member with its healing object
-// when it has one and can pay for it: the object plays on the member and
-// heals, where the spirit would have struck an enemy instead.
-TEST_F(ChosenActionTest, UnderOrderSevenTheSpiritsHealingObjectHealsTheWeakest) {
-    ManRole& hero = PlacedHero(0, 500, 200);
-    ManRole& weak = PlacedHero(1, 520, 330);
-    weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
-    ManRole& g = PlacedSpirit(2, 460, 260, 7);
-    gSpirit.Field(73) = kSalve;  // its healing object
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.ready = 1;
-    Arrange();
-    const uint32_t before = e.MonLife();
-    g.gauge = uint16_t(gGaugeFull);
-    DrawRecorder drawn;
-    ASSERT_TRUE(PlayTurnOf(kFirstManId + 2));
-    EXPECT_TRUE(HitActDrawnOn(drawn.calls, weak)) << "the healing object plays on the weakest";
-    EXPECT_EQ(Life(weak), 140);
-    EXPECT_EQ(Life(hero), 500);
-    EXPECT_EQ(e.MonLife(), before) << "no strike on an enemy";
-    EXPECT_EQ(g.baseStats->gauge[1], 190) << "the object's cost";
-    EXPECT_EQ(Boxes(), 0u);
+// The spirit's object that helps a weak member (type bit 0x1000) reaches
+// the member below half its life that the spirit chose, not one drawn at
+// random: under order 1 as the object it uses by itself, under order 7 as
+// its healing object when it can pay for it (where it would have struck an
+// enemy instead). The object plays on the member and heals it, at its cost.
+TEST_F(ChosenActionTest, TheSpiritsObjectForAWeakMemberReachesTheMemberItChose) {
+    const struct {
+        const char* what;
+        uint16_t order;
+        int field;  // the spirit record's field naming the object
+        std::vector<int> draws;  // none: the generator as seeded for each test
+    } cases[] = {
+        // It obeys, acts by itself (a draw of 50 or more) with its first
+        // object; every later draw gives 0, which would draw the first
+        // member.
+        {"order 1: the object it uses by itself", 1, 70, {0, 99, 0}},
+        {"order 7: its healing object", 7, 73, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshFight();
+        ResetRandom();
+        InitRandom(1234);
+        auto [hero, weak, g, e] = WeakMemberAndSpirit(c.order);
+        gSpirit.Field(c.field) = kSalve;
+        const uint32_t before = e.MonLife();
+        g.gauge = uint16_t(gGaugeFull);
+        if (!c.draws.empty()) ScriptRandom(c.draws);
+        DrawRecorder drawn;
+        ASSERT_TRUE(PlayTurnOf(kFirstManId + 2));
+        EXPECT_EQ(gManHitAct[2], kHitAct) << "the object's act";
+        EXPECT_TRUE(HitActDrawnOn(drawn.calls, weak)) << "the object reaches the weak member";
+        EXPECT_FALSE(HitActDrawnOn(drawn.calls, hero));
+        EXPECT_EQ(Life(weak), 140);
+        EXPECT_EQ(Life(hero), 500);
+        EXPECT_EQ(e.MonLife(), before) << "no strike on an enemy";
+        EXPECT_EQ(g.baseStats->gauge[1], 190) << "the object's cost";
+        EXPECT_EQ(Boxes(), 0u);
+    }
 }
 
 // A heal paid for with the spirit's spirit spends that turn only, on its
