@@ -3,32 +3,21 @@
 // members, and the waiting list.
 #include <vector>
 
-#include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/attack_queue_fixture.h"
 
 namespace {
 
-class AttackOrderPinsTest : public RoleTest {
+class AttackOrderPinsTest : public AttackQueueTest {
 protected:
     void SetUp() override {
-        RoleTest::SetUp();
+        AttackQueueTest::SetUp();
         ResetAttackOrder();
     }
     // Ids past the combatants (100 and up) never stay queued for a later test.
     void TearDown() override {
         ResetAttackOrder();
         for (ManRole& r : gManRoles) r.status = 0;
-        RoleTest::TearDown();
-    }
-    static std::vector<int> Ids() {
-        std::vector<int> ids;
-        for (const AttackOrderEntry& e : gAttackOrder) {
-            if (e.id == -1) break;
-            ids.push_back(e.id);
-        }
-        return ids;
-    }
-    static void Queue(std::initializer_list<int> ids) {
-        for (int id : ids) ASSERT_EQ(AddToAttackOrder(1, id), 1) << id;
+        AttackQueueTest::TearDown();
     }
     static AttackOrderEntry Entry(int id, int32_t man, int32_t mon) {
         AttackOrderEntry e = EmptyOrderEntry();

@@ -1,24 +1,11 @@
 // The queue of turns.
 #include <vector>
 
-#include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/attack_queue_fixture.h"
 
 namespace {
 
-class AttackOrderTest : public RoleTest {
-protected:
-    static std::vector<int> Ids() {
-        std::vector<int> ids;
-        for (const AttackOrderEntry& e : gAttackOrder) {
-            if (e.id == -1) break;
-            ids.push_back(e.id);
-        }
-        return ids;
-    }
-    static void Queue(std::initializer_list<int> ids) {
-        for (int id : ids) AddToAttackOrder(1, id);
-    }
-};
+using AttackOrderTest = AttackQueueTest;
 
 TEST_F(AttackOrderTest, InsertAtTheFrontOrTheEnd) {
     Queue({3, 21});
