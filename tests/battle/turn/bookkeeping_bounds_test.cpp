@@ -11,6 +11,7 @@
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/turn_state.h"
 #include "tests/battle/turn/bookkeeping_fixture.h"
+#include "tests/battle/turn/spirit_slot.h"
 
 namespace {
 
@@ -302,10 +303,7 @@ TEST_F(BookkeepingPinsTest, TheFirstMembersFallTakesTheSpiritOutOfTheQueue) {
         Party(0, 0);
         Party(1, 1);
         ManRole& g = Party(2, 2);
-        ManRole& spirit = gManRoles[spiritSlot];
-        spirit.member = 0;
-        spirit.spirit = 1;
-        gBattleStart.spiritFlags = 1 | (uint32_t(spiritSlot) << 16);
+        ManRole& spirit = SpiritInSlot(spiritSlot);
         AddToAttackOrder(1, 20 + spiritSlot);
         Down(gManRoles[0]);
         EXPECT_EQ(BookDefeat(0, 1), 1);

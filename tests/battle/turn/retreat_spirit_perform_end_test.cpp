@@ -7,16 +7,11 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/scripted_random.h"
+#include "tests/battle/turn/turn_step_fixture.h"
 
 namespace {
 
-class RetreatSpiritPerformEndTest : public NoGuardsTest<RoleTest> {
-protected:
-    void SetUp() override {
-        NoGuardsTest<RoleTest>::SetUp();
-        gOpeningSlot = 0x80;  // no opening pose
-    }
-};
+using RetreatSpiritPerformEndTest = OpeningOverTest<RoleTest>;
 
 // The first member's escape action leaves the battle like any other
 // member's: time stops, the menus close and the enemies are counted.

@@ -6,6 +6,7 @@
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/turn_state.h"
 #include "tests/battle/turn/bookkeeping_fixture.h"
+#include "tests/battle/turn/spirit_slot.h"
 
 namespace {
 
@@ -29,11 +30,8 @@ TEST_F(SpiritFallLinkTest, OnlySlotZerosFallTakesAPartySpiritWithIt) {
         ResetBattleServices();
         for (int s = 0; s < 4; ++s) Party(s, s);
         gBattleManCount = uint32_t(c.roles);
-        ManRole& spirit = gManRoles[c.spiritSlot];
-        spirit.member = 0;
-        spirit.spirit = 1;
+        ManRole& spirit = SpiritInSlot(c.spiritSlot);
         spirit.status = 0;
-        gBattleStart.spiritFlags = 1 | (uint32_t(c.spiritSlot) << 16);
         AddToAttackOrder(1, 20 + c.spiritSlot);
         Down(gManRoles[c.fallen]);
         EXPECT_EQ(BookDefeat(c.fallen, 1), 1);

@@ -11,6 +11,7 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/role/scripted_random.h"
@@ -25,10 +26,7 @@ protected:
         e.BeginRoleAction(0);
         e.SetCommand(100);
         gMonTimerRunning[id] = 0;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = id;
-        gCurRole.kind = 2;
-        GetCom = 1;
+        HandTurnToEnemy(id);
         Stop = mStop = 1;
     }
 };
@@ -310,12 +308,7 @@ TEST_F(TurnCloseStepTest, ThePassedLureDamageStopsAt9999) {
         Enemy(1).out = 1;
         MonRole& t = Enemy(2, 30000);
         if (c.lured) {
-            auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-            ASSERT_NE(n, nullptr);
-            n->kind = kEffectTransfer;
-            n->turnsLeft = 3;
-            e.effects = n;
-            e.effectBits |= kEffectTransfer;
+            CarryEffect(e, kEffectTransfer, true, 3);
         }
         gActionLife = c.lure;  // what the enemy's command left of its action
         PerformingTurn(e, 0);

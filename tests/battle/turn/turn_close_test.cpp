@@ -11,16 +11,14 @@
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/battle/role/rules_fixture.h"
+#include "tests/battle/turn/turn_step_fixture.h"
 
 namespace {
 
-class TurnCloseTest : public NoGuardsTest<RoleTest> {
+class TurnCloseTest : public OpeningOverTest<RoleTest> {
 protected:
-    void SetUp() override {
-        NoGuardsTest<RoleTest>::SetUp();
-        gOpeningSlot = 0x80;  // no opening pose
-    }
     // Enemy 0 in its performing turn with an action that is over at once,
     // aimed at party slot `target`.
     static void EndsItsTurn(MonRole& e, int target) {
@@ -30,6 +28,17 @@ protected:
         Stop = mStop = 1;
         e.command = 100;
         e.BeginRoleAction(int16_t(target));
+    }
+    // Member `m` (party slot 0) in its opened turn with an action that is
+    // over at once.
+    static void MemberEndsItsTurn(ManRole& m) {
+        gCurRole.id = kFirstManId;
+        gCurRole.kind = 1;
+        GetCom = 1;
+        gTurnOpened = 1;
+        m.acting = 1;
+        m.command = 100;
+        m.BeginRoleAction(0);
     }
 };
 
@@ -325,11 +334,7 @@ TEST_F(TurnCloseTest, ALuredEnemyPassesTheLureDamageOn) {
         MonRole& e = Enemy(0);
         Enemy(1).SetOut(1);
         MonRole& t = Enemy(2, c.lifeBefore);
-        auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        ASSERT_NE(n, nullptr);
-        n->kind = 0x20000;
-        n->turnsLeft = 3;
-        e.effects = n;
+        CarryEffect(e, 0x20000, false, 3);
         gActionLife = c.lure;  // what the enemy's command left of its action
         EndsItsTurn(e, 0);
         gAction.commandActor = 0;  // its command has run since an earlier frame
@@ -358,13 +363,7 @@ TEST_F(TurnCloseTest, AMembersTurnEndsWithThePartysSpread) {
     carrier.spreadCounter = 3;
     ASSERT_EQ(enemyCarrier.CatchSpreadingEffect(100, 1), 1u);
     enemyCarrier.spreadCounter = 3;
-    gCurRole.id = kFirstManId;
-    gCurRole.kind = 1;
-    GetCom = 1;
-    gTurnOpened = 1;
-    m.acting = 1;
-    m.command = 100;  // over at once
-    m.BeginRoleAction(0);
+    MemberEndsItsTurn(m);
     ScriptRandom({0, 2, 0, 0});  // the closing member's new gauge, then the spread's draw
     RunPartyMemberStep(0);
     EXPECT_EQ(gCurRole.id, -1);
@@ -385,13 +384,7 @@ TEST_F(TurnCloseTest, APendingCleanUpRunsOnceAtTheTurnsClose) {
         SCOPED_TRACE(turn);
         m.status = 0x4000 | 0x8 | 0x1000;
         gCurRole = EmptyOrderEntry();
-        gCurRole.id = kFirstManId;
-        gCurRole.kind = 1;
-        GetCom = 1;
-        gTurnOpened = 1;
-        m.acting = 1;
-        m.command = 100;  // over at once
-        m.BeginRoleAction(0);
+        MemberEndsItsTurn(m);
         RunPartyMemberStep(0);
         EXPECT_EQ(gCurRole.id, -1);
         EXPECT_EQ(m.status & (0x4000 | 0x8 | 0x1000 | 0x200), turn == 0 ? 0x200 : 0x4000 | 0x8 | 0x1000);
