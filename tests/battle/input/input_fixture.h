@@ -57,16 +57,16 @@ protected:
     // One press of record `k` (a single frame).
     static void Press(int k) { Frame(k, 1); }
 
-    // Member 0's talisman spirit, in party slot 2.
-    ManRole& MembersSpirit() {
-        ManRole& spirit = Member(2, 2);
+    // Member 0's talisman spirit, in party slot `slot` (its own record).
+    ManRole& MembersSpirit(int slot = 2) {
+        ManRole& spirit = Member(slot, slot);
         spirit.member = 0;
         spirit.spirit = 1;
         return spirit;
     }
-    // Member 0's summoned guard, in party slot 2.
-    ManRole& MembersGuard() {
-        ManRole& guard = Member(2, 2);
+    // Member 0's summoned guard, in party slot `slot` (its own record).
+    ManRole& MembersGuard(int slot = 2) {
+        ManRole& guard = Member(slot, slot);
         guard.member = 0;
         guard.SetGuardFlag(1);
         return guard;

@@ -319,9 +319,7 @@ TEST_F(ListChoicePinTest, FusionItemChosen) {
         TearDown();
         SetUp();
         for (int s = 2; s < 4; ++s) {
-            ManRole& g = Member(s, s);
-            g.member = 0;
-            g.SetGuardFlag(1);
+            ManRole& g = MembersGuard(s);
             g.SetOut(s == 2 ? out : 0);
         }
         Bag(kCharm, 1);

@@ -113,9 +113,7 @@ TEST_F(ListWordsPinTest, TheFusionIsIssuedOnItsGuard) {
         TearDown();
         SetUp();
         for (int s = 2; s < 4; ++s) {
-            ManRole& g = Member(s, s);
-            g.member = 0;
-            g.SetGuardFlag(1);
+            ManRole& g = MembersGuard(s);
             g.statsCopy.level = uint8_t(c.guardLevel);
         }
         Bag(kIdol, 2);

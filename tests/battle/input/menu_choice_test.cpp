@@ -333,9 +333,7 @@ TEST_F(MenuChoiceTest, EnemyTargetSkipsTheOutAndGivesUpWhenAllAre) {
 TEST_F(MenuChoiceTest, PartyTargetWalksOnlyTheMembersPresent) {
     Party(2, 2);
     gBattle.partyMask = 0x7;
-    ManRole& guard = Member(3, 3);
-    guard.member = 0;
-    guard.SetGuardFlag(1);
+    ManRole& guard = MembersGuard(3);
     fMenu = kMenuTarget;
     si = 3;
     gManCommands[0].commandSet = 1;

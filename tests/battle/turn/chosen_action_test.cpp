@@ -213,6 +213,16 @@ protected:
         return {hero, weak, g, e};
     }
 
+    // Enemy 0 with no special in its record, its gauge full and the
+    // combatants arranged: its turn comes first, a plain attack on one.
+    MonRole& OgreAboutToStrike() {
+        MonRole& e = PlacedOgre(0, 120, 260);
+        e.choiceMode[kModeByte] = 1;
+        Arrange();
+        e.gauge = uint16_t(gGaugeFull);
+        return e;
+    }
+
     static int32_t Life(const Role& r) {
         int32_t life = 0, max = 0;
         r.GetRoleLife(&life, &max);
@@ -428,10 +438,7 @@ namespace {
 TEST_F(ChosenActionTest, TheSpiritStrikesBackAtTheEnemyThatHitTheFirstMember) {
     ManRole& hero = PlacedHero(0, 500, 200);
     ManRole& g = PlacedSpirit(1, 460, 330, 4);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.choiceMode[kModeByte] = 1;  // no special in its record: a plain attack on one
-    Arrange();
-    e.gauge = uint16_t(gGaugeFull);
+    MonRole& e = OgreAboutToStrike();
     ASSERT_TRUE(PlayTurnOf(0));
     const int32_t afterBlow = Life(hero);
     ASSERT_LT(afterBlow, 500) << "the enemy hit the first member";
@@ -478,10 +485,7 @@ TEST_F(ChosenActionTest, TheRescueAfterAStrikeBackHealsTheMemberNotTheEnemy) {
     ManRole& hero = PlacedHero(0, 500, 200);
     hero.stats->gauge[0] = hero.baseStats->gauge[0] = 251;
     PlacedSpirit(1, 460, 330, 4);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.choiceMode[kModeByte] = 1;  // no special in its record: a plain attack on one
-    Arrange();
-    e.gauge = uint16_t(gGaugeFull);
+    MonRole& e = OgreAboutToStrike();
     ASSERT_TRUE(PlayTurnOf(0));
     const int32_t afterBlow = Life(hero);
     ASSERT_LT(afterBlow, 250);
@@ -594,10 +598,7 @@ TEST_F(ChosenActionTest, AfterItsBearerGetsUpTheSpiritStrikesBackAgain) {
     // the enemy's blows go to the first member.
     PlacedHero(1, 520, 330).gaugeHold = 1;
     ManRole& g = PlacedSpirit(2, 460, 260, 4);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.choiceMode[kModeByte] = 1;  // no special in its record: a plain attack on one
-    Arrange();
-    e.gauge = uint16_t(gGaugeFull);
+    MonRole& e = OgreAboutToStrike();
     ASSERT_TRUE(PlayTurnOf(0));
     ASSERT_EQ(gAttackOrder[0].id, kFirstManId + 2) << "the strike back waits";
     hero.SetOut(1);
