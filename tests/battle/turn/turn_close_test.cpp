@@ -169,8 +169,9 @@ TEST_F(TurnCloseTest, AStepTicksTheEffectsOnlyWhileTimeRuns) {
 // saves the first member when it stands below half its life, the menus
 // are closed, the spirit obeys and it can pay at least 40 % of the heal (80 %
 // of the member's maximum less its life): it goes to the front of the queue
-// aimed at slot 0 (the target cursor on it) and time stops. The word is
-// cleared either way.
+// aimed at slot 0 (the target cursor on it) and time stops. A spirit that is
+// out (though not defeated) does not rescue. The word is cleared either way,
+// and a spirit that does not rescue spends nothing.
 TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
     struct Case {
         const char* what;
@@ -180,6 +181,7 @@ TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
         int16_t spirit;  // the spirit's own
         bool rescues;
         int16_t heal;
+        bool out = false;  // the spirit's
     };
     const Case cases[] = {
         {"49 of 100", 49, 1, 0, 59, 100, true, 31},
@@ -189,6 +191,7 @@ TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
         {"disobeying", 49, 1, 0, 60, 100, false, 0},
         {"spirit for 40 % of the heal", 49, 1, 0, 59, 13, true, 13},
         {"spirit for less", 49, 1, 0, 59, 12, false, 0},
+        {"the spirit out", 49, 1, 0, 59, 100, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,6 +205,7 @@ TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
         g.battleAffinity = 60;
         g.spiritEvents |= 0x2;
         gMemberStats[1].gauge[1] = c.spirit;
+        g.out = c.out ? 1 : 0;
         for (int& id : gArrangeOrder) id = -1;
         gPendingDown = c.pendingDown;
         fMenu = c.menu;
@@ -215,9 +219,9 @@ TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
         EXPECT_EQ(Stop, c.rescues ? 1 : 0);
         EXPECT_EQ(g.regenAmount[0], c.heal);
         EXPECT_EQ(MS, c.rescues ? 1 : 3);  // the target cursor on the first member
+        EXPECT_EQ(gMemberStats[1].gauge[1], c.spirit - c.heal);
         if (c.rescues) {
             EXPECT_EQ(g.GetActionTarget(), 0);
-            EXPECT_EQ(gMemberStats[1].gauge[1], c.spirit - c.heal);
         }
         fMenu = 0;
     }
