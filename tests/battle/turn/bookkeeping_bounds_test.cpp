@@ -11,7 +11,6 @@
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/turn_state.h"
 #include "tests/battle/turn/bookkeeping_fixture.h"
-#include "tests/battle/turn/spirit_slot.h"
 
 namespace {
 
@@ -294,24 +293,6 @@ TEST_F(BookkeepingPinsTest, AFallenMemberLeavesTheQueueAndTheWaitingList) {
     EXPECT_EQ(Stop, 1);
     EXPECT_EQ(mStop, 1);
     EXPECT_EQ(gCurRole.id, 20);
-}
-
-TEST_F(BookkeepingPinsTest, TheFirstMembersFallTakesTheSpiritOutOfTheQueue) {
-    for (const int spiritSlot : {1, 2}) {
-        SCOPED_TRACE(spiritSlot);
-        ResetBattleServices();
-        Party(0, 0);
-        Party(1, 1);
-        ManRole& g = Party(2, 2);
-        ManRole& spirit = SpiritInSlot(spiritSlot);
-        AddToAttackOrder(1, 20 + spiritSlot);
-        Down(gManRoles[0]);
-        EXPECT_EQ(BookDefeat(0, 1), 1);
-        EXPECT_FALSE(IsInAttackOrder(20 + spiritSlot));
-        EXPECT_EQ(spirit.status & 0x5008, 0x5008u);
-        EXPECT_EQ(gTurn.pendingCleanup[spiritSlot], 1);
-        (void)g;
-    }
 }
 
 // A member falling with its menus open takes every role's highlight and the

@@ -21,6 +21,8 @@ TEST_F(SpiritFallLinkTest, OnlySlotZerosFallTakesAPartySpiritWithIt) {
         bool taken;
     };
     const Case cases[] = {
+        {"slot 0 falls, the spirit in slot 1", 0, 1, 3, true},
+        {"slot 0 falls, the spirit in slot 2", 0, 2, 3, true},
         {"slot 0 falls, the spirit in the last slot", 0, 3, 4, true},
         {"slot 1 falls", 1, 3, 4, false},
         {"the spirit past the party", 0, 3, 3, false},
