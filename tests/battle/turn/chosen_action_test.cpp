@@ -207,19 +207,25 @@ protected:
         ManRole& weak = PlacedHero(1, 520, 330);
         weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
         ManRole& g = PlacedSpirit(2, 460, 260, order);
+        return {hero, weak, g, WaitingOgre()};
+    }
+
+    // Enemy 0 choosing by `mode` (1: no special in its record, a plain
+    // attack on one; 2: spells), its gauge full and the combatants
+    // arranged: its turn comes first.
+    MonRole& OgreAboutToStrike(uint8_t mode = 1) {
+        MonRole& e = PlacedOgre(0, 120, 260);
+        e.choiceMode[kModeByte] = mode;
+        Arrange();
+        e.gauge = uint16_t(gGaugeFull);
+        return e;
+    }
+    // Enemy 0 waiting (it does not act) and the combatants arranged: only
+    // the party's roles act.
+    MonRole& WaitingOgre() {
         MonRole& e = PlacedOgre(0, 120, 260);
         e.ready = 1;
         Arrange();
-        return {hero, weak, g, e};
-    }
-
-    // Enemy 0 with no special in its record, its gauge full and the
-    // combatants arranged: its turn comes first, a plain attack on one.
-    MonRole& OgreAboutToStrike() {
-        MonRole& e = PlacedOgre(0, 120, 260);
-        e.choiceMode[kModeByte] = 1;
-        Arrange();
-        e.gauge = uint16_t(gGaugeFull);
         return e;
     }
 
@@ -270,10 +276,7 @@ protected:
 TEST_F(ChosenActionTest, AnEnemysSpellPlaysItsActOnThePartyAndHitsEveryMember) {
     ManRole& a = PlacedHero(0, 500, 200);
     ManRole& b = PlacedHero(1, 520, 330);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.choiceMode[kModeByte] = 2;  // spells
-    Arrange();
-    e.gauge = uint16_t(gGaugeFull);
+    MonRole& e = OgreAboutToStrike(2);  // spells
     DrawRecorder drawn;
     ASSERT_TRUE(PlayTurnOf(0));
     EXPECT_EQ(gMonHitAct[0], kHitAct) << "the chosen spell's act";
@@ -343,9 +346,7 @@ TEST_F(ChosenActionTest, AWholePartyHealReachesEveryStandingMemberWithOneDown) {
         ManRole& last = PlacedHero(2, 470, 270);
         for (ManRole* m : {&first, &down, &last}) m->baseStats->gauge[0] = m->stats->gauge[0] = 200;
         down.SetOut(1);
-        MonRole& e = PlacedOgre(0, 120, 260);
-        e.ready = 1;  // the enemy waits: only the member acts
-        Arrange();
+        WaitingOgre();  // the enemy waits: only the member acts
         // The menus' choice: magic (2) on the whole party.
         first.action = ActionRecord{};
         first.action.flags = 0x1 | (c.group ? 0x2u : 0u) | (c.revive ? 0x80u : 0u);
@@ -376,9 +377,7 @@ TEST_F(ChosenActionTest, AGuardsAndTheSpiritsChosenActionPlayAndResolve) {
         PlacedHero(0, 500, 200);
         ManRole& g = spirit ? PlacedSpirit(1, 460, 330) : PlacedGuard(1, 460, 330);
         if (!spirit) g.choiceMode[kModeByte] = 2;  // spells
-        MonRole& e = PlacedOgre(0, 120, 260);
-        e.ready = 1;  // the enemy waits: only the actor under test acts
-        Arrange();
+        MonRole& e = WaitingOgre();  // the enemy waits: only the actor under test acts
         const uint32_t before = e.MonLife();
         g.gauge = uint16_t(gGaugeFull);
         DrawRecorder drawn;
@@ -400,9 +399,7 @@ TEST_F(ChosenActionTest, AGuardsAndTheSpiritsChosenActionPlayAndResolve) {
 TEST_F(ChosenActionTest, TheSpiritActsFromItsPlaceAndRunsHomeFromNowhere) {
     PlacedHero(0, 500, 200);
     ManRole& g = PlacedSpirit(1, 460, 330);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.ready = 1;
-    Arrange();
+    WaitingOgre();
     g.gauge = uint16_t(gGaugeFull);
     DrawRecorder drawn;
     ASSERT_TRUE(PlayTurnOf(kFirstManId + 1));
@@ -463,9 +460,7 @@ TEST_F(ChosenActionTest, TheSpiritsRescueHealsTheFirstMember) {
     ManRole& hero = PlacedHero(0, 500, 200);
     hero.stats->gauge[0] = hero.baseStats->gauge[0] = 200;  // below half of 500
     ManRole& g = PlacedSpirit(1, 460, 330, 4);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.ready = 1;  // the enemy waits
-    Arrange();
+    MonRole& e = WaitingOgre();  // the enemy waits
     gPendingDown = 1;  // a member's shown numbers have just ended
     DrawRecorder drawn;
     ASSERT_TRUE(PlayTurnOf(kFirstManId + 1));
@@ -559,9 +554,7 @@ TEST_F(ChosenActionTest, AfterAPaidHealTheSpiritsNextTurnFights) {
         PlacedHero(rescue ? 1 : 0, 520, 330);
         weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
         ManRole& g = PlacedSpirit(2, 460, 260, rescue ? 4 : 7);
-        MonRole& e = PlacedOgre(0, 120, 260);
-        e.ready = 1;
-        Arrange();
+        MonRole& e = WaitingOgre();
         if (rescue)
             gPendingDown = 1;  // the first member's number has just ended
         else
