@@ -283,14 +283,19 @@ TEST_F(TurnCloseStepTest, AnEnemysCloseGivesTimeBackUnlessTheTransferShows) {
     }
 }
 
-// The lure damage a lured enemy passes on at its close is at most 9999; an
-// enemy without the lure effect passes nothing on.
-TEST_F(TurnCloseStepTest, ThePassedLureDamageStopsAt9999) {
+// An enemy under the lure effect (kind 0x20000) passes the lure damage its
+// command left to a drawn standing enemy at the end of its turn, at most
+// 9999: shown as damage, taken, and a down booked on that enemy (last
+// downed, dying mark) when it falls. An enemy without the lure effect, or
+// with no damage left, passes nothing on.
+TEST_F(TurnCloseStepTest, ALuredEnemyPassesItsLureDamageOnAtMost9999) {
     struct Case {
         int32_t lure;
         bool lured;
-        uint32_t lifeAfter;  // of 30000
+        uint32_t lifeAfter;  // enemy 2's
         int32_t shown;       // 0: nothing shown
+        uint32_t lifeBefore = 30000;
+        bool down = false;
     };
     const Case cases[] = {
         {9998, true, 30000 - 9998, 9998},
@@ -299,14 +304,17 @@ TEST_F(TurnCloseStepTest, ThePassedLureDamageStopsAt9999) {
         {25000, true, 30000 - 9999, 9999},
         {1, true, 29999, 1},
         {5000, false, 30000, 0},
+        {300, true, 600, 300, 900},
+        {300, true, 0, 300, 300, true},  // a downing hit
+        {0, true, 900, 0, 900},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.lure << (c.lured ? " lured" : " free"));
+        SCOPED_TRACE(testing::Message() << c.lure << (c.lured ? " lured" : " free") << " on " << c.lifeBefore);
         Again();
         Member(0, 0);
         MonRole& e = Enemy(0);
         Enemy(1).out = 1;
-        MonRole& t = Enemy(2, 30000);
+        MonRole& t = Enemy(2, c.lifeBefore);
         if (c.lured) {
             CarryEffect(e, kEffectTransfer, true, 3);
         }
@@ -325,7 +333,8 @@ TEST_F(TurnCloseStepTest, ThePassedLureDamageStopsAt9999) {
         } else {
             EXPECT_EQ(t.shownCursor, 0);
         }
-        EXPECT_EQ(gDyingMark[2], -1);
+        EXPECT_EQ(gDyingMark[2], c.down ? 2 : -1);
+        EXPECT_EQ(gLastDowned, c.down ? 2 : -1);
     }
 }
 

@@ -11,7 +11,6 @@
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
-#include "tests/battle/role/carried_effect.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/turn/turn_step_fixture.h"
 
@@ -314,45 +313,6 @@ TEST_F(TurnCloseTest, AFallWithTheMenusOpenClosesThem) {
     ASSERT_EQ(booked, 1);
     EXPECT_EQ(SEL, 0);
     EXPECT_EQ(MS, 1);
-}
-
-// An enemy under the lure effect (kind 0x20000) passes the lure damage to a
-// drawn standing enemy at the end of its turn: shown as damage, taken, and
-// a down is booked on that enemy (last downed, dying mark).
-TEST_F(TurnCloseTest, ALuredEnemyPassesTheLureDamageOn) {
-    struct Case {
-        const char* what;
-        int32_t lure;
-        uint32_t lifeBefore, lifeAfter;  // enemy 2's
-        bool down;
-    };
-    const Case cases[] = {
-        {"a hit", 300, 900, 600, false},
-        {"a downing hit", 300, 300, 0, true},
-        {"no lure damage", 0, 900, 900, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        Member(0, 0);
-        MonRole& e = Enemy(0);
-        Enemy(1).SetOut(1);
-        MonRole& t = Enemy(2, c.lifeBefore);
-        CarryEffect(e, 0x20000, false, 3);
-        gActionLife = c.lure;  // what the enemy's command left of its action
-        EndsItsTurn(e, 0);
-        gAction.commandActor = 0;  // its command has run since an earlier frame
-        ScriptRandom({2, 2, 2});
-        RunEnemyStep(0);
-        EXPECT_EQ(t.MonLife(), c.lifeAfter);
-        if (c.lure > 0) {
-            ASSERT_GE(t.shownCursor, 1);
-            EXPECT_EQ(t.shown[0].sprite, 9097);
-            EXPECT_EQ(t.shown[0].Amount(), c.lure);
-        }
-        EXPECT_EQ(gDyingMark[2], c.down ? 2 : -1);
-        EXPECT_EQ(gLastDowned, c.down ? 2 : -1);
-    }
 }
 
 // When a member's turn closes the party's spreading effect runs: a party
