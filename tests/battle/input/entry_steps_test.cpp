@@ -366,7 +366,7 @@ TEST_F(EntryStepTest, EnemyTargetStepsTable) {
 // roles by slot, wrapping, past guards, the spirit, the flagged and the
 // targeted.
 TEST_F(EntryStepTest, PartyTargetStepsWithTwoMembers) {
-    ManRole& guard = MembersGuard();
+    MembersGuard();
     struct Case {
         int ms, unfit;  // unfit: slot made unfit (1 flag E, 2 targeted, 3 spirit), on slot 1
         Step step;

@@ -506,7 +506,7 @@ TEST_F(MenuChoicePinTest, ConfusedAttackOnTheEnemiesSkipsTheOut) {
 // draw skips the out, the spirit and the member itself.
 TEST_F(MenuChoicePinTest, ConfusedAttackOnThePartyDrawsAnotherMember) {
     Party(2, 2);
-    ManRole& spirit = MembersSpirit(3);
+    MembersSpirit(3);
     gBattle.partyMask = 0x7;
     struct Case {
         std::vector<int> rolls;

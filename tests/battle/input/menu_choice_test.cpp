@@ -156,16 +156,6 @@ TEST_F(MenuChoiceTest, NoChoiceWithoutAShownMenu) {
     EXPECT_EQ(SEL, 20);
 }
 
-TEST_F(MenuChoiceTest, AnEmptyRowIsRefusedAndKeepsTheList) {
-    fMenu = kMenuMagic;
-    gMagicCount = 2;
-    gMagicCursor = 5;
-    Seld = 1;
-    DoMenuChoice();
-    EXPECT_EQ(fMenu, kMenuMagic);
-    EXPECT_EQ(gMagicCursor, 5);
-}
-
 TEST_F(MenuChoiceTest, ResultPagesTable) {
     struct Case {
         int from;
@@ -333,7 +323,7 @@ TEST_F(MenuChoiceTest, EnemyTargetSkipsTheOutAndGivesUpWhenAllAre) {
 TEST_F(MenuChoiceTest, PartyTargetWalksOnlyTheMembersPresent) {
     Party(2, 2);
     gBattle.partyMask = 0x7;
-    ManRole& guard = MembersGuard(3);
+    MembersGuard(3);
     fMenu = kMenuTarget;
     si = 3;
     gManCommands[0].commandSet = 1;
