@@ -24,7 +24,16 @@ ListPlace OpenList(int menu, int count, int cursor, int top) {
     return list;
 }
 
-class EntryStepTest : public BattleInputTest {};
+class EntryStepTest : public BattleInputTest {
+protected:
+    // Three enemies in the target order 2, 0, 1.
+    void ThreeEnemiesInOrder() {
+        Enemy(2);
+        gEnemyTargetOrder[0] = 2;
+        gEnemyTargetOrder[1] = 0;
+        gEnemyTargetOrder[2] = 1;
+    }
+};
 
 using Step = void (*)();
 
@@ -298,10 +307,7 @@ TEST_F(EntryStepTest, TabStepsTable) {
 // Three enemies in the target order 2, 0, 1: the cursor walks the order,
 // wrapping, past those that are out.
 TEST_F(EntryStepTest, EnemyTargetStepsTable) {
-    Enemy(2);
-    gEnemyTargetOrder[0] = 2;
-    gEnemyTargetOrder[1] = 0;
-    gEnemyTargetOrder[2] = 1;
+    ThreeEnemiesInOrder();
     struct Case {
         int pick, out;  // out: enemy index put out, -1 none
         Step step;
@@ -360,9 +366,7 @@ TEST_F(EntryStepTest, EnemyTargetStepsTable) {
 // roles by slot, wrapping, past guards, the spirit, the flagged and the
 // targeted.
 TEST_F(EntryStepTest, PartyTargetStepsWithTwoMembers) {
-    ManRole& guard = Member(2, 2);
-    guard.member = 0;
-    guard.SetGuardFlag(1);
+    MembersGuard();
     struct Case {
         int ms, unfit;  // unfit: slot made unfit (1 flag E, 2 targeted, 3 spirit), on slot 1
         Step step;
@@ -477,10 +481,7 @@ TEST_F(EntryStepTest, FusionTargetIsTheLastGuardStanding) {
 // The keyboard's first target: the enemy under gTargetEnemy when it stands,
 // else the next standing one along the order from gEnemyPick.
 TEST_F(EntryStepTest, NextEnemyTargetTable) {
-    Enemy(2);
-    gEnemyTargetOrder[0] = 2;
-    gEnemyTargetOrder[1] = 0;
-    gEnemyTargetOrder[2] = 1;
+    ThreeEnemiesInOrder();
     struct Case {
         int target, pick, out;
         int ms, toPick, menu;
@@ -608,9 +609,7 @@ TEST_F(EntryStepTest, BackTableWithWhatItRestores) {
 
 // Back in the icon menu closes its open sub-menu.
 TEST_F(EntryStepTest, BackClosesTheIconSubMenus) {
-    ManRole& spirit = Member(2, 2);
-    spirit.member = 0;
-    spirit.spirit = 1;
+    ManRole& spirit = MembersSpirit();
     struct Case {
         int order, capture, element, ghostOrder;
         int si, orderCursor, elementChoice;

@@ -199,9 +199,7 @@ TEST_F(IconChoicePinTest, TheSpiritsOrdersWithoutASpirit) {
 
 // A spirit record past the battle's roles is not the spirit.
 TEST_F(IconChoicePinTest, ASpiritPastTheRolesIsNotOrdered) {
-    ManRole& spirit = Member(2, 2);
-    spirit.member = 0;
-    spirit.spirit = 1;
+    ManRole& spirit = MembersSpirit();
     spirit.spiritOrder = 4;
     gBattleManCount = 2;
     gOrderCursor = 6;

@@ -14,8 +14,10 @@
 #include "battle/results/battle_results.h"
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
+#include "tests/battle/input/mouse_at.h"
 #include "tests/battle/manrole/man_fixture.h"
 #include "tools/obj_db_writer.h"
+#include "world/org/count_list.h"
 #include "world/walk/key_state.h"
 
 class BattleInputTest : public ManRoleTest {
@@ -55,12 +57,39 @@ protected:
     // One press of record `k` (a single frame).
     static void Press(int k) { Frame(k, 1); }
 
-    // The mouse at (x, y), moved since the last test.
-    static int MouseAt(int x, int y) {
-        gKeyInput.mouseX = x;
-        gKeyInput.mouseY = y;
-        gBattleInput.lastMouseX = x + 1;
-        return BattleMouseHitTest();
+    // Member 0's talisman spirit, in party slot `slot` (its own record).
+    ManRole& MembersSpirit(int slot = 2) {
+        ManRole& spirit = Member(slot, slot);
+        spirit.member = 0;
+        spirit.spirit = 1;
+        return spirit;
+    }
+    // Member 0's summoned guard, in party slot `slot` (its own record).
+    ManRole& MembersGuard(int slot = 2) {
+        ManRole& guard = Member(slot, slot);
+        guard.member = 0;
+        guard.SetGuardFlag(1);
+        return guard;
+    }
+    // The magic and item lists of one entry each, the cursor on it at the
+    // top.
+    static void OneEntryLists() {
+        gMagicCount = 1;
+        gListCount = 1;
+        gMagicCursor = gListCursor = 1;
+        gMagicTop = gListTop = 0;
+    }
+    // Member 0 carrying the stack skill (code 39, treasure 700) at skill
+    // value `value`, the fame lists otherwise empty.
+    static ManRole& StackSkill(int value) {
+        FreeFameLists();
+        ManRole& r = gManRoles[0];
+        r.treasureId[0] = 700;
+        r.treasure[0].w[kObjAltWord] = 39;
+        r.treasure[0].w[kObjGrowthMax] = 100;
+        r.treasure[0].w[kObjCostWord] = 0;
+        SetCountPercent(&gFameList3, 700, 100, value);
+        return r;
     }
     // A hitting action: value 80 in element 4, follow-up act 7001, rate
     // 1000, with `flags`.

@@ -16,13 +16,7 @@ using InputRulesTest = BattleInputTest;
 TEST_F(InputRulesTest, TheStackSkillIsOfferedFromSkillValueTen) {
     for (const auto& [value, offered] : {std::pair{9, 0}, std::pair{10, 1}, std::pair{0, 0}, std::pair{100, 1}}) {
         SCOPED_TRACE(value);
-        FreeFameLists();
-        ManRole& r = gManRoles[0];
-        r.treasureId[0] = 700;
-        r.treasure[0].w[kObjAltWord] = 39;
-        r.treasure[0].w[kObjGrowthMax] = 100;
-        r.treasure[0].w[kObjCostWord] = 0;
-        SetCountPercent(&gFameList3, 700, 100, value);
+        StackSkill(value);
         ResetCommandFlags();
         ASSERT_EQ(gExtraCount, 1);
         EXPECT_EQ(gExtraCodes[0], 39);

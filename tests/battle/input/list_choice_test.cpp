@@ -87,7 +87,7 @@ TEST_F(ListChoicePinTest, TheWaitingTabTable) {
 // The entry is the first row plus the cursor (the skill and talisman
 // lists' cursor alone; a first row past the list's end stands on its last
 // entry, as the panel draws it): outside 1 .. count it is refused with the
-// sound.
+// sound, and the list stays as it was.
 TEST_F(ListChoicePinTest, EntryBoundsTable) {
     struct Case {
         int menu, top, cursor, count;
@@ -95,7 +95,8 @@ TEST_F(ListChoicePinTest, EntryBoundsTable) {
     };
     const Case cases[] = {
         {kMenuMagic, 0, 0, 3, true},  {kMenuMagic, 0, 1, 3, false}, {kMenuMagic, 2, 1, 3, false},
-        {kMenuMagic, 2, 2, 3, true},  {kMenuMagic, 0, 1, 0, true},  {kMenuItems, 0, 0, 3, true},
+        {kMenuMagic, 2, 2, 3, true},  {kMenuMagic, 0, 1, 0, true},  {kMenuMagic, 0, 5, 2, true},
+        {kMenuItems, 0, 0, 3, true},
         {kMenuItems, 0, 3, 3, false}, {kMenuItems, 3, 1, 3, false},  {kMenuItems, 2, 1, 3, false},
         {kMenuSkills, 5, 1, 1, false}, {kMenuSkills, 0, 2, 1, true}, {kMenuSkills, 0, 0, 1, true},
         {kMenuRefine, 0, 0, 4, true}, {kMenuRefine, 0, 5, 4, true},
@@ -114,6 +115,9 @@ TEST_F(ListChoicePinTest, EntryBoundsTable) {
         EXPECT_EQ(heard.Count(kSfxMenuRefused), c.refused ? 1 : 0);
         EXPECT_EQ(Seld, 0);
         EXPECT_EQ(fMenu, c.menu);
+        if (c.refused && c.menu == kMenuMagic) {
+            EXPECT_EQ(gMagicCursor, c.cursor);  // the list kept as it was
+        }
     }
 }
 
@@ -179,10 +183,7 @@ TEST_F(ListChoicePinTest, TheSideByListAndTab) {
             Bag(c.id, 2);
             gItemTab = c.tab;
         }
-        gMagicCount = 1;
-        gListCount = 1;
-        gMagicCursor = gListCursor = 1;
-        gMagicTop = gListTop = 0;
+        OneEntryLists();
         MS = 0;
         gPanelOpenStep = 6;
         gKeyState[kKeyConfirm].framesHeld = 1;
@@ -322,9 +323,7 @@ TEST_F(ListChoicePinTest, FusionItemChosen) {
         TearDown();
         SetUp();
         for (int s = 2; s < 4; ++s) {
-            ManRole& g = Member(s, s);
-            g.member = 0;
-            g.SetGuardFlag(1);
+            ManRole& g = MembersGuard(s);
             g.SetOut(s == 2 ? out : 0);
         }
         Bag(kCharm, 1);
@@ -361,9 +360,7 @@ TEST_F(ListChoicePinTest, FusionListRefusals) {
     EXPECT_EQ(heard.Count(kSfxMenuRefused), 1);
     EXPECT_EQ(Seld, 0);
     // A guard out does not count.
-    ManRole& g = Member(2, 2);
-    g.member = 0;
-    g.SetGuardFlag(1);
+    ManRole& g = MembersGuard();
     g.SetOut(1);
     Choose(kMenuFusionList);
     EXPECT_EQ(Messages(), 2);
@@ -463,9 +460,7 @@ TEST_F(ListChoicePinTest, ControlRowsTable) {
 
 // The spirit's target: its order and the enemy under the cursor.
 TEST_F(ListChoicePinTest, SpiritTargetConfirm) {
-    ManRole& spirit = Member(2, 2);
-    spirit.member = 0;
-    spirit.spirit = 1;
+    ManRole& spirit = MembersSpirit();
     for (auto [ms, target] : {std::pair{2, 1}, std::pair{1, 0}, std::pair{0, 0}, std::pair{-1, 0}}) {
         SCOPED_TRACE(ms);
         fMenu = kMenuSpiritTarget;

@@ -40,10 +40,7 @@ protected:
     }
     static void Choose(int menu) {
         fMenu = menu;
-        gMagicCount = 1;
-        gListCount = 1;
-        gMagicCursor = gListCursor = 1;
-        gMagicTop = gListTop = 0;
+        OneEntryLists();
         Seld = 1;
         mMove = 0;
         gScrollStep = gScrollZone = 0;
@@ -116,9 +113,7 @@ TEST_F(ListWordsPinTest, TheFusionIsIssuedOnItsGuard) {
         TearDown();
         SetUp();
         for (int s = 2; s < 4; ++s) {
-            ManRole& g = Member(s, s);
-            g.member = 0;
-            g.SetGuardFlag(1);
+            ManRole& g = MembersGuard(s);
             g.statsCopy.level = uint8_t(c.guardLevel);
         }
         Bag(kIdol, 2);

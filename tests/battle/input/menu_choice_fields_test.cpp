@@ -123,9 +123,7 @@ TEST_F(MenuChoicePinTest, IconCodesTable) {
 // The sub-menus opened from the icons: the capture ways, the spirit's
 // orders (the cursor on the spirit's own order), the elements.
 TEST_F(MenuChoicePinTest, SubMenusOpenWithTheirCursors) {
-    ManRole& spirit = Member(2, 2);
-    spirit.member = 0;
-    spirit.spirit = 1;
+    ManRole& spirit = MembersSpirit();
     for (int order : {0, 3, 8, 11}) {
         SCOPED_TRACE(order);
         spirit.spiritOrder = uint16_t(order);
@@ -180,9 +178,7 @@ TEST_F(MenuChoicePinTest, CaptureWays) {
 }
 
 TEST_F(MenuChoicePinTest, SpiritOrderRowsTable) {
-    ManRole& spirit = Member(2, 2);
-    spirit.member = 0;
-    spirit.spirit = 1;
+    ManRole& spirit = MembersSpirit();
     for (int row = 0; row <= 9; ++row) {
         SCOPED_TRACE(row);
         spirit.spiritOrder = 2;
@@ -510,9 +506,7 @@ TEST_F(MenuChoicePinTest, ConfusedAttackOnTheEnemiesSkipsTheOut) {
 // draw skips the out, the spirit and the member itself.
 TEST_F(MenuChoicePinTest, ConfusedAttackOnThePartyDrawsAnotherMember) {
     Party(2, 2);
-    ManRole& spirit = Member(3, 3);
-    spirit.member = 0;
-    spirit.spirit = 1;
+    MembersSpirit(3);
     gBattle.partyMask = 0x7;
     struct Case {
         std::vector<int> rolls;
@@ -754,13 +748,7 @@ TEST_F(MenuChoicePinTest, AChargingMemberBelowItsLimitRaisesTheStack) {
         SCOPED_TRACE(testing::Message() << "skill " << c.value << ", stack " << c.stack);
         TearDown();
         SetUp();
-        FreeFameLists();
-        ManRole& r = gManRoles[0];
-        r.treasureId[0] = 700;
-        r.treasure[0].w[kObjAltWord] = 39;
-        r.treasure[0].w[kObjGrowthMax] = 100;
-        r.treasure[0].w[kObjCostWord] = 0;
-        SetCountPercent(&gFameList3, 700, 100, c.value);
+        ManRole& r = StackSkill(c.value);
         r.stackCount = int16_t(c.stack);
         gChargingAlly = 20;
         fMenu = kMenuIcons;

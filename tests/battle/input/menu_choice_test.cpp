@@ -9,7 +9,7 @@
 
 namespace {
 
-class MenuChoiceTest : public BattleInputTest {
+class MenuChoiceTest : public IconChoiceTest {
 protected:
     // Member 0 carries a treasure whose skill kind is `code`.
     static void Treasure(int code) {
@@ -17,12 +17,6 @@ protected:
         r.treasureId[0] = 700;
         r.treasure[0].w[17] = uint16_t(code);
         r.treasure[0].w[14] = 0;
-    }
-    static void Choose(int entry) {
-        si = entry;
-        Seld = 1;
-        gPanelOpenStep = 6;
-        DoMenuChoice();
     }
 };
 
@@ -44,7 +38,7 @@ TEST_F(MenuChoiceTest, IconEntriesTable) {
         fMenu = kMenuIcons;
         gChosenCommand[0] = 0;
         ResetCommandFlags();
-        Choose(c.entry);
+        ChooseEntry(c.entry);
         EXPECT_EQ(fMenu, c.menu) << c.entry;
         EXPECT_EQ(SEL, c.sel) << c.entry;
         EXPECT_EQ(gChosenCommand[0], c.chosen) << c.entry;
@@ -74,7 +68,7 @@ TEST_F(MenuChoiceTest, ExtraEntriesTable) {
         gChosenCommand[0] = 0;
         Treasure(c.code);
         ResetCommandFlags();
-        Choose(6);
+        ChooseEntry(6);
         EXPECT_EQ(fMenu, c.menu) << c.code;
         EXPECT_EQ(SEL, c.sel) << c.code;
         EXPECT_EQ(gChosenCommand[0], c.chosen) << c.code;
@@ -86,7 +80,7 @@ TEST_F(MenuChoiceTest, ExtraEntriesTable) {
 TEST_F(MenuChoiceTest, ReleaseIsIssuedThenAimedAtATarget) {
     Treasure(40);
     ResetCommandFlags();
-    Choose(6);
+    ChooseEntry(6);
     EXPECT_EQ(SEL, 0);
     EXPECT_EQ(gChosenCommand[0], 40);
     EXPECT_EQ(gReleaseAlly, 20);
@@ -94,7 +88,7 @@ TEST_F(MenuChoiceTest, ReleaseIsIssuedThenAimedAtATarget) {
     SEL = 20;
     fMenu = kMenuIcons;
     ResetCommandFlags();
-    Choose(6);
+    ChooseEntry(6);
     EXPECT_EQ(fMenu, kMenuTarget);
     EXPECT_EQ(gExtraCount, 0);
 }
@@ -102,7 +96,7 @@ TEST_F(MenuChoiceTest, ReleaseIsIssuedThenAimedAtATarget) {
 TEST_F(MenuChoiceTest, ElementSubMenuIssuesItsCodeAtOnce) {
     Treasure(38);
     ResetCommandFlags();
-    Choose(6);
+    ChooseEntry(6);
     ASSERT_EQ(gElementMenuOpen, 1);
     gElementChoice = 3;
     Seld = 1;
@@ -110,19 +104,6 @@ TEST_F(MenuChoiceTest, ElementSubMenuIssuesItsCodeAtOnce) {
     EXPECT_EQ(gElementMenuOpen, 0);
     EXPECT_EQ(SEL, 0);
     EXPECT_EQ(gChosenCommand[0], 38);
-}
-
-TEST_F(MenuChoiceTest, ChargingMemberAtItsLimitIsRefusedWithTheMessage) {
-    gChargingAlly = 20;
-    ResetCommandFlags();
-    Choose(1);
-    EXPECT_EQ(fMenu, kMenuIcons);
-    EXPECT_EQ(SEL, 20);
-    EXPECT_EQ(Messages(), 1);
-    // Its second entry is the plain attack.
-    Choose(2);
-    EXPECT_EQ(fMenu, kMenuTarget);
-    EXPECT_EQ(si, 1);
 }
 
 TEST_F(MenuChoiceTest, TargetConfirmFirstArmsThenIssues) {
@@ -169,34 +150,10 @@ TEST_F(MenuChoiceTest, TheConfirmedEnemyIsTheOneTheAutomaticRolesTakeFirst) {
     EXPECT_EQ(helper.GetActionTarget(), 1) << "the enemy the player aimed at";
 }
 
-TEST_F(MenuChoiceTest, CaptureNeedsACapturableTarget) {
-    fMenu = kMenuTarget;
-    si = 6;
-    MS = 1;
-    Seld = 1;
-    gBattleInput.targetCapturable = 0;
-    DoMenuChoice();
-    EXPECT_EQ(SEL, 20);
-    gBattleInput.targetCapturable = 1;
-    DoMenuChoice();
-    EXPECT_EQ(SEL, 0);
-    EXPECT_EQ(gChosenCommand[0], 6);
-}
-
 TEST_F(MenuChoiceTest, NoChoiceWithoutAShownMenu) {
     gBattleEnding = 0;
-    Choose(5);
+    ChooseEntry(5);
     EXPECT_EQ(SEL, 20);
-}
-
-TEST_F(MenuChoiceTest, AnEmptyRowIsRefusedAndKeepsTheList) {
-    fMenu = kMenuMagic;
-    gMagicCount = 2;
-    gMagicCursor = 5;
-    Seld = 1;
-    DoMenuChoice();
-    EXPECT_EQ(fMenu, kMenuMagic);
-    EXPECT_EQ(gMagicCursor, 5);
 }
 
 TEST_F(MenuChoiceTest, ResultPagesTable) {
@@ -366,9 +323,7 @@ TEST_F(MenuChoiceTest, EnemyTargetSkipsTheOutAndGivesUpWhenAllAre) {
 TEST_F(MenuChoiceTest, PartyTargetWalksOnlyTheMembersPresent) {
     Party(2, 2);
     gBattle.partyMask = 0x7;
-    ManRole& guard = Member(3, 3);
-    guard.member = 0;
-    guard.SetGuardFlag(1);
+    MembersGuard(3);
     fMenu = kMenuTarget;
     si = 3;
     gManCommands[0].commandSet = 1;
@@ -450,20 +405,18 @@ TEST_F(MenuChoiceTest, TheReleaseRowLetsTheControlledEnemyGoOnTheMembersTurn) {
 }
 
 TEST_F(MenuChoiceTest, SpiritOrders) {
-    ManRole& spirit = Member(2, 2);
-    spirit.member = 0;
-    spirit.spirit = 1;
+    ManRole& spirit = MembersSpirit();
     spirit.spiritOrder = 1;
     gOrderMenuOpen = 1;
     gOrderCursor = 3;
-    Choose(7);
+    ChooseEntry(7);
     EXPECT_EQ(spirit.GetGhostOrder(), 3);
     EXPECT_EQ(gOrderMenuOpen, 0);
     EXPECT_EQ(si, 7);
     // Order 8 asks for its target on the enemies first.
     gOrderMenuOpen = 1;
     gOrderCursor = 8;
-    Choose(7);
+    ChooseEntry(7);
     ASSERT_EQ(fMenu, kMenuSpiritTarget);
     EXPECT_EQ(MS, 1);
     BattleNextEntry();

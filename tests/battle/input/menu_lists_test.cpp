@@ -53,31 +53,46 @@ protected:
     }
 };
 
-TEST_F(MenuListTest, MagicOnOneEnemyThenTheTargetConfirmIssuesIt) {
-    Learn(0, kFire);
-    gMagicTab = 0;
-    ChooseFirst(kMenuMagic, 2);
-    ASSERT_EQ(fMenu, kMenuTarget);
-    EXPECT_EQ(MS, 1);  // the keyboard put the cursor on the first enemy
-    EXPECT_EQ(gManCommands[0].commandSet, 0);
-    EXPECT_EQ(Seld, 1);
-    Stop = mStop = 1;
-    DoMenuChoice();
-    EXPECT_EQ(SEL, 0);
-    EXPECT_EQ(gChosenCommand[0], 2);
-    EXPECT_EQ(Stop, 0);  // magic lets time run at once
-    EXPECT_GT(gManRoles[0].actionTimer, 0);  // the action timer started
-}
-
-// The act a chosen spell or item plays on its target is the object's id
-// word, as the script's use instruction takes it; an object without one
-// leaves no act of an earlier action behind.
-TEST_F(MenuListTest, AChosenSpellPlaysItsIdWordOnTheTarget) {
-    Learn(0, kFlame);
-    gMagicTab = 0;
-    ChooseFirst(kMenuMagic, 2);
-    ASSERT_EQ(fMenu, kMenuTarget);
-    EXPECT_EQ(gManHitAct[0], kFlameAct);
+// A spell chosen from the magic list by the keyboard prepares its action:
+// the target state with the cursor on the first enemy, or the enemy count
+// for a whole-side spell, and the act its hit plays is the object's id word
+// as the script's use instruction takes it (none without one). The target's
+// confirm then issues the magic (2), keeps the whole side, lets time run at
+// once and starts the action timer.
+TEST_F(MenuListTest, ASpellFromTheListAimsAndItsConfirmIssuesIt) {
+    const struct {
+        const char* what;
+        uint16_t spell;
+        int wholeSide, ms;
+        uint16_t hitAct;
+    } cases[] = {
+        {"one enemy", kFire, 0, 1, 0},
+        {"the whole side", kStorm, 1, 2, 0},
+        {"its id word as the act", kFlame, 0, 1, kFlameAct},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != cases) {  // a clean battle for each later case
+            TearDown();
+            SetUp();
+        }
+        Learn(0, c.spell);
+        gMagicTab = 0;
+        ChooseFirst(kMenuMagic, 2);
+        ASSERT_EQ(fMenu, kMenuTarget);
+        EXPECT_EQ(gWholeSide, c.wholeSide);
+        EXPECT_EQ(MS, c.ms);  // the keyboard's cursor, or the enemy count
+        EXPECT_EQ(gManCommands[0].commandSet, 0);
+        EXPECT_EQ(Seld, 1);
+        EXPECT_EQ(gManHitAct[0], c.hitAct);
+        Stop = mStop = 1;
+        DoMenuChoice();
+        EXPECT_EQ(SEL, 0);
+        EXPECT_EQ(gChosenCommand[0], 2);
+        EXPECT_EQ(gManCommands[0].wholeSide, c.wholeSide);
+        EXPECT_EQ(Stop, 0);  // magic lets time run at once
+        EXPECT_GT(gManRoles[0].actionTimer, 0);  // the action timer started
+    }
 }
 
 // A magic list shorter than its window stops at its last entry: Down there
@@ -106,6 +121,7 @@ TEST_F(MenuListTest, DownAtTheMagicListsLastSpellKeepsItChosen) {
     EXPECT_EQ(gManHitAct[0], kFlameAct);
 }
 
+// An object without an id word leaves no act of an earlier action behind.
 TEST_F(MenuListTest, AnObjectWithoutAnIdWordLeavesNoEarlierHitAct) {
     Bag(kHerb, 3);
     gItemTab = 1;
@@ -113,18 +129,6 @@ TEST_F(MenuListTest, AnObjectWithoutAnIdWordLeavesNoEarlierHitAct) {
     ChooseFirst(kMenuItems, 3);
     ASSERT_EQ(fMenu, kMenuTarget);
     EXPECT_EQ(gManHitAct[0], 0);
-}
-
-TEST_F(MenuListTest, MagicOnTheWholeSide) {
-    Learn(0, kStorm);
-    gMagicTab = 0;
-    ChooseFirst(kMenuMagic, 2);
-    ASSERT_EQ(fMenu, kMenuTarget);
-    EXPECT_EQ(gWholeSide, 1);
-    EXPECT_EQ(MS, 2);  // the enemy count
-    DoMenuChoice();
-    EXPECT_EQ(SEL, 0);
-    EXPECT_EQ(gManCommands[0].wholeSide, 1);
 }
 
 TEST_F(MenuListTest, AHealingItemAimsAtTheMemberItself) {

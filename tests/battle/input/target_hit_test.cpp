@@ -8,6 +8,7 @@
 #include "battle/input/input_state.h"
 #include "battle/input/menu_choice.h"
 #include "battle/turn/targeting.h"
+#include "tests/battle/input/mouse_at.h"
 #include "tests/battle/input/target_scene_fixture.h"
 #include "world/walk/key_state.h"
 
@@ -21,13 +22,6 @@ protected:
         // to (564, 300).
         PlacedMember(1, 560, 300);
         fMenu = kMenuTarget;
-    }
-    // The mouse moved to (x, y): the hit test's answer.
-    static int MouseAt(int x, int y) {
-        gKeyInput.mouseX = x;
-        gKeyInput.mouseY = y;
-        gBattleInput.lastMouseX = x + 1;
-        return BattleMouseHitTest();
     }
     static void Unmark() {
         for (int i = 0; i < 2; ++i) {

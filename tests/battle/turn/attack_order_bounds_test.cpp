@@ -3,32 +3,21 @@
 // members, and the waiting list.
 #include <vector>
 
-#include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/attack_queue_fixture.h"
 
 namespace {
 
-class AttackOrderPinsTest : public RoleTest {
+class AttackOrderPinsTest : public AttackQueueTest {
 protected:
     void SetUp() override {
-        RoleTest::SetUp();
+        AttackQueueTest::SetUp();
         ResetAttackOrder();
     }
     // Ids past the combatants (100 and up) never stay queued for a later test.
     void TearDown() override {
         ResetAttackOrder();
         for (ManRole& r : gManRoles) r.status = 0;
-        RoleTest::TearDown();
-    }
-    static std::vector<int> Ids() {
-        std::vector<int> ids;
-        for (const AttackOrderEntry& e : gAttackOrder) {
-            if (e.id == -1) break;
-            ids.push_back(e.id);
-        }
-        return ids;
-    }
-    static void Queue(std::initializer_list<int> ids) {
-        for (int id : ids) ASSERT_EQ(AddToAttackOrder(1, id), 1) << id;
+        AttackQueueTest::TearDown();
     }
     static AttackOrderEntry Entry(int id, int32_t man, int32_t mon) {
         AttackOrderEntry e = EmptyOrderEntry();
@@ -210,6 +199,9 @@ TEST_F(AttackOrderPinsTest, ThePopSkipsOnlyHeldPartyRolesAtTheFront) {
         {{19, 20}, {0}, 19, {20}},
         {{30, 20}, {0}, 30, {20}},
         {{20, 21}, {0, 1}, -1, {20, 21}},
+        {{22, 20, 5}, {2, 0, 3}, 5, {22, 20}},
+        {{2, 23}, {2, 0, 3}, 2, {23}},
+        {{22, 20}, {2, 0, 3}, -1, {22, 20}},
         {{}, {}, -1, {}},
     };
     for (const Case& c : cases) {
@@ -262,6 +254,7 @@ TEST_F(AttackOrderPinsTest, TheWaitingListLosesTheFirstMatchOnly) {
         {{20, 21, 22, 23, 24, 25, 26, 27, 28, 29}, 29, {20, 21, 22, 23, 24, 25, 26, 27, 28, 0}},
         {{20, 21, 22, 23, 24, 25, 26, 27, 28, 29}, 24, {20, 21, 22, 23, 25, 26, 27, 28, 29, 0}},
         {{21, 22, 21, 0, 0, 0, 0, 0, 0, 0}, 21, {22, 21, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {{20, 22, 21, 0, 0, 0, 0, 0, 0, 0}, 22, {20, 21, 0, 0, 0, 0, 0, 0, 0, 0}},
         {{21, 22, 0, 0, 0, 0, 0, 0, 0, 0}, 23, {21, 22, 0, 0, 0, 0, 0, 0, 0, 0}},
         {{21, 22, 23, 24, 25, 26, 27, 28, 29, 20}, 30, {21, 22, 23, 24, 25, 26, 27, 28, 29, 20}},
     };

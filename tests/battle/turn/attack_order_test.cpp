@@ -1,24 +1,11 @@
 // The queue of turns.
 #include <vector>
 
-#include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/attack_queue_fixture.h"
 
 namespace {
 
-class AttackOrderTest : public RoleTest {
-protected:
-    static std::vector<int> Ids() {
-        std::vector<int> ids;
-        for (const AttackOrderEntry& e : gAttackOrder) {
-            if (e.id == -1) break;
-            ids.push_back(e.id);
-        }
-        return ids;
-    }
-    static void Queue(std::initializer_list<int> ids) {
-        for (int id : ids) AddToAttackOrder(1, id);
-    }
-};
+using AttackOrderTest = AttackQueueTest;
 
 TEST_F(AttackOrderTest, InsertAtTheFrontOrTheEnd) {
     Queue({3, 21});
@@ -49,29 +36,6 @@ TEST_F(AttackOrderTest, StoredCommandsAreCopiedAndZeroed) {
     EXPECT_EQ(AddToAttackOrder(3, 5), 0);
 }
 
-TEST_F(AttackOrderTest, PopSkipsLeadingHeldMembersOnly) {
-    Member(2, 0);
-    Member(0, 1);
-    Member(3, 2);
-    gManRoles[2].status = kStatusHeld;
-    gManRoles[0].status = kStatusHeld;
-    gManRoles[3].status = kStatusHeld;
-    Queue({22, 20, 5});
-    AttackOrderEntry out;
-    PopAttackOrder(&out);
-    EXPECT_EQ(out.id, 5);
-    EXPECT_EQ(Ids(), (std::vector<int>{22, 20}));
-    ResetAttackOrder();
-    Queue({2, 23});
-    PopAttackOrder(&out);
-    EXPECT_EQ(out.id, 2);
-    ResetAttackOrder();
-    Queue({22, 20});
-    PopAttackOrder(&out);
-    EXPECT_EQ(out.id, -1);
-    EXPECT_EQ(Ids(), (std::vector<int>{22, 20}));
-}
-
 TEST_F(AttackOrderTest, RemovalMovesUpAndEmptyEntriesAreAlike) {
     Queue({1, 2, 3});
     RemoveFromAttackOrder(1);
@@ -94,16 +58,6 @@ TEST_F(AttackOrderTest, AFullQueueRefusesEveryInsertion) {
     PopAttackOrder(&out);
     EXPECT_EQ(out.id, 0);
     EXPECT_EQ(gAttackOrder[kAttackOrderSize - 1].id, -1);
-}
-
-TEST_F(AttackOrderTest, TheWaitingListClosesUp) {
-    gWaitOrder[0] = 20;
-    gWaitOrder[1] = 22;
-    gWaitOrder[2] = 21;
-    RemoveFromWaitOrder(22);
-    EXPECT_EQ(gWaitOrder[0], 20);
-    EXPECT_EQ(gWaitOrder[1], 21);
-    EXPECT_EQ(gWaitOrder[2], 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/role/scripted_random.h"
@@ -139,12 +140,7 @@ TEST_F(AutomaticRoleStepTest, StoneEnemiesCannotBeAimedAt) {
         for (int i = 0; i < 3; ++i) {
             MonRole& e = Enemy(i);
             if (c.stoneEnemies & (1 << i)) {
-                auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-                ASSERT_NE(n, nullptr);
-                n->kind = kEffectStone;
-                n->turnsLeft = 3;
-                e.effects = n;
-                e.effectBits |= kEffectStone;
+                CarryEffect(e, kEffectStone, true, 3);
             }
         }
         m.spareFlag = 1;

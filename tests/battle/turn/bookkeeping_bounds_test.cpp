@@ -295,27 +295,6 @@ TEST_F(BookkeepingPinsTest, AFallenMemberLeavesTheQueueAndTheWaitingList) {
     EXPECT_EQ(gCurRole.id, 20);
 }
 
-TEST_F(BookkeepingPinsTest, TheFirstMembersFallTakesTheSpiritOutOfTheQueue) {
-    for (const int spiritSlot : {1, 2}) {
-        SCOPED_TRACE(spiritSlot);
-        ResetBattleServices();
-        Party(0, 0);
-        Party(1, 1);
-        ManRole& g = Party(2, 2);
-        ManRole& spirit = gManRoles[spiritSlot];
-        spirit.member = 0;
-        spirit.spirit = 1;
-        gBattleStart.spiritFlags = 1 | (uint32_t(spiritSlot) << 16);
-        AddToAttackOrder(1, 20 + spiritSlot);
-        Down(gManRoles[0]);
-        EXPECT_EQ(BookDefeat(0, 1), 1);
-        EXPECT_FALSE(IsInAttackOrder(20 + spiritSlot));
-        EXPECT_EQ(spirit.status & 0x5008, 0x5008u);
-        EXPECT_EQ(gTurn.pendingCleanup[spiritSlot], 1);
-        (void)g;
-    }
-}
-
 // A member falling with its menus open takes every role's highlight and the
 // menu state with it.
 TEST_F(BookkeepingPinsTest, AFallWithTheMenusOpenClearsEveryHighlight) {

@@ -13,6 +13,7 @@
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/turn/bookkeeping_fixture.h"
 #include "tests/battle/role/carried_effect.h"
+#include "tests/battle/turn/spirit_slot.h"
 
 namespace {
 
@@ -150,10 +151,8 @@ TEST_F(BookkeepingTest, AMemberIsCountedOnceAndAgainAfterARevival) {
 // member with the spirit would lose the fight by the spirit's fall alone.
 TEST_F(BookkeepingTest, TheSpiritsFallIsNoDownOfTheParty) {
     Party(0, 0);
-    ManRole& g = Party(1, 1);
-    g.member = 0;
-    g.spirit = 1;
-    gBattleStart.spiritFlags = 1 | (1u << 16);
+    Party(1, 1);
+    ManRole& g = SpiritInSlot(1);
     Down(g);
     BookDefeat(1, 1);
     EXPECT_EQ(gDownedMen, 0);

@@ -193,6 +193,42 @@ protected:
         return g;
     }
 
+    // Member 0 at its full 500 life, member 1 at 100 of its 500 and the
+    // spirit in party slot 2 under `order`; the enemy waits: the spirit has
+    // a weak member to tend.
+    struct Tending {
+        ManRole& hero;
+        ManRole& weak;
+        ManRole& spirit;
+        MonRole& enemy;
+    };
+    Tending WeakMemberAndSpirit(uint16_t order) {
+        ManRole& hero = PlacedHero(0, 500, 200);
+        ManRole& weak = PlacedHero(1, 520, 330);
+        weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
+        ManRole& g = PlacedSpirit(2, 460, 260, order);
+        return {hero, weak, g, WaitingOgre()};
+    }
+
+    // Enemy 0 choosing by `mode` (1: no special in its record, a plain
+    // attack on one; 2: spells), its gauge full and the combatants
+    // arranged: its turn comes first.
+    MonRole& OgreAboutToStrike(uint8_t mode = 1) {
+        MonRole& e = PlacedOgre(0, 120, 260);
+        e.choiceMode[kModeByte] = mode;
+        Arrange();
+        e.gauge = uint16_t(gGaugeFull);
+        return e;
+    }
+    // Enemy 0 waiting (it does not act) and the combatants arranged: only
+    // the party's roles act.
+    MonRole& WaitingOgre() {
+        MonRole& e = PlacedOgre(0, 120, 260);
+        e.ready = 1;
+        Arrange();
+        return e;
+    }
+
     static int32_t Life(const Role& r) {
         int32_t life = 0, max = 0;
         r.GetRoleLife(&life, &max);
@@ -240,10 +276,7 @@ protected:
 TEST_F(ChosenActionTest, AnEnemysSpellPlaysItsActOnThePartyAndHitsEveryMember) {
     ManRole& a = PlacedHero(0, 500, 200);
     ManRole& b = PlacedHero(1, 520, 330);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.choiceMode[kModeByte] = 2;  // spells
-    Arrange();
-    e.gauge = uint16_t(gGaugeFull);
+    MonRole& e = OgreAboutToStrike(2);  // spells
     DrawRecorder drawn;
     ASSERT_TRUE(PlayTurnOf(0));
     EXPECT_EQ(gMonHitAct[0], kHitAct) << "the chosen spell's act";
@@ -313,9 +346,7 @@ TEST_F(ChosenActionTest, AWholePartyHealReachesEveryStandingMemberWithOneDown) {
         ManRole& last = PlacedHero(2, 470, 270);
         for (ManRole* m : {&first, &down, &last}) m->baseStats->gauge[0] = m->stats->gauge[0] = 200;
         down.SetOut(1);
-        MonRole& e = PlacedOgre(0, 120, 260);
-        e.ready = 1;  // the enemy waits: only the member acts
-        Arrange();
+        WaitingOgre();  // the enemy waits: only the member acts
         // The menus' choice: magic (2) on the whole party.
         first.action = ActionRecord{};
         first.action.flags = 0x1 | (c.group ? 0x2u : 0u) | (c.revive ? 0x80u : 0u);
@@ -346,9 +377,7 @@ TEST_F(ChosenActionTest, AGuardsAndTheSpiritsChosenActionPlayAndResolve) {
         PlacedHero(0, 500, 200);
         ManRole& g = spirit ? PlacedSpirit(1, 460, 330) : PlacedGuard(1, 460, 330);
         if (!spirit) g.choiceMode[kModeByte] = 2;  // spells
-        MonRole& e = PlacedOgre(0, 120, 260);
-        e.ready = 1;  // the enemy waits: only the actor under test acts
-        Arrange();
+        MonRole& e = WaitingOgre();  // the enemy waits: only the actor under test acts
         const uint32_t before = e.MonLife();
         g.gauge = uint16_t(gGaugeFull);
         DrawRecorder drawn;
@@ -370,9 +399,7 @@ TEST_F(ChosenActionTest, AGuardsAndTheSpiritsChosenActionPlayAndResolve) {
 TEST_F(ChosenActionTest, TheSpiritActsFromItsPlaceAndRunsHomeFromNowhere) {
     PlacedHero(0, 500, 200);
     ManRole& g = PlacedSpirit(1, 460, 330);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.ready = 1;
-    Arrange();
+    WaitingOgre();
     g.gauge = uint16_t(gGaugeFull);
     DrawRecorder drawn;
     ASSERT_TRUE(PlayTurnOf(kFirstManId + 1));
@@ -388,13 +415,7 @@ TEST_F(ChosenActionTest, TheSpiritActsFromItsPlaceAndRunsHomeFromNowhere) {
 // object it pays for the heal with its own spirit, and the heal's act
 // (6071) plays on the member, who gets the life back.
 TEST_F(ChosenActionTest, TheSpiritsPaidHealPlaysItsActAndHeals) {
-    PlacedHero(0, 500, 200);
-    ManRole& weak = PlacedHero(1, 520, 330);
-    weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
-    ManRole& g = PlacedSpirit(2, 460, 260, 7);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.ready = 1;
-    Arrange();
+    auto [hero, weak, g, e] = WeakMemberAndSpirit(7);
     g.gauge = uint16_t(gGaugeFull);
     DrawRecorder drawn;
     ASSERT_TRUE(PlayTurnOf(kFirstManId + 2));
@@ -414,10 +435,7 @@ namespace {
 TEST_F(ChosenActionTest, TheSpiritStrikesBackAtTheEnemyThatHitTheFirstMember) {
     ManRole& hero = PlacedHero(0, 500, 200);
     ManRole& g = PlacedSpirit(1, 460, 330, 4);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.choiceMode[kModeByte] = 1;  // no special in its record: a plain attack on one
-    Arrange();
-    e.gauge = uint16_t(gGaugeFull);
+    MonRole& e = OgreAboutToStrike();
     ASSERT_TRUE(PlayTurnOf(0));
     const int32_t afterBlow = Life(hero);
     ASSERT_LT(afterBlow, 500) << "the enemy hit the first member";
@@ -442,9 +460,7 @@ TEST_F(ChosenActionTest, TheSpiritsRescueHealsTheFirstMember) {
     ManRole& hero = PlacedHero(0, 500, 200);
     hero.stats->gauge[0] = hero.baseStats->gauge[0] = 200;  // below half of 500
     ManRole& g = PlacedSpirit(1, 460, 330, 4);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.ready = 1;  // the enemy waits
-    Arrange();
+    MonRole& e = WaitingOgre();  // the enemy waits
     gPendingDown = 1;  // a member's shown numbers have just ended
     DrawRecorder drawn;
     ASSERT_TRUE(PlayTurnOf(kFirstManId + 1));
@@ -464,10 +480,7 @@ TEST_F(ChosenActionTest, TheRescueAfterAStrikeBackHealsTheMemberNotTheEnemy) {
     ManRole& hero = PlacedHero(0, 500, 200);
     hero.stats->gauge[0] = hero.baseStats->gauge[0] = 251;
     PlacedSpirit(1, 460, 330, 4);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.choiceMode[kModeByte] = 1;  // no special in its record: a plain attack on one
-    Arrange();
-    e.gauge = uint16_t(gGaugeFull);
+    MonRole& e = OgreAboutToStrike();
     ASSERT_TRUE(PlayTurnOf(0));
     const int32_t afterBlow = Life(hero);
     ASSERT_LT(afterBlow, 250);
@@ -488,54 +501,45 @@ TEST_F(ChosenActionTest, TheRescueAfterAStrikeBackHealsTheMemberNotTheEnemy) {
     EXPECT_EQ(Boxes(), 0u);
 }
 
-// Under order 1 the spirit may use its object that helps a weak member
-// (type bit 0x1000): it chooses the member below half its life, and the
-// object reaches that member, not one drawn at random.
-TEST_F(ChosenActionTest, TheSpiritsHelpingObjectReachesTheWeakMemberItChose) {
-    ManRole& hero = PlacedHero(0, 500, 200);
-    ManRole& weak = PlacedHero(1, 520, 330);
-    weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
-    ManRole& g = PlacedSpirit(2, 460, 260, 1);
-    gSpirit.Field(70) = kSalve;
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.ready = 1;
-    Arrange();
-    g.gauge = uint16_t(gGaugeFull);
-    // It obeys, acts by itself (a draw of 50 or more) with its first object;
-    // every later draw gives 0, which would draw the first member.
-    ScriptRandom({0, 99, 0});
-    DrawRecorder drawn;
-    ASSERT_TRUE(PlayTurnOf(kFirstManId + 2));
-    EXPECT_EQ(gManHitAct[2], kHitAct) << "the object's act";
-    EXPECT_TRUE(HitActDrawnOn(drawn.calls, weak)) << "the object reaches the weak member";
-    EXPECT_FALSE(HitActDrawnOn(drawn.calls, hero));
-    EXPECT_EQ(Life(weak), 140);
-    EXPECT_EQ(Life(hero), 500);
-    EXPECT_EQ(Boxes(), 0u);
-}
-
-// Under order 7 the spirit tends the weakest member with its healing object
-// when it has one and can pay for it: the object plays on the member and
-// heals, where the spirit would have struck an enemy instead.
-TEST_F(ChosenActionTest, UnderOrderSevenTheSpiritsHealingObjectHealsTheWeakest) {
-    ManRole& hero = PlacedHero(0, 500, 200);
-    ManRole& weak = PlacedHero(1, 520, 330);
-    weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
-    ManRole& g = PlacedSpirit(2, 460, 260, 7);
-    gSpirit.Field(73) = kSalve;  // its healing object
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.ready = 1;
-    Arrange();
-    const uint32_t before = e.MonLife();
-    g.gauge = uint16_t(gGaugeFull);
-    DrawRecorder drawn;
-    ASSERT_TRUE(PlayTurnOf(kFirstManId + 2));
-    EXPECT_TRUE(HitActDrawnOn(drawn.calls, weak)) << "the healing object plays on the weakest";
-    EXPECT_EQ(Life(weak), 140);
-    EXPECT_EQ(Life(hero), 500);
-    EXPECT_EQ(e.MonLife(), before) << "no strike on an enemy";
-    EXPECT_EQ(g.baseStats->gauge[1], 190) << "the object's cost";
-    EXPECT_EQ(Boxes(), 0u);
+// The spirit's object that helps a weak member (type bit 0x1000) reaches
+// the member below half its life that the spirit chose, not one drawn at
+// random: under order 1 as the object it uses by itself, under order 7 as
+// its healing object when it can pay for it (where it would have struck an
+// enemy instead). The object plays on the member and heals it, at its cost.
+TEST_F(ChosenActionTest, TheSpiritsObjectForAWeakMemberReachesTheMemberItChose) {
+    const struct {
+        const char* what;
+        uint16_t order;
+        int field;  // the spirit record's field naming the object
+        std::vector<int> draws;  // none: the generator as seeded for each test
+    } cases[] = {
+        // It obeys, acts by itself (a draw of 50 or more) with its first
+        // object; every later draw gives 0, which would draw the first
+        // member.
+        {"order 1: the object it uses by itself", 1, 70, {0, 99, 0}},
+        {"order 7: its healing object", 7, 73, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshFight();
+        ResetRandom();
+        InitRandom(1234);
+        auto [hero, weak, g, e] = WeakMemberAndSpirit(c.order);
+        gSpirit.Field(c.field) = kSalve;
+        const uint32_t before = e.MonLife();
+        g.gauge = uint16_t(gGaugeFull);
+        if (!c.draws.empty()) ScriptRandom(c.draws);
+        DrawRecorder drawn;
+        ASSERT_TRUE(PlayTurnOf(kFirstManId + 2));
+        EXPECT_EQ(gManHitAct[2], kHitAct) << "the object's act";
+        EXPECT_TRUE(HitActDrawnOn(drawn.calls, weak)) << "the object reaches the weak member";
+        EXPECT_FALSE(HitActDrawnOn(drawn.calls, hero));
+        EXPECT_EQ(Life(weak), 140);
+        EXPECT_EQ(Life(hero), 500);
+        EXPECT_EQ(e.MonLife(), before) << "no strike on an enemy";
+        EXPECT_EQ(g.baseStats->gauge[1], 190) << "the object's cost";
+        EXPECT_EQ(Boxes(), 0u);
+    }
 }
 
 // A heal paid for with the spirit's spirit spends that turn only, on its
@@ -550,9 +554,7 @@ TEST_F(ChosenActionTest, AfterAPaidHealTheSpiritsNextTurnFights) {
         PlacedHero(rescue ? 1 : 0, 520, 330);
         weak.stats->gauge[0] = weak.baseStats->gauge[0] = 100;
         ManRole& g = PlacedSpirit(2, 460, 260, rescue ? 4 : 7);
-        MonRole& e = PlacedOgre(0, 120, 260);
-        e.ready = 1;
-        Arrange();
+        MonRole& e = WaitingOgre();
         if (rescue)
             gPendingDown = 1;  // the first member's number has just ended
         else
@@ -589,10 +591,7 @@ TEST_F(ChosenActionTest, AfterItsBearerGetsUpTheSpiritStrikesBackAgain) {
     // the enemy's blows go to the first member.
     PlacedHero(1, 520, 330).gaugeHold = 1;
     ManRole& g = PlacedSpirit(2, 460, 260, 4);
-    MonRole& e = PlacedOgre(0, 120, 260);
-    e.choiceMode[kModeByte] = 1;  // no special in its record: a plain attack on one
-    Arrange();
-    e.gauge = uint16_t(gGaugeFull);
+    MonRole& e = OgreAboutToStrike();
     ASSERT_TRUE(PlayTurnOf(0));
     ASSERT_EQ(gAttackOrder[0].id, kFirstManId + 2) << "the strike back waits";
     hero.SetOut(1);

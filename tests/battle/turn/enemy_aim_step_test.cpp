@@ -11,6 +11,7 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/role/scripted_random.h"
@@ -21,12 +22,7 @@ namespace {
 class EnemyAimStepTest : public OpeningOverTest<TickingRoleTest> {
 protected:
     static void Stone(Role& r) {
-        auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        ASSERT_NE(n, nullptr);
-        n->kind = kEffectStone;
-        n->turnsLeft = 3;
-        r.effects = n;
-        r.effectBits |= kEffectStone;
+        CarryEffect(r, kEffectStone, true, 3);
     }
 };
 

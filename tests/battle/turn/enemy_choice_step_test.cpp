@@ -53,11 +53,7 @@ TEST_F(EnemyChoiceStepTest, AnEnemyThatCannotTakeItsTurnGivesItBack) {
         EXPECT_EQ(e.HasActed(), 0u);
         EXPECT_EQ(e.gauge, 0u);  // its turn ended
         EXPECT_EQ(gMonTimerRunning[c.id], 0);
-        EXPECT_EQ(gCurRole.id, -1);
-        EXPECT_EQ(GetCom, 0);
-        EXPECT_EQ(Stop, 0);
-        EXPECT_EQ(mStop, 0);
-        EXPECT_EQ(gMonTargetChosen, 0);
+        ExpectTurnGivenBack();
     }
 }
 
@@ -129,11 +125,7 @@ TEST_F(EnemyChoiceStepTest, AForcedTargetStandsWithinItsSide) {
         ChoosingTurn(0);
         ScriptRandom({0, 0, 0, 0});
         RunEnemyStep(0);
-        EXPECT_EQ(gCurRole.id, -1);
-        EXPECT_EQ(GetCom, 0);
-        EXPECT_EQ(Stop, 0);
-        EXPECT_EQ(mStop, 0);
-        EXPECT_EQ(gMonTargetChosen, 0);
+        ExpectTurnGivenBack();
         if (c.target >= 0) {
             EXPECT_EQ(e.HasActed(), 1u);
             EXPECT_EQ(e.GetActionTarget(), c.target);

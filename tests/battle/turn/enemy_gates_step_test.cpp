@@ -89,10 +89,7 @@ TEST_F(EnemyGatesStepTest, ThePerformingTurnRunsOnlyThroughItsGates) {
         e.BeginRoleAction(0);
         e.SetCommand(100);
         gMonTimerRunning[0] = c.timerRunning;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = 0;
-        gCurRole.kind = 2;
-        GetCom = 1;
+        HandTurnToEnemy(0);
         Stop = mStop = 1;
         gManActing = c.manActing;
         gBattleLive = 0;

@@ -24,10 +24,7 @@ protected:
     // Enemy 0's choosing turn, handed to it by the queue.
     static void ChoosingTurn(int id = 0) {
         gMonTarget = -1;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = id;
-        gCurRole.kind = 2;
-        GetCom = 1;
+        HandTurnToEnemy(id);
         Stop = mStop = 1;
     }
     // Its performing turn: it has acted, its timer has run out.
@@ -35,10 +32,7 @@ protected:
         e.BeginRoleAction(0);
         e.SetCommand(command);
         gMonTimerRunning[id] = 0;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = id;
-        gCurRole.kind = 2;
-        GetCom = 1;
+        HandTurnToEnemy(id);
     }
     static int Messages() {
         int n = 0;
@@ -87,11 +81,7 @@ TEST_F(EnemyTurnPinsTest, TheCommandWordForcesTargetAndCommand) {
         EXPECT_EQ(e.GetSubCommand(), c.second);
         EXPECT_EQ(gMonTimerRunning[0], 1);
         EXPECT_EQ(gMonCommands[0].commandSet, 0);
-        EXPECT_EQ(gCurRole.id, -1);
-        EXPECT_EQ(GetCom, 0);
-        EXPECT_EQ(Stop, 0);
-        EXPECT_EQ(mStop, 0);
-        EXPECT_EQ(gMonTargetChosen, 0);
+        ExpectTurnGivenBack();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/turn/turn_step_fixture.h"
@@ -43,11 +44,7 @@ TEST_F(MemberTurnMorePinsTest, AChosenActionWithNobodyToActOnPassesTheTurn) {
 TEST_F(MemberTurnMorePinsTest, AMemberThatFallsHoldingTheTurnClosesItWithoutATarget) {
     ManRole& m = Member(0, 0);
     ManRole& other = Member(1, 1);
-    auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-    ASSERT_NE(n, nullptr);
-    n->kind = 0x20000;
-    n->turnsLeft = 4;
-    other.effects = n;
+    CarryEffect(other, 0x20000, false, 4);
     MonRole& down = Enemy(0);
     down.out = 1;
     MonRole& locked = Enemy(1);

@@ -12,6 +12,7 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/turn/turn_step_fixture.h"
@@ -236,11 +237,7 @@ TEST_F(MemberTurnPinsTest, TheLastEnemysFallEndsThePartysTimedEffects) {
         ManRole& m = Member(0, 0);
         ManRole& other = Member(1, 1);
         for (ManRole* r : {&m, &other}) {
-            auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-            ASSERT_NE(n, nullptr);
-            n->kind = 0x20000;
-            n->turnsLeft = 4;
-            r->effects = n;
+            CarryEffect(*r, 0x20000, false, 4);
         }
         MonRole& target = Enemy(0);
         target.out = 1;

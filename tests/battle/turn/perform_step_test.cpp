@@ -55,10 +55,7 @@ TEST_F(PerformStepTest, AnEnemysPerformingFrameHoldsTheFight) {
         e.command = 200;
         e.subCommand = 1;
         gMonTimerRunning[id] = 0;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = id;
-        gCurRole.kind = 2;
-        GetCom = 1;
+        HandTurnToEnemy(id);
         gMonActing = 0;
         Stop = mStop = 0;
         e.actionTimerRunning = 0;

@@ -91,11 +91,7 @@ TEST_F(ReadyStepTest, AMemberWhoseGaugeIsFullTakesTheMenusWithTheReadySound) {
         m.out = c.out ? 1 : 0;
         m.defeated = c.defeated ? 1 : 0;
         m.gauge = uint16_t(gGaugeFull - c.gaugeBelowFull);
-        gBattleLive = c.live;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = c.current;
-        Stop = c.stop;
-        mStop = c.mstop;
+        Apply(Gate{c.live, c.current, c.stop, c.mstop});
         SEL = 0;
         SoundRecorder heard;
         RunPartyMemberStep(c.slot);
@@ -196,11 +192,7 @@ TEST_F(ReadyStepTest, AnEnemyWhoseGaugeIsFullIsQueuedInSilence) {
         e.gauge = uint16_t(gGaugeFull - c.gaugeBelowFull);
         e.ready = c.alreadyReady;
         if (c.out) e.out = 1;
-        gBattleLive = c.live;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = c.current;
-        Stop = c.stop;
-        mStop = c.mstop;
+        Apply(Gate{c.live, c.current, c.stop, c.mstop});
         SoundRecorder heard;
         RunEnemyStep(c.id);
         EXPECT_TRUE(heard.sounds.empty());

@@ -10,49 +10,10 @@
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
 #include "battle/turn/turn_texts.h"
-#include "tests/battle/role/rules_fixture.h"
+#include "tests/battle/turn/retreat_fixture.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
-
-class RetreatTest : public NoGuardsTest<RoleTest> {
-protected:
-    void SetUp() override {
-        NoGuardsTest<RoleTest>::SetUp();
-        ClearBattleMessages();
-    }
-    void TearDown() override {
-        ClearBattleMessages();
-        NoGuardsTest<RoleTest>::TearDown();
-    }
-    // Two members of level `level` and `enemies` standing enemies of level
-    // `enemyLevel` (trigger 22 on each).
-    void Field(uint8_t level, int enemies, uint16_t enemyLevel) {
-        ResetBattleServices();
-        ClearBattleMessages();
-        gOpeningSlot = 0x80;
-        for (int s = 0; s < 2; ++s) Member(s, s).stats->level = level;
-        for (int i = 0; i < 2; ++i) {
-            MonRole& e = Enemy(i);
-            SetObjWordAt(e.objRecord, mon::kLevel, enemyLevel);
-            SetObjWordAt(e.objRecord, mon::kTrigger, 22);
-            SetObjWordAt(e.objRecord, mon::kReaction, 1013);
-            if (i >= enemies) e.SetOut(1);
-        }
-    }
-    // Frames of both members' steps until the asked retreat is decided.
-    static void UntilDecided() {
-        for (int f = 0; f < 200 && (gRetreatState & kRetreatAsked); ++f) {
-            RunPartyMemberStep(0);
-            RunPartyMemberStep(1);
-        }
-    }
-    static int MessageCount() {
-        int n = 0;
-        for (BattleMessage* m = gBattleMsgs; m != nullptr; m = m->next) ++n;
-        return n;
-    }
-};
 
 // The roll, once both have turned away: a sure one (13 levels above the
 // highest standing enemy) sets both acting and the retreat under way with
@@ -74,7 +35,8 @@ TEST_F(RetreatTest, TheRollOnceEveryMemberHasTurnedAway) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Field(c.level, c.enemies, 5);
+        Field(c.level, {5, 5}, true);
+        for (int i = c.enemies; i < 2; ++i) gMonRoles[i].SetOut(1);
         SoundRecorder heard;
         gRetreatState = kRetreatAsked;
         ScriptRandom(std::vector<int>(40, 99));
@@ -102,7 +64,7 @@ TEST_F(RetreatTest, TheRollOnceEveryMemberHasTurnedAway) {
 
 // A failed roll says nothing over a message already shown.
 TEST_F(RetreatTest, AFailedRollSaysNothingOverAShownMessage) {
-    Field(1, 2, 5);
+    Field(1, {5, 5}, true);
     AddBattleMessage(280, 10, 30, "busy", 0);
     gRetreatState = kRetreatAsked;
     ScriptRandom(std::vector<int>(40, 99));
@@ -118,7 +80,7 @@ TEST_F(RetreatTest, AFailedRollSaysNothingOverAShownMessage) {
 // and the waiting list are emptied, nobody holds the turn and the battle
 // leaves (fMenu 104).
 TEST_F(RetreatTest, UnderWayTheLastMemberGoneLeavesTheBattle) {
-    Field(18, 2, 5);
+    Field(18, {5, 5}, true);
     gRetreatState = kRetreatUnderWay;
     gRetreatCount = 2;
     SEL = kFirstManId + 1;

@@ -10,31 +10,23 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
-#include "tests/battle/role/rules_fixture.h"
-#include "tests/battle/role/role_fixture.h"
 #include "tests/battle/role/scripted_random.h"
+#include "tests/battle/turn/retreat_fixture.h"
 #include "tests/support/sound_recorder.h"
 
 namespace {
 
-class RetreatStepTest : public NoGuardsTest<RoleTest> {
+// The sound effects at volume 5.
+class RetreatStepTest : public RetreatTest {
 protected:
     void SetUp() override {
-        NoGuardsTest<RoleTest>::SetUp();
-        ClearBattleMessages();
+        RetreatTest::SetUp();
         savedVolume_ = gSfxVolume;
         gSfxVolume = 5;
     }
     void TearDown() override {
         gSfxVolume = savedVolume_;
-        ClearBattleMessages();
-        NoGuardsTest<RoleTest>::TearDown();
-    }
-    // Steps of the first `slots` party slots until the asked retreat is
-    // decided.
-    static void UntilDecided(int slots) {
-        for (int f = 0; f < 300 && (gRetreatState & kRetreatAsked); ++f)
-            for (int s = 0; s < slots; ++s) RunPartyMemberStep(s);
+        RetreatTest::TearDown();
     }
 
 private:
@@ -59,15 +51,8 @@ TEST_F(RetreatStepTest, TheRollWeighsTheHighestStandingEnemyLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        ClearBattleMessages();
-        gOpeningSlot = 0x80;
-        for (int s = 0; s < 2; ++s) Member(s, s).stats->level = c.level;
-        for (int i = 0; i < 2; ++i) {
-            MonRole& e = Enemy(i);
-            SetObjWordAt(e.objRecord, mon::kLevel, c.enemyLevel[i]);
-            if (i == c.outEnemy) e.out = 1;
-        }
+        Field(c.level, {c.enemyLevel[0], c.enemyLevel[1]}, false);
+        if (c.outEnemy >= 0) gMonRoles[c.outEnemy].out = 1;
         gRetreatState = kRetreatAsked;
         SEL = 21;
         ScriptRandom(std::vector<int>(40, 99));

@@ -6,6 +6,7 @@
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/turn_state.h"
 #include "tests/battle/turn/bookkeeping_fixture.h"
+#include "tests/battle/turn/spirit_slot.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ TEST_F(SpiritFallLinkTest, OnlySlotZerosFallTakesAPartySpiritWithIt) {
         bool taken;
     };
     const Case cases[] = {
+        {"slot 0 falls, the spirit in slot 1", 0, 1, 3, true},
+        {"slot 0 falls, the spirit in slot 2", 0, 2, 3, true},
         {"slot 0 falls, the spirit in the last slot", 0, 3, 4, true},
         {"slot 1 falls", 1, 3, 4, false},
         {"the spirit past the party", 0, 3, 3, false},
@@ -29,11 +32,8 @@ TEST_F(SpiritFallLinkTest, OnlySlotZerosFallTakesAPartySpiritWithIt) {
         ResetBattleServices();
         for (int s = 0; s < 4; ++s) Party(s, s);
         gBattleManCount = uint32_t(c.roles);
-        ManRole& spirit = gManRoles[c.spiritSlot];
-        spirit.member = 0;
-        spirit.spirit = 1;
+        ManRole& spirit = SpiritInSlot(c.spiritSlot);
         spirit.status = 0;
-        gBattleStart.spiritFlags = 1 | (uint32_t(c.spiritSlot) << 16);
         AddToAttackOrder(1, 20 + c.spiritSlot);
         Down(gManRoles[c.fallen]);
         EXPECT_EQ(BookDefeat(c.fallen, 1), 1);

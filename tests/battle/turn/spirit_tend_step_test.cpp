@@ -9,6 +9,7 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/battle/role/rules_fixture.h"
 
 namespace {
@@ -50,12 +51,7 @@ TEST_F(SpiritTendStepTest, EventTwentyTendsOnlyBelowAThirdAndBelowTheMeasure) {
             if (c.skip == kOut) k.out = 1;
             if (c.skip == kGuard) k.guard = 1;
             if (c.skip == kStone) {
-                auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-                ASSERT_NE(n, nullptr);
-                n->kind = kEffectStone;
-                n->turnsLeft = 3;
-                k.effects = n;
-                k.effectBits |= kEffectStone;
+                CarryEffect(k, kEffectStone, true, 3);
             }
         }
         ManRole& g = Member(kSpiritSlot, kSpiritSlot, 500, 300);

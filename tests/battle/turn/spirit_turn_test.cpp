@@ -12,6 +12,7 @@
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/role/carried_effect.h"
+#include "tests/battle/turn/spirit_slot.h"
 
 namespace {
 
@@ -103,10 +104,8 @@ TEST_F(SpiritOrderPinsTest, AnEnemyEqualToTheFirstIsPassedOver) {
         ResetBattleServices();
         gOpeningSlot = 0x80;
         Member(0, 0);
-        ManRole& g = Member(1, 1);
-        g.member = 0;
-        g.spirit = 1;
-        gBattleStart.spiritFlags = 1 | (1u << 16);
+        Member(1, 1);
+        ManRole& g = SpiritInSlot(1);
         for (int i = 0; i < 3; ++i) Enemy(i, c.life[i]);
         g.SetGhostOrder(c.order);
         gLastPlayerTarget = 3;

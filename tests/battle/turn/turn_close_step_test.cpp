@@ -11,6 +11,7 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
 #include "tests/battle/role/scripted_random.h"
@@ -25,10 +26,7 @@ protected:
         e.BeginRoleAction(0);
         e.SetCommand(100);
         gMonTimerRunning[id] = 0;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = id;
-        gCurRole.kind = 2;
-        GetCom = 1;
+        HandTurnToEnemy(id);
         Stop = mStop = 1;
     }
 };
@@ -285,14 +283,19 @@ TEST_F(TurnCloseStepTest, AnEnemysCloseGivesTimeBackUnlessTheTransferShows) {
     }
 }
 
-// The lure damage a lured enemy passes on at its close is at most 9999; an
-// enemy without the lure effect passes nothing on.
-TEST_F(TurnCloseStepTest, ThePassedLureDamageStopsAt9999) {
+// An enemy under the lure effect (kind 0x20000) passes the lure damage its
+// command left to a drawn standing enemy at the end of its turn, at most
+// 9999: shown as damage, taken, and a down booked on that enemy (last
+// downed, dying mark) when it falls. An enemy without the lure effect, or
+// with no damage left, passes nothing on.
+TEST_F(TurnCloseStepTest, ALuredEnemyPassesItsLureDamageOnAtMost9999) {
     struct Case {
         int32_t lure;
         bool lured;
-        uint32_t lifeAfter;  // of 30000
+        uint32_t lifeAfter;  // enemy 2's
         int32_t shown;       // 0: nothing shown
+        uint32_t lifeBefore = 30000;
+        bool down = false;
     };
     const Case cases[] = {
         {9998, true, 30000 - 9998, 9998},
@@ -301,21 +304,19 @@ TEST_F(TurnCloseStepTest, ThePassedLureDamageStopsAt9999) {
         {25000, true, 30000 - 9999, 9999},
         {1, true, 29999, 1},
         {5000, false, 30000, 0},
+        {300, true, 600, 300, 900},
+        {300, true, 0, 300, 300, true},  // a downing hit
+        {0, true, 900, 0, 900},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.lure << (c.lured ? " lured" : " free"));
+        SCOPED_TRACE(testing::Message() << c.lure << (c.lured ? " lured" : " free") << " on " << c.lifeBefore);
         Again();
         Member(0, 0);
         MonRole& e = Enemy(0);
         Enemy(1).out = 1;
-        MonRole& t = Enemy(2, 30000);
+        MonRole& t = Enemy(2, c.lifeBefore);
         if (c.lured) {
-            auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-            ASSERT_NE(n, nullptr);
-            n->kind = kEffectTransfer;
-            n->turnsLeft = 3;
-            e.effects = n;
-            e.effectBits |= kEffectTransfer;
+            CarryEffect(e, kEffectTransfer, true, 3);
         }
         gActionLife = c.lure;  // what the enemy's command left of its action
         PerformingTurn(e, 0);
@@ -332,7 +333,8 @@ TEST_F(TurnCloseStepTest, ThePassedLureDamageStopsAt9999) {
         } else {
             EXPECT_EQ(t.shownCursor, 0);
         }
-        EXPECT_EQ(gDyingMark[2], -1);
+        EXPECT_EQ(gDyingMark[2], c.down ? 2 : -1);
+        EXPECT_EQ(gLastDowned, c.down ? 2 : -1);
     }
 }
 

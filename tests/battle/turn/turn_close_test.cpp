@@ -12,15 +12,12 @@
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
 #include "tests/battle/role/rules_fixture.h"
+#include "tests/battle/turn/turn_step_fixture.h"
 
 namespace {
 
-class TurnCloseTest : public NoGuardsTest<RoleTest> {
+class TurnCloseTest : public OpeningOverTest<RoleTest> {
 protected:
-    void SetUp() override {
-        NoGuardsTest<RoleTest>::SetUp();
-        gOpeningSlot = 0x80;  // no opening pose
-    }
     // Enemy 0 in its performing turn with an action that is over at once,
     // aimed at party slot `target`.
     static void EndsItsTurn(MonRole& e, int target) {
@@ -30,6 +27,17 @@ protected:
         Stop = mStop = 1;
         e.command = 100;
         e.BeginRoleAction(int16_t(target));
+    }
+    // Member `m` (party slot 0) in its opened turn with an action that is
+    // over at once.
+    static void MemberEndsItsTurn(ManRole& m) {
+        gCurRole.id = kFirstManId;
+        gCurRole.kind = 1;
+        GetCom = 1;
+        gTurnOpened = 1;
+        m.acting = 1;
+        m.command = 100;
+        m.BeginRoleAction(0);
     }
 };
 
@@ -160,8 +168,9 @@ TEST_F(TurnCloseTest, AStepTicksTheEffectsOnlyWhileTimeRuns) {
 // saves the first member when it stands below half its life, the menus
 // are closed, the spirit obeys and it can pay at least 40 % of the heal (80 %
 // of the member's maximum less its life): it goes to the front of the queue
-// aimed at slot 0 (the target cursor on it) and time stops. The word is
-// cleared either way.
+// aimed at slot 0 (the target cursor on it) and time stops. A spirit that is
+// out (though not defeated) does not rescue. The word is cleared either way,
+// and a spirit that does not rescue spends nothing.
 TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
     struct Case {
         const char* what;
@@ -171,6 +180,7 @@ TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
         int16_t spirit;  // the spirit's own
         bool rescues;
         int16_t heal;
+        bool out = false;  // the spirit's
     };
     const Case cases[] = {
         {"49 of 100", 49, 1, 0, 59, 100, true, 31},
@@ -180,6 +190,7 @@ TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
         {"disobeying", 49, 1, 0, 60, 100, false, 0},
         {"spirit for 40 % of the heal", 49, 1, 0, 59, 13, true, 13},
         {"spirit for less", 49, 1, 0, 59, 12, false, 0},
+        {"the spirit out", 49, 1, 0, 59, 100, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,6 +204,7 @@ TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
         g.battleAffinity = 60;
         g.spiritEvents |= 0x2;
         gMemberStats[1].gauge[1] = c.spirit;
+        g.out = c.out ? 1 : 0;
         for (int& id : gArrangeOrder) id = -1;
         gPendingDown = c.pendingDown;
         fMenu = c.menu;
@@ -206,9 +218,9 @@ TEST_F(TurnCloseTest, TheSpiritRescuesTheFirstMemberBelowHalf) {
         EXPECT_EQ(Stop, c.rescues ? 1 : 0);
         EXPECT_EQ(g.regenAmount[0], c.heal);
         EXPECT_EQ(MS, c.rescues ? 1 : 3);  // the target cursor on the first member
+        EXPECT_EQ(gMemberStats[1].gauge[1], c.spirit - c.heal);
         if (c.rescues) {
             EXPECT_EQ(g.GetActionTarget(), 0);
-            EXPECT_EQ(gMemberStats[1].gauge[1], c.spirit - c.heal);
         }
         fMenu = 0;
     }
@@ -303,49 +315,6 @@ TEST_F(TurnCloseTest, AFallWithTheMenusOpenClosesThem) {
     EXPECT_EQ(MS, 1);
 }
 
-// An enemy under the lure effect (kind 0x20000) passes the lure damage to a
-// drawn standing enemy at the end of its turn: shown as damage, taken, and
-// a down is booked on that enemy (last downed, dying mark).
-TEST_F(TurnCloseTest, ALuredEnemyPassesTheLureDamageOn) {
-    struct Case {
-        const char* what;
-        int32_t lure;
-        uint32_t lifeBefore, lifeAfter;  // enemy 2's
-        bool down;
-    };
-    const Case cases[] = {
-        {"a hit", 300, 900, 600, false},
-        {"a downing hit", 300, 300, 0, true},
-        {"no lure damage", 0, 900, 900, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ResetBattleServices();
-        Member(0, 0);
-        MonRole& e = Enemy(0);
-        Enemy(1).SetOut(1);
-        MonRole& t = Enemy(2, c.lifeBefore);
-        auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        ASSERT_NE(n, nullptr);
-        n->kind = 0x20000;
-        n->turnsLeft = 3;
-        e.effects = n;
-        gActionLife = c.lure;  // what the enemy's command left of its action
-        EndsItsTurn(e, 0);
-        gAction.commandActor = 0;  // its command has run since an earlier frame
-        ScriptRandom({2, 2, 2});
-        RunEnemyStep(0);
-        EXPECT_EQ(t.MonLife(), c.lifeAfter);
-        if (c.lure > 0) {
-            ASSERT_GE(t.shownCursor, 1);
-            EXPECT_EQ(t.shown[0].sprite, 9097);
-            EXPECT_EQ(t.shown[0].Amount(), c.lure);
-        }
-        EXPECT_EQ(gDyingMark[2], c.down ? 2 : -1);
-        EXPECT_EQ(gLastDowned, c.down ? 2 : -1);
-    }
-}
-
 // When a member's turn closes the party's spreading effect runs: a party
 // carrier past its third step passes it to the member drawn.
 TEST_F(TurnCloseTest, AMembersTurnEndsWithThePartysSpread) {
@@ -358,13 +327,7 @@ TEST_F(TurnCloseTest, AMembersTurnEndsWithThePartysSpread) {
     carrier.spreadCounter = 3;
     ASSERT_EQ(enemyCarrier.CatchSpreadingEffect(100, 1), 1u);
     enemyCarrier.spreadCounter = 3;
-    gCurRole.id = kFirstManId;
-    gCurRole.kind = 1;
-    GetCom = 1;
-    gTurnOpened = 1;
-    m.acting = 1;
-    m.command = 100;  // over at once
-    m.BeginRoleAction(0);
+    MemberEndsItsTurn(m);
     ScriptRandom({0, 2, 0, 0});  // the closing member's new gauge, then the spread's draw
     RunPartyMemberStep(0);
     EXPECT_EQ(gCurRole.id, -1);
@@ -385,13 +348,7 @@ TEST_F(TurnCloseTest, APendingCleanUpRunsOnceAtTheTurnsClose) {
         SCOPED_TRACE(turn);
         m.status = 0x4000 | 0x8 | 0x1000;
         gCurRole = EmptyOrderEntry();
-        gCurRole.id = kFirstManId;
-        gCurRole.kind = 1;
-        GetCom = 1;
-        gTurnOpened = 1;
-        m.acting = 1;
-        m.command = 100;  // over at once
-        m.BeginRoleAction(0);
+        MemberEndsItsTurn(m);
         RunPartyMemberStep(0);
         EXPECT_EQ(gCurRole.id, -1);
         EXPECT_EQ(m.status & (0x4000 | 0x8 | 0x1000 | 0x200), turn == 0 ? 0x200 : 0x4000 | 0x8 | 0x1000);

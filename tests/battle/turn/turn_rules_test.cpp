@@ -15,9 +15,11 @@
 #include "battle/turn/targeting.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/turn/spirit_slot.h"
 #include "tests/support/sound_recorder.h"
 #include "tests/battle/role/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
+#include "tests/battle/turn/turn_frame.h"
 #include "tests/battle/turn/turn_step_fixture.h"
 #include "world/org/count_list.h"
 
@@ -28,18 +30,8 @@ constexpr uint16_t kPlain = 20, kWarCryAction = 21;
 
 class TurnRulesTest : public TurnTest<EnemyTest> {
 protected:
-    static void Arrange() {
-        int n = 0;
-        for (uint32_t i = 0; i < gBattleMonCount; ++i) gArrangeOrder[n++] = int(i);
-        for (uint32_t s = 0; s < gBattleManCount; ++s) gArrangeOrder[n++] = kFirstManId + int(s);
-        for (int i = n; i < kCombatantIds; ++i) gArrangeOrder[i] = -1;
-    }
-    static void Spirit(int slot) {
-        ManRole& g = gManRoles[slot];
-        g.member = 0;
-        g.spirit = 1;
-        gBattleStart.spiritFlags = 1 | (uint32_t(slot) << 16);
-    }
+    static void Arrange() { ArrangeCombatants(); }
+    static void Spirit(int slot) { SpiritInSlot(slot); }
     static int32_t Life(Role& r) {
         int32_t life = 0, max = 0;
         r.GetRoleLife(&life, &max);
@@ -260,10 +252,7 @@ TEST_F(TurnRulesTest, ALuredEnemyAimsAtTheMemberThatLuresIt) {
         Arrange();
         lurer.SetLureMark(c.mark);
         if (c.effect) lurer.effectBits |= kEffectTransfer;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = 0;
-        gCurRole.kind = 2;
-        GetCom = 1;
+        HandTurnToEnemy(0);
         RunEnemyStep(0);
         EXPECT_EQ(e.GetActionTarget(), c.target);
     }
@@ -281,10 +270,7 @@ TEST_F(TurnRulesTest, ALuredEnemyAimsAtTheMemberThatLuresIt) {
         Arrange();
         first.SetLureMark(0);
         first.effectBits |= kEffectTransfer;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = 0;
-        gCurRole.kind = 2;
-        GetCom = 1;
+        HandTurnToEnemy(0);
         RunEnemyStep(0);
         EXPECT_EQ(e.GetActionTarget(), 0);
     }
@@ -316,10 +302,7 @@ TEST_F(TurnRulesTest, AnEnemysActionMovesPastATargetThatIsOut) {
     MonRole& e = Enemy(0);
     Arrange();
     gMonCommandWord[0] = 0x8000 | 0;  // the script names party slot 0
-    gCurRole = EmptyOrderEntry();
-    gCurRole.id = 0;
-    gCurRole.kind = 2;
-    GetCom = 1;
+    HandTurnToEnemy(0);
     RunEnemyStep(0);
     EXPECT_EQ(e.GetActionTarget(), 1);
 }
@@ -341,10 +324,7 @@ TEST_F(TurnRulesTest, AnEnemysSupportiveActionAimsAtItself) {
     MonRole& e = SetUpEnemy(1, kOgre);
     e.choiceMode[kModeByte] = 2;  // spells
     Arrange();
-    gCurRole = EmptyOrderEntry();
-    gCurRole.id = 1;
-    gCurRole.kind = 2;
-    GetCom = 1;
+    HandTurnToEnemy(1);
     RunEnemyStep(1);
     EXPECT_EQ(e.IsActionSupportive(), 1u);
     EXPECT_EQ(e.GetActionTarget(), 1);

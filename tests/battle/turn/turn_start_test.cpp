@@ -8,8 +8,10 @@
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/enemy_fixture.h"
+#include "tests/battle/turn/turn_step_fixture.h"
 
 namespace {
 
@@ -22,6 +24,14 @@ protected:
         NoGuardsTest<EnemyTest>::SetUp();
         Pack("all_char.act", {{kPoseSet, Entry({{kPoseAct, "SD 0 PA 0 ED PA 1 ED PA 2 O2"}})}});
         gOpeningSlot = 0x80;
+    }
+    // Enemy 0's choosing turn, with no target yet and time stopped for it.
+    static void Enemy0Chooses() {
+        gMonTarget = -1;
+        gCurRole.id = 0;
+        gCurRole.kind = 2;
+        GetCom = 1;
+        Stop = mStop = 1;
     }
 };
 
@@ -112,11 +122,7 @@ TEST_F(TurnStartTest, AChoosingEnemyNotesItsTarget) {
         Member(1, 1, 400);
         MonRole& e = Enemy(0);
         e.triggerPhase = c.phase;
-        gMonTarget = -1;
-        gCurRole.id = 0;
-        gCurRole.kind = 2;
-        GetCom = 1;
-        Stop = mStop = 1;
+        Enemy0Chooses();
         ScriptRandom({c.draw});
         RunEnemyStep(0);
         EXPECT_EQ(gMonTarget, c.target);
@@ -219,19 +225,11 @@ TEST_F(TurnStartTest, AConfusedEnemyDrawsAnotherStandingEnemy) {
         e.effectBits |= 0x20;  // confused
         MonRole& stone = Enemy(1);
         stone.effectBits |= 0x4;
-        auto* n = static_cast<EffectNode*>(AllocZero(int(sizeof(EffectNode))));
-        ASSERT_NE(n, nullptr);
-        n->kind = 0x4;
-        n->turnsLeft = 3;
-        stone.effects = n;
+        CarryEffect(stone, 0x4, false, 3);
         Enemy(2);
         Enemy(3).SetOut(1);
         Enemy(4);
-        gMonTarget = -1;
-        gCurRole.id = 0;
-        gCurRole.kind = 2;
-        GetCom = 1;
-        Stop = mStop = 1;
+        Enemy0Chooses();
         ScriptRandom({draw, 0, 0, 0});
         RunEnemyStep(0);
         EXPECT_EQ(gMonTarget, draw == 0 ? 2 : 4);
@@ -245,17 +243,9 @@ TEST_F(TurnStartTest, AChoosingEnemyWithNobodyToAimAtGivesTheTurnBack) {
     Member(0, 0).SetOut(1);
     Member(1, 1).SetOut(1);
     MonRole& e = Enemy(0);
-    gMonTarget = -1;
-    gCurRole.id = 0;
-    gCurRole.kind = 2;
-    GetCom = 1;
-    Stop = mStop = 1;
+    Enemy0Chooses();
     RunEnemyStep(0);
-    EXPECT_EQ(gCurRole.id, -1);
-    EXPECT_EQ(GetCom, 0);
-    EXPECT_EQ(Stop, 0u);
-    EXPECT_EQ(mStop, 0u);
-    EXPECT_EQ(gMonTargetChosen, 0);
+    ExpectTurnGivenBack();
     EXPECT_EQ(e.HasActed(), 0u);
 }
 

@@ -1,6 +1,7 @@
 // Set-up shared by the turn steps' tests: a battle with no guards whose opening
 // is over, the attack queue as a list, and an enemy's choosing turn.
 #pragma once
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -11,6 +12,25 @@
 #include "battle/turn/turn_state.h"
 #include "tests/battle/role/rules_fixture.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/attack_queue_fixture.h"
+
+// The queue hands enemy `id` its turn.
+inline void HandTurnToEnemy(int id) {
+    gCurRole = EmptyOrderEntry();
+    gCurRole.id = id;
+    gCurRole.kind = 2;
+    GetCom = 1;
+}
+
+// A choosing turn given back: nobody holds the turn, time runs again and no
+// target is chosen.
+inline void ExpectTurnGivenBack() {
+    EXPECT_EQ(gCurRole.id, -1);
+    EXPECT_EQ(GetCom, 0);
+    EXPECT_EQ(Stop, 0);
+    EXPECT_EQ(mStop, 0);
+    EXPECT_EQ(gMonTargetChosen, 0);
+}
 
 template <class Base>
 class OpeningOverTest : public NoGuardsTest<Base> {
@@ -33,22 +53,12 @@ protected:
         return gManRoles[slot];
     }
     // The ids in the attack queue, front first.
-    static std::vector<int> Queue() {
-        std::vector<int> ids;
-        for (const AttackOrderEntry& e : gAttackOrder) {
-            if (e.id == -1) break;
-            ids.push_back(e.id);
-        }
-        return ids;
-    }
+    static std::vector<int> Queue() { return QueuedIds(); }
     // Enemy `id`'s choosing turn, handed to it by the queue.
     static void ChoosingTurn(int id) {
         gMonTarget = -1;
         gMonTargetChosen = 0;
-        gCurRole = EmptyOrderEntry();
-        gCurRole.id = id;
-        gCurRole.kind = 2;
-        GetCom = 1;
+        HandTurnToEnemy(id);
         Stop = mStop = 1;
         gBattleLive = 0;  // the action timer does not run in this frame
     }

@@ -17,6 +17,7 @@
 #include "battle/turn/turn_steps.h"
 #include "battle/turn/turn_texts.h"
 #include "tests/battle/role/role_fixture.h"
+#include "tests/battle/turn/spirit_slot.h"
 #include "tests/battle/turn/turn_step_fixture.h"
 #include "tests/battle/turn/turn_frame.h"
 #include "tests/battle/role/carried_effect.h"
@@ -31,6 +32,27 @@ protected:
     static void Frame() { RunTurnFrame(); }
     static void Under(Role& r, uint32_t kind) { CarryEffect(r, kind, true); }
     static void Full(Role& r) { r.gauge = uint16_t(gGaugeFull); }
+    // 3000 frames with the party on the automatic attack (the command menu
+    // drawn each frame when `drawMenus`): the turns begun, by actor `id` or
+    // by anyone (-1), and the longest run of frames with time stopped.
+    struct Flow {
+        int turns = 0, longest = 0;
+    };
+    static Flow RunFlow(int id, bool drawMenus) {
+        gAutoAttack = 1;
+        Flow flow;
+        int stoppedFor = 0;
+        int last = -1;
+        for (int frame = 0; frame < 3000; ++frame) {
+            Frame();
+            if (drawMenus) DrawCommandMenu();
+            if (id == -1 ? gCurRole.id != -1 && gCurRole.id != last : gCurRole.id == id && last != id) ++flow.turns;
+            last = gCurRole.id;
+            stoppedFor = (Stop || mStop) ? stoppedFor + 1 : 0;
+            flow.longest = std::max(flow.longest, stoppedFor);
+        }
+        return flow;
+    }
 };
 
 TEST_F(TurnStepsTest, AReadyMemberStopsTimeAndWaitsForItsCommand) {
@@ -454,18 +476,9 @@ TEST_F(TurnStepsTest, TurnsKeepFlowingWithoutAStall) {
     Enemy(0);
     Enemy(1);
     Arrange();
-    gAutoAttack = 1;
-    int turns = 0, stoppedFor = 0, longest = 0;
-    int last = -1;
-    for (int frame = 0; frame < 3000; ++frame) {
-        Frame();
-        if (gCurRole.id != -1 && gCurRole.id != last) ++turns;
-        last = gCurRole.id;
-        stoppedFor = (Stop || mStop) ? stoppedFor + 1 : 0;
-        longest = std::max(longest, stoppedFor);
-    }
-    EXPECT_GT(turns, 10);
-    EXPECT_LT(longest, 1000);
+    const Flow flow = RunFlow(-1, false);
+    EXPECT_GT(flow.turns, 10);
+    EXPECT_LT(flow.longest, 1000);
 }
 
 // A confused member's turns flow as any other's: its choice is made, its
@@ -479,27 +492,15 @@ TEST_F(TurnStepsTest, AConfusedMembersTurnsKeepFlowing) {
     Arrange();
     Under(m, kEffectConfuse);
     m.effects->turnsLeft = 60000;
-    gAutoAttack = 1;
-    int turns = 0, stoppedFor = 0, longest = 0;
-    int last = -1;
-    for (int frame = 0; frame < 3000; ++frame) {
-        Frame();
-        DrawCommandMenu();
-        if (gCurRole.id == 20 && last != 20) ++turns;
-        last = gCurRole.id;
-        stoppedFor = (Stop || mStop) ? stoppedFor + 1 : 0;
-        longest = std::max(longest, stoppedFor);
-    }
-    EXPECT_GT(turns, 3);
-    EXPECT_LT(longest, 1000);
+    const Flow flow = RunFlow(20, true);
+    EXPECT_GT(flow.turns, 3);
+    EXPECT_LT(flow.longest, 1000);
 }
 
 TEST_F(TurnStepsTest, TheSpiritChoosesByItselfAndItsOrderPicksTheEnemy) {
     Member(0, 0);
-    ManRole& g = Member(1, 1);
-    g.member = 0;
-    g.spirit = 1;
-    gBattleStart.spiritFlags = 1 | (1u << 16);
+    Member(1, 1);
+    ManRole& g = SpiritInSlot(1);
     Enemy(0, 300);
     Enemy(1, 100);
     Enemy(2, 200);
