@@ -1,11 +1,13 @@
 // The talisman spirit's target at a full gauge, as its events replace the
 // enemy it drew: a weak member to help (0x4), an enemy or a member without
 // the prepared action's effect (0x8, 0x10), and the weakest member to tend
-// (0x20) with the heal it pays from its own spirit.
+// (0x20) with the heal it pays from its own spirit, passing over a member
+// out, a guard or a stone member.
 #include "battle/role/effect_node.h"
 #include "battle/turn/attack_order.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/role/carried_effect.h"
 #include "tests/battle/role/rules_fixture.h"
 
 namespace {
@@ -15,17 +17,18 @@ constexpr int32_t kOnParty = int32_t(0x80000000u);
 
 class SpiritTargetTest : public NoGuardsTest<EdgeTest> {
 protected:
-    // Members in slots 0..2 with the given lives of 500, the spirit in
-    // slot 3 (its spirit given), two enemies; the spirit's gauge is full.
+    // Members in slots 0..2 with the given lives of lifeMax (500 unless
+    // given), the spirit in slot 3 (its spirit given, of spiritMax), two
+    // enemies; the spirit's gauge is full.
     ManRole& Field(const int16_t (&lives)[3], uint16_t events, uint32_t affinity, uint16_t order = 0,
-                   int16_t spirit = 100) {
+                   int16_t spirit = 100, int16_t lifeMax = 500, int16_t spiritMax = 100) {
         ResetBattleServices();
         gOpeningSlot = 0x80;
         for (int s = 0; s < 3; ++s) {
-            Member(s, s, 500);
+            Member(s, s, lifeMax);
             gMemberStats[s].gauge[0] = lives[s];
         }
-        ManRole& g = Member(kSpiritSlot, kSpiritSlot, 500, 100);
+        ManRole& g = Member(kSpiritSlot, kSpiritSlot, 500, spiritMax);
         gMemberStats[kSpiritSlot].gauge[1] = spirit;
         g.member = 0;
         g.spirit = 1;
@@ -85,29 +88,50 @@ TEST_F(SpiritTargetTest, TheEventsReplaceTheDrawnEnemy) {
     }
 }
 
-// Event 0x20 tends the last member below a third of its life whose life bar
-// is below the first standing member's; the spirit pays 70 % of that
-// member's maximum less its life from its own spirit (40 % of that at
-// least), plays act 6071 and marks its command as set. Without a member to
-// tend it takes the enemy with the top score.
+// Event 0x20 tends the last member below a third of its life (exactly a
+// third is not below) whose life bar is below the first standing member's,
+// which is the measure (also when it may not be tended itself) and so never
+// tended itself; a member out, a guard or a stone member is passed over.
+// The spirit pays 70 % of that member's maximum less its life from its own
+// spirit (40 % of that at least), plays act 6071 and marks its command as
+// set. Without a member to tend it takes the enemy with the top score.
 TEST_F(SpiritTargetTest, EventTwentyTendsTheWeakestMember) {
+    enum Skip { kNone, kOut, kGuard, kStone };
     struct Case {
         const char* what;
-        int16_t lives[3];
+        int16_t lifeMax;
+        int16_t lives[3];  // of lifeMax
+        int skipSlot;
+        Skip skip;
+        int16_t spiritMax;
         int16_t spirit;
         int32_t target;  // gAutoTarget; 0: the turn passes
         int16_t spiritAfter;
     };
     const Case cases[] = {
-        {"the last one below a third", {500, 100, 166}, 300, kOnParty | 3, 300 - (350 - 166)},
-        {"at a third: not tended", {500, 100, 167}, 300, kOnParty | 2, 300 - (350 - 100)},
-        {"the spirit pays what it has", {500, 100, 500}, 100, kOnParty | 2, 0},
-        {"below 40 %: the turn passes", {500, 100, 500}, 99, 0, 99},
-        {"nobody to tend: the top enemy", {500, 400, 500}, 300, 2, 300},
+        {"the last one below a third", 500, {500, 100, 166}, -1, kNone, 100, 300, kOnParty | 3, 300 - (350 - 166)},
+        {"at a third: not tended", 500, {500, 100, 167}, -1, kNone, 100, 300, kOnParty | 2, 300 - (350 - 100)},
+        {"the spirit pays what it has", 500, {500, 100, 500}, -1, kNone, 100, 100, kOnParty | 2, 0},
+        {"below 40 %: the turn passes", 500, {500, 100, 500}, -1, kNone, 100, 99, 0, 99},
+        {"nobody to tend: the top enemy", 500, {500, 400, 500}, -1, kNone, 100, 300, 2, 300},
+        {"just below a third", 300, {300, 99, 300}, -1, kNone, 300, 300, kOnParty | 2, 300 - (210 - 99)},
+        {"exactly a third", 300, {300, 100, 300}, -1, kNone, 300, 300, 2, 300},
+        {"the measure itself is low", 300, {99, 300, 300}, -1, kNone, 300, 300, 2, 300},
+        {"the measure out: slot 1 measures", 300, {300, 99, 50}, 0, kOut, 300, 300, kOnParty | 3, 300 - (210 - 50)},
+        {"a guard passed over", 300, {300, 99, 300}, 1, kGuard, 300, 300, 2, 300},
+        {"a stone member passed over", 300, {300, 99, 300}, 1, kStone, 300, 300, 2, 300},
+        {"a stone first member still measures", 300, {300, 99, 300}, 0, kStone, 300, 300, kOnParty | 2,
+         300 - (210 - 99)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ManRole& g = Field(c.lives, 0x20, 100, 7, c.spirit);
+        ManRole& g = Field(c.lives, 0x20, 100, 7, c.spirit, c.lifeMax, c.spiritMax);
+        if (c.skipSlot >= 0) {
+            ManRole& k = gManRoles[c.skipSlot];
+            if (c.skip == kOut) k.out = 1;
+            if (c.skip == kGuard) k.guard = 1;
+            if (c.skip == kStone) CarryEffect(k, kEffectStone, true, 3);
+        }
         gEnemyScore[1] = 5;
         ScriptRandom({0, 99, 0, 0, 0});
         RunPartyMemberStep(kSpiritSlot);
