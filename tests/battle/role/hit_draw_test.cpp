@@ -150,7 +150,7 @@ TEST_F(HitDrawTest, AnEndedHitActLeavesItsSlotEmpty) {
     for (bool group : {false, true}) {
         SCOPED_TRACE(group);
         auto [m, e] = Staged(false);
-        const auto play = [&] { return PlayHit(group, e, m, kHitAct); };
+        const auto play = [&, &m = m, &e = e] { return PlayHit(group, e, m, kHitAct); };
         for (int pass = 0; pass < 2; ++pass) {
             DrawRecorder drawn;
             std::vector<int> done;
