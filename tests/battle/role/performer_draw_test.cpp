@@ -144,7 +144,7 @@ TEST_F(PerformerDrawTest, TheEnemysAttackSpecialAndLeaveDrawTheEnemy) {
     };
     for (const Case& c : cases) {
         auto [m, e] = FreshPair();
-        const auto frames = Frames([&] {
+        const auto frames = Frames([&, &m = m, &e = e] {
             const int done = c.perform(e, m);
             e.DrawRoleWait(0);
             return done;
@@ -459,7 +459,7 @@ TEST_F(PerformerDrawTest, AnActsFlashFadesBackToTheFieldsOwnColours) {
     for (const Case& c : cases) {
         auto [m, e] = FreshPair();
         // Battle frames: the act, then the frame's fade-back and tint step.
-        const auto frame = [&](bool act) {
+        const auto frame = [&, &m = m, &e = e](bool act) {
             Fill(kScreenGround);
             const int done = act ? c.perform(m, e) : 1;
             FadeBackBattleTint();
