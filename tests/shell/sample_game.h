@@ -26,6 +26,7 @@
 #include "shell/game_start.h"
 #include "world/new_game.h"
 #include "world/role/role_helpers.h"
+#include "world/spirit/spirit.h"
 #include "world/script/path_run.h"
 #include "world/script/talk_machine.h"
 #include "world/talk_state.h"
@@ -82,6 +83,7 @@ inline void ResetSampleGameModules() {
     ResetTswPacks();
     ResetActPacks();
     ResetSoundBank();
+    ResetSpirit();  // the start-up record, as a fresh program has it
 }
 
 // Start-up on the install folder already chosen, then a new game with a

@@ -52,6 +52,7 @@ protected:
     }
     void TearDown() override {
         FreeItemLists();
+        ResetSpirit();  // the record the tests wrote goes
         EnemyTest::TearDown();
     }
 };

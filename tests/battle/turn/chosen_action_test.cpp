@@ -19,6 +19,7 @@
 #include "battle/turn/bookkeeping.h"
 #include "battle/turn/turn_state.h"
 #include "battle/turn/turn_steps.h"
+#include "tests/battle/manrole/spirit_record.h"
 #include "tests/battle/role/role_screen_fixture.h"
 #include "tests/battle/role/scripted_random.h"
 #include "tests/battle/turn/turn_frame.h"
@@ -115,6 +116,7 @@ protected:
         ResetMonBattle();
         gBattleStart.guardCount = 0;
         gBattleStart.spiritFlags = 0;
+        ResetSpirit();
         RoleScreenTest::TearDown();
     }
 
@@ -171,17 +173,7 @@ protected:
     // The spirit in party slot `slot`, order 3 (it uses its own object on
     // an enemy), willing always.
     ManRole& PlacedSpirit(int slot, int16_t x, int16_t y, uint16_t order = 3) {
-        SpiritRecord& s = gSpirit;
-        std::memset(&s, 0, sizeof s);
-        std::strcpy(s.name, "Wisp");
-        s.Field(4) = 100;  // affinity
-        s.Field(kSpiritStageField) = 12;
-        s.Field(kSpiritElementField) = 2;
-        s.Field(60) = 200;  // spirit
-        s.Field(61) = 100;
-        s.Field(63) = 50;
-        s.Field(64) = 40;
-        s.Field(70) = kSpiritObject;
+        SpiritRecord& s = WispRecord(100, 12, kSpiritObject, 0, 0, 0);
         ManRole& g = gManRoles[slot];
         g.ResetRoleForBattle();
         g.spiritOrder = order;

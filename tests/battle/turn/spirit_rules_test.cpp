@@ -30,6 +30,7 @@ protected:
     void TearDown() override {
         gBattleStart.spiritFlags = 0;
         FreeItemLists();
+        ResetSpirit();
         EnemyTest::TearDown();
     }
     // The spirit in party slot 2, order 1, affinity 60, its objects Bolt
