@@ -15,6 +15,7 @@
 #include "battle/role/mon_record.h"
 #include "battle/turn/attack_order.h"
 #include "tests/battle/manrole/man_fixture.h"
+#include "tests/battle/role_reads.h"
 #include "world/org/count_list.h"
 
 // What a fake performer of a kind does: frames until it finishes, the life
@@ -183,11 +184,6 @@ protected:
         return -1;
     }
 
-    static int32_t Life(Role& r) {
-        int32_t life = 0, max = 0;
-        r.GetRoleLife(&life, &max);
-        return life;
-    }
     static bool AllTargetsOpen() {
         for (int32_t d : gHitDone)
             if (d != -1) return false;

@@ -22,6 +22,7 @@
 #include "tests/battle/manrole/spirit_record.h"
 #include "tests/battle/role/role_screen_fixture.h"
 #include "tests/battle/role/scripted_random.h"
+#include "tests/battle/role_reads.h"
 #include "tests/battle/turn/turn_frame.h"
 #include "tools/mon_writer.h"
 #include "tools/obj_db_writer.h"
@@ -221,11 +222,6 @@ protected:
         return e;
     }
 
-    static int32_t Life(const Role& r) {
-        int32_t life = 0, max = 0;
-        r.GetRoleLife(&life, &max);
-        return life;
-    }
     // Whether the hit act's frame (picture 1, frame 1) was drawn over the
     // role's hit point: the frame (20 x 40, its origin at its foot) covers
     // the point, give or take the frame's size.

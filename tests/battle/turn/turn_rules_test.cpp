@@ -19,6 +19,7 @@
 #include "tests/support/sound_recorder.h"
 #include "tests/battle/role/enemy_fixture.h"
 #include "tests/battle/role/scripted_random.h"
+#include "tests/battle/role_reads.h"
 #include "tests/battle/turn/turn_frame.h"
 #include "tests/battle/turn/turn_step_fixture.h"
 #include "world/org/count_list.h"
@@ -32,11 +33,6 @@ class TurnRulesTest : public TurnTest<EnemyTest> {
 protected:
     static void Arrange() { ArrangeCombatants(); }
     static void Spirit(int slot) { SpiritInSlot(slot); }
-    static int32_t Life(Role& r) {
-        int32_t life = 0, max = 0;
-        r.GetRoleLife(&life, &max);
-        return life;
-    }
 };
 
 // ---- The side of a whole-side action ----
